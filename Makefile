@@ -1,0 +1,44 @@
+# Front door over CMake. `make run` builds, installs into the build tree and
+# starts the clock; `make test` builds and runs every test.
+#   make test SANITIZE=1   the same under AddressSanitizer and UBSan
+#   make install PREFIX=/some/where
+
+PREFIX ?= /usr/local
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+ifeq ($(SANITIZE),1)
+BUILD ?= build-sanitize
+CMAKE_FLAGS += -DVELORIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+else
+BUILD ?= build
+endif
+ifneq ($(CI),)
+CMAKE_FLAGS += -DVELORIN_WERROR=ON
+endif
+
+.PHONY: all deps configure build test bench install run fuzz clean
+
+all: build
+
+deps:
+	@scripts/install-deps all
+
+configure: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	scripts/run-benchmarks $(BUILD)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+run: build
+	scripts/run-clock $(BUILD)
+
+clean:
+	rm -rf build build-sanitize build-fuzz

@@ -1,0 +1,111 @@
+// Terr: angle arithmetic, calendar, sidereal time, chart angles and house
+// systems. Plain records passed by pointer; no routine allocates or keeps
+// state. Every angle is a double; the unit follows the routine's name.
+#pragma once
+
+// Circle constants. These are the decimal literals the whole system is
+// defined by (not the nearest doubles to pi and its multiples); the report
+// texts and the clock's truncations to arc-seconds depend on them.
+inline constexpr double kPi = 3.14159265358979;          // radians
+inline constexpr double kTwoPi = 6.28318530717959;       // radians
+inline constexpr double kHalfPi = 1.5707963267949;       // radians
+inline constexpr double kDegPerRad = 57.2957795130823;   // degrees per radian
+inline constexpr double kRadPerDeg = 0.0174532925199433; // radians per degree
+
+// ---- Angle arithmetic (angles.cpp) ----------------------------------------
+
+// Reduces an angle in degrees: fmod(a, 360), in (-360, 360), sign of a.
+double DCircMod(double a);
+// Reduces an angle in radians: fmod(a, 2pi), sign of a.
+double RCircMod(double a);
+// Reduces an angle in degrees to [0, 360); a tiny negative remainder returns
+// 360 itself, and a negative multiple of 360 returns a negative zero.
+double CircAdd(double a);
+// Reduces an angle in radians to [0, 2pi); a tiny negative remainder returns
+// the full circle itself, not 0.
+//   a  angle (radians, any sign)
+double RCircAdd(double a);
+// Sine and cosine of an angle in degrees (converted with kRadPerDeg).
+double dsin(double a);
+double dcos(double a);
+// Rectangular to polar: writes the direction in [0, 2pi) and the length of
+// (x, y). An x of zero (either sign) gives kHalfPi whatever y is.
+void pol_rect(double x, double y, double *angle, double *radius);
+// Polar to rectangular: x = cos(a) r, y = sin(a) r, after RCircMod(a).
+void rect_pol(double angle, double radius, double *x, double *y);
+
+// ---- Julian Day and calendar (calendar.cpp) -------------------------------
+
+// Julian Day of a date (astronomical years; Julian calendar before
+// 15 October 1582) plus hours, which are simply added as hours/24.
+double MeeusJD(int year, int month, int day, double hours);
+// Calendar date of a Julian Day (jd >= 0); the day's fraction is dropped.
+void MeeusCalDate(double jd, int *year, int *month, int *day);
+
+// ---- Chart angles (chart.cpp) ---------------------------------------------
+
+// Site and chart angles; all radians.
+struct TerrData {
+  double Obliquity;    // mean obliquity of the ecliptic
+  double TanLatTanObl; // tan(Latitude) * tan(Obliquity)
+  double Latitude;     // north positive
+  double Longitude;    // west positive
+  double Ramc;         // local sidereal time as an angle, [0, 2pi)
+  double Mc;           // Midheaven, [0, 2pi)
+  double Asc;          // cusp of house 1, [0, 2pi)
+  double Cusp11;       // [0, 2pi)
+  double Cusp12;       // [0, 2pi)
+  double Cusp2;        // [0, 2pi)
+  double Cusp3;        // [0, 2pi)
+};
+
+struct TimeData {
+  double TimeZone; // hours added to local time to get Universal Time
+  double JD;       // Julian Day of the moment, Universal Time
+  double T;        // Julian centuries from JD 2415020.0 to 0h UT of JD's day
+};
+
+// House systems, as taken by FindHouse, FindAsc and ChartAngles.
+enum HouseSystem : short {
+  kSemiArc = 0,       // IterCusp
+  kKoch = 1,          // Koch
+  kMeridian = 2,      // MerHS
+  kCampanus = 3,      // Campanus
+  kRegiomontanus = 4, // Regiomontanus
+  kPorphyry = 5,      // Porphyry
+};
+
+// Places the default site: latitude 0.73972 rad north, longitude 71.233333
+// degrees west, time zone 4.0. Other fields are left alone. Returns 1.
+short InitTerr(TerrData *terr, TimeData *time);
+// Sets T from 0h UT of JD's day and Ramc from Greenwich sidereal time.
+void FindTerrData(TerrData *terr, TimeData *time);
+// Ecliptic longitude in [0, 2pi) of the ecliptic point with right
+// ascension ra (radians); reads only Obliquity.
+double EcLong(double ra, const TerrData *terr);
+// Writes Asc for the house system; any other value leaves Asc unchanged.
+void FindAsc(TerrData *terr, short system);
+// Obliquity, TanLatTanObl, Mc, Asc and cusps 11, 12, 2, 3, in that order.
+void ChartAngles(TerrData *terr, TimeData *time, short system);
+// One chart computation of the clock: JD from the date and Universal Time
+// hours (any value; added as hours/24), sidereal time, angles and the
+// semi-arc cusps. Returns 1.
+short CalcPlanets(short month, short day, short year, double hours,
+                  TerrData *terr, TimeData *time);
+
+// ---- House systems (houses.cpp) -------------------------------------------
+// Each returns the ecliptic longitude of a cusp in [0, 2pi) for the cusp
+// number (1 to 12; the sets each method is defined for are 1, 2, 3, 10, 11,
+// 12, with IterCusp 2, 3, 11, 12 and Porphyry 1, 2, 3, 4, 11, 12). Inside
+// the polar circles, where the semi-arcs of IterCusp and Koch do not exist,
+// the arcsine's argument is clamped to [-1, 1], so every finite input still
+// gives a finite longitude.
+
+double Campanus(int cusp, const TerrData *terr);
+double Regiomontanus(int cusp, const TerrData *terr);
+double Koch(int cusp, const TerrData *terr);
+double MerHS(int cusp, const TerrData *terr);
+double IterCusp(int cusp, const TerrData *terr);
+double Porphyry(int cusp, const TerrData *terr);
+// Dispatches on the house system; 0.0 for a system outside 0 to 5.
+double FindHouse(const TerrData *terr, short system, short cusp);

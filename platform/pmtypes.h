@@ -1,0 +1,28 @@
+// Basic types and handles of our window and graphics layer. The names follow
+// the old desktop API the programs were designed against; the definitions
+// are our own.
+#pragma once
+#include <cstdint>
+
+using LONG = int32_t;
+using ULONG = uint32_t;
+using SHORT = int16_t;
+using USHORT = uint16_t;
+using BYTE = uint8_t;
+using BOOL = int32_t; // TRUE 1, FALSE 0
+using FIXED = int32_t; // 16.16 fixed point
+using MPARAM = uintptr_t;  // message parameter
+using MRESULT = uintptr_t; // message result
+
+inline constexpr BOOL kTrue = 1;
+inline constexpr BOOL kFalse = 0;
+
+// 16.16 fixed point from an integer and a fraction in 1/65536.
+constexpr FIXED MAKEFIXED(int whole, int frac) { return (whole << 16) | frac; }
+
+struct POINTL { LONG x, y; };                       // device pels, y up
+struct RECTL { LONG xLeft, yBottom, xRight, yTop; }; // device pels, y up
+struct SIZEL { LONG cx, cy; };
+
+struct PresentationSpace;
+using HPS = PresentationSpace *; // checked by a magic number on every call

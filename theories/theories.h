@@ -1,0 +1,71 @@
+// Planetary theories: the apparent geocentric ecliptic longitude of the ten
+// bodies for one epoch. The Sun's record and the nutation of the epoch are
+// module state that every later theory of the same epoch reads, so for one
+// epoch the calls go: MoonPos, Nutation, SunPos, MercuryPos, VenusPos,
+// MarsPos, OuterPos, PlutoPos.
+// No time-scale conversion is applied: the Julian Day is taken as given.
+#pragma once
+
+// Result of one body for one epoch.
+struct BodyRecord {
+  double HelioLong; // heliocentric ecliptic longitude (radians); Sun: geometric geocentric longitude
+  double HelioLat;  // heliocentric ecliptic latitude (radians); Sun: 0
+  double Radius;    // distance from the Sun (AU); Sun: Earth-Sun distance
+  double GeoX;      // geocentric ecliptic rectangular coordinates (AU)
+  double GeoY;
+  double GeoZ;
+  double GeoLong;   // apparent geocentric longitude (radians), [0, 2pi)
+};
+
+// Module state of the current epoch.
+extern BodyRecord SunRecord; // filled by SunPos, read by HelioToGeo
+extern double NutLong;       // nutation in longitude (radians), set by Nutation
+
+// ---- Time arguments and the Sun (sun.cpp, time_args.cpp) ------------------
+
+// U = (T - 1) / 100: ten thousand Julian years from J2000.0.
+double TimeU(double T);
+// Sets NutLong for U.
+void Nutation(double U);
+// Fills every field of *rec with the Sun of U (reads NutLong).
+void SunPos(double U, BodyRecord *rec);
+// General precession in longitude from J2000.0 to T (radians).
+double GenPrecession(double T);
+// The five-year table block of T: *year a multiple of five, *frac the time
+// since 0h of 1 January of *year in units of 2000 days.
+void TableTime(double T, double *frac, int *year);
+
+// ---- The Moon (moon.cpp) ---------------------------------------------------
+
+// Writes rec->GeoLong only (mean equinox of date; no nutation).
+void MoonPos(double T, BodyRecord *rec);
+
+// ---- Reduction and inner planets (helio_to_geo.cpp, inner_planets.cpp) -----
+
+// Adds SunRecord's geocentric coordinates to the heliocentric position of
+// *rec; writes GeoX, GeoY, GeoZ and a geometric GeoLong in (-pi, pi].
+void HelioToGeo(BodyRecord *rec);
+void MercuryPos(double U, BodyRecord *rec);
+void VenusPos(double U, BodyRecord *rec);
+void MarsPos(double U, BodyRecord *rec);
+
+// ---- Outer planets from TABLE.LBR (outer_planets.cpp) ----------------------
+
+// Jupiter, Saturn, Uranus, Neptune of the last OuterPos.
+extern BodyRecord JupiterRecord, SaturnRecord, UranusRecord, NeptuneRecord;
+
+// Fills the four outer planets' records for T from TABLE.LBR in the working
+// directory. A missing table, or a year the table does not cover, prints one
+// line and ends the program with status 2.
+void OuterPos(double T);
+// Reads the 84 coefficients of the block of year (a multiple of five) into
+// table (row-major, 12 rows of 7), or ends the program with status 2.
+void ReadOuterTable(int year, double *table);
+// One planet from its three rows (21 values) and the powers f^1..f^6.
+void OuterPlanetPos(const double *rows, BodyRecord *rec, const double *powers);
+// Adds the aberration series and NutLong to the four GeoLongs.
+void OuterCorrect(double T);
+
+// ---- Pluto (pluto.cpp) -----------------------------------------------------
+
+void PlutoPos(double T, BodyRecord *rec);
