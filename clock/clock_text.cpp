@@ -1,0 +1,53 @@
+// Zodiac, clock and sidereal-time texts.
+#include "clock_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The clock converts radians to degrees with this literal throughout.
+constexpr double kClockDegPerRad = 57.29578;
+constexpr long kTurn = 1296000; // arc-seconds
+constexpr long kSign = 108000;  // arc-seconds
+
+const char *const kSigns[12] = {"Ar", "Ta", "Ge", "Cn", "Le", "Vi",
+                                "Li", "Sc", "Sg", "Cp", "Aq", "Pi"};
+
+char zodBuffer[20];
+
+// Truncated arc-seconds of x, as a double; 0 for a non-finite value.
+double TruncatedArcSec(double x) {
+  const double s = std::trunc(x * kClockDegPerRad * 3600.0);
+  return std::isfinite(s) ? s : 0.0;
+}
+
+} // namespace
+
+const char *ZodStr(double x) {
+  double s = std::fmod(TruncatedArcSec(x), static_cast<double>(kTurn));
+  if (s < 0.0) s += kTurn;
+  const long n = static_cast<long>(s) % kTurn; // -0.0 and the full turn give 0
+  const long sign = n / kSign;
+  const long degrees = (n % kSign) / 3600;
+  const long minutes = (n % 3600) / 60;
+  const long tenths = (n % 60) / 6;
+  std::snprintf(zodBuffer, sizeof zodBuffer, "%2ld%s%02ld.%ld'", degrees, kSigns[sign],
+                minutes, tenths);
+  return zodBuffer;
+}
+
+int ArcSecPos(double x) {
+  const double s = std::fmod(TruncatedArcSec(x), static_cast<double>(kTurn));
+  return static_cast<int>(s);
+}
+
+void FormatClockText(char *buf, unsigned long size, int hours, int minutes, int seconds) {
+  const int h12 = (hours + 11) % 12 + 1;
+  const char letter = hours <= 11 ? 'A' : 'P';
+  std::snprintf(buf, size, "%2d:%02d:%02d%cM", h12, minutes, seconds, letter);
+}
+
+void FormatSidTime(char *buf, unsigned long size, double ramc) {
+  std::snprintf(buf, size, "%8f", ramc * kClockDegPerRad / 15.0);
+}
