@@ -1,10 +1,17 @@
 // Drawing: presentation spaces over Cairo, in device pels with the origin at
-// the lower left and y growing upward.
+// the lower left and y growing upward. Pel (x, y) is the pixel x columns
+// from the left edge and y rows up from the bottom edge.
 //
 // Supported, and nothing else: text alignment (query, set); colour by colour
 // index; line width; move; line; arc parameters and full arc (outline, fill,
 // both) with multiplier 1.0; 16 x 16 monochrome images; counted strings at a
-// point; erase to the background colour.
+// point; erase to the background colour. Targets: image surfaces (PNG), SVG
+// files, and caller-owned Cairo contexts (gpi_cairo.h, for windows).
+//
+// Every call checks its handle: a null pointer, or one to anything but a live
+// presentation space, gets kFalse or GPI_ERROR and changes nothing. Calls keep
+// no global state apart from a font cache, so any presentation space works
+// with any copy of this library in the process.
 #pragma once
 #include "pmtypes.h"
 
@@ -51,42 +58,94 @@ inline constexpr LONG DRO_OUTLINEFILL = 3;
 // ---- Image formats -----------------------------------------------------------
 inline constexpr LONG IMGF_MONO = 0; // 1 bit per pel, rows top to bottom, MSB left
 
+// ---- Results of the LONG-valued calls -------------------------------------------
+inline constexpr LONG GPI_ERROR = 0;
+inline constexpr LONG GPI_OK = 1;
+
+// Arc parameters: a full arc is the unit circle mapped by
+// (x, y) -> (P x + R y, S x + Q y) around the current position (pels).
 struct ARCPARAMS { LONG lP, lQ, lR, lS; };
 
-// Colour of an index as 0xRRGGBB (for tests and backends).
+// Returned by GpiColorRgb and PsQueryPel when there is no colour to give.
+inline constexpr ULONG GPI_NO_RGB = 0xFFFFFFFFu;
+
+// Colour of an index as 0xRRGGBB (for tests and backends). CLR_BACKGROUND
+// gives the default background, the system window colour; an unknown index
+// gives GPI_NO_RGB.
 ULONG GpiColorRgb(LONG index);
 
+// Text alignment, horizontal (TA_LEFT, TA_CENTER, TA_RIGHT) and vertical
+// (TA_BOTTOM, TA_HALF, TA_TOP, TA_BASE); a new presentation space has
+// TA_LEFT, TA_BASE. Setting an unknown value gives kFalse and changes nothing.
 BOOL GpiQueryTextAlignment(HPS hps, LONG *horiz, LONG *vert);
 BOOL GpiSetTextAlignment(HPS hps, LONG horiz, LONG vert);
+// Current drawing colour by colour index (a new presentation space has
+// CLR_BLACK); an unknown index gives kFalse.
 BOOL GpiSetColor(HPS hps, LONG color);
+// Line width, FIXED: 0 (LINEWIDTH_DEFAULT) and 1.0 draw 1 pel wide, 2.0
+// draws 2 pels wide; a negative width gives kFalse.
 BOOL GpiSetLineWidth(HPS hps, FIXED width);
 BOOL GpiMove(HPS hps, const POINTL *pt);
+// Draws a line from the current position to pt (both end pels included) in
+// the current colour and line width, and moves the current position to pt.
 LONG GpiLine(HPS hps, const POINTL *pt);
+// A new presentation space has P = Q = 1, R = S = 0.
 BOOL GpiSetArcParams(HPS hps, const ARCPARAMS *arc);
+// Draws the full arc of the arc parameters around the current position,
+// scaled by multiplier (FIXED, >= 0): control DRO_OUTLINE strokes it in the
+// current line width, DRO_FILL fills it, DRO_OUTLINEFILL does both, all in
+// the current colour. The current position stays at the centre.
 LONG GpiFullArc(HPS hps, LONG control, FIXED multiplier);
-// Draws a width x height monochrome image with its top-left corner at the
-// current position: set bits take the current colour, clear bits leave the
-// pixel alone. Rows are padded to whole bytes.
+// Draws a width x height monochrome image (format IMGF_MONO) with its
+// top-left pel at the current position: set bits take the current colour,
+// clear bits leave the pixel alone, pixel exact. Rows are padded to whole
+// bytes; length must cover them. The current position does not move.
 LONG GpiImage(HPS hps, LONG format, const SIZEL *size, LONG length, const BYTE *data);
+// Draws count bytes of text at pt with the current alignment, font and
+// colour, and moves the current position to pt. The bytes are UTF-8, or
+// Latin-1 when they are not valid UTF-8. The character cell (ascender above
+// the baseline, descender below) is placed so that its chosen edge or its
+// middle lies on pel row pt.y, and the string's left end, middle or right end
+// on pel column pt.x.
 LONG GpiCharStringAt(HPS hps, const POINTL *pt, LONG count, const char *text);
+// Fills the whole presentation space with its background colour.
 BOOL GpiErase(HPS hps);
 
 // ---- Our own: making and keeping presentation spaces -------------------------
 
-// A presentation space over an image surface of width x height pels, with
-// the device resolution in pels per metre (3780 = 96 dpi).
+// The font a new presentation space starts with.
+inline constexpr const char *PS_DEFAULT_FONT = "10.Helvetica";
+
+// A presentation space over an image surface of width x height pels (1 to
+// 16384 each), with the device resolution in pels per metre (3780 = 96 dpi,
+// > 0). The image starts erased to the background colour (the system window
+// colour); the font is PS_DEFAULT_FONT. Returns 0 for a size or resolution
+// out of range.
 HPS PsCreateImage(LONG width, LONG height, LONG pelsPerMetreX, LONG pelsPerMetreY);
-// A presentation space that records into an SVG file, written on PsDestroy.
+// A presentation space that records into an SVG file of width x height
+// pixels (one pel one SVG px), written on PsDestroy. Returns 0 when the
+// file cannot be created or an argument is out of range.
 HPS PsCreateSvg(const char *path, LONG width, LONG height, LONG pelsPerMetreX,
                 LONG pelsPerMetreY);
-// Writes the image of a presentation space as PNG; kTrue on success.
+// Writes the image of a presentation space as PNG; kTrue on success, kFalse
+// for an SVG presentation space or when the file cannot be written. For a
+// presentation space over a caller's Cairo context it writes the whole
+// image surface that context draws on.
 BOOL PsSavePng(HPS hps, const char *path);
+// Ends a presentation space (an SVG one writes its file). Does nothing for
+// an invalid handle. The handle is invalid afterwards.
 void PsDestroy(HPS hps);
-// Selects the font by its presentation-parameter name ("10.Courier Bold",
-// "10.Helvetica", "12.Tms Rmn", "10.Tms Rmn"); kFalse for an unknown name.
+// Selects the font by its presentation-parameter name "size.Face": size in
+// points (1 to 500), Face "Courier", "Courier Bold", "Helvetica",
+// "Helvetica Bold", "Tms Rmn" or "Tms Rmn Bold", drawn with Liberation Mono,
+// Liberation Sans and Liberation Serif at the device's resolution. kFalse for
+// an unknown name or a font that fontconfig cannot find; the font is then
+// unchanged.
 BOOL PsSetFontName(HPS hps, const char *name);
-// Sets the colour that CLR_BACKGROUND and GpiErase use (a colour index).
+// Sets the colour that CLR_BACKGROUND and GpiErase use (a colour index other
+// than CLR_BACKGROUND itself).
 BOOL PsSetBackColor(HPS hps, LONG color);
-// Pixel of an image presentation space as 0xRRGGBB, in our coordinates
-// (y up); for tests.
+// Pixel at pel (x, y) as 0xRRGGBB, in our coordinates (y up), for
+// presentation spaces that draw on an image surface; for tests. GPI_NO_RGB
+// for another target or a pel outside the surface.
 ULONG PsQueryPel(HPS hps, LONG x, LONG y);

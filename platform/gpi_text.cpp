@@ -1,0 +1,315 @@
+// Fonts and character strings.
+//
+// Supported: GpiQueryTextAlignment, GpiSetTextAlignment (left, centre,
+// right; bottom, half, top, base), GpiCharStringAt, PsSetFontName (faces
+// "Courier", "Courier Bold", "Helvetica", "Helvetica Bold", "Tms Rmn",
+// "Tms Rmn Bold" at 1 to 500 points), PsQueryFontMetrics, PsQueryTextExtent.
+// Faces come from fontconfig (Liberation Mono, Sans and Serif) through
+// cairo-ft and are cached for the process.
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "gpi_cairo.h"
+#include "gpi_space.h"
+
+namespace {
+
+constexpr double kMetresPerInch = 0.0254;
+constexpr double kPointsPerInch = 72.0;
+constexpr LONG kMaxPoints = 500;
+
+// Face names we know, row = face number, with the fontconfig family and
+// weight that draw them.
+struct FaceRow {
+  const char *name;
+  const char *family;
+  int weight;
+};
+constexpr FaceRow kFaces[] = {
+    {"Courier", "Liberation Mono", FC_WEIGHT_REGULAR},
+    {"Courier Bold", "Liberation Mono", FC_WEIGHT_BOLD},
+    {"Helvetica", "Liberation Sans", FC_WEIGHT_REGULAR},
+    {"Helvetica Bold", "Liberation Sans", FC_WEIGHT_BOLD},
+    {"Tms Rmn", "Liberation Serif", FC_WEIGHT_REGULAR},
+    {"Tms Rmn Bold", "Liberation Serif", FC_WEIGHT_BOLD},
+};
+constexpr int kFaceCount = sizeof kFaces / sizeof kFaces[0];
+
+// Faces resolved so far, one reference each, kept for the process.
+std::mutex gFaceLock;
+cairo_font_face_t *gFaceCache[kFaceCount];
+
+// Parses "size.Face" into a face row and a size in points; false when the
+// name is not one we know.
+bool ParseFontName(const char *name, int32_t *face, LONG *points) {
+  if (!name) return false;
+  LONG size = 0;
+  const char *p = name;
+  while (*p >= '0' && *p <= '9') {
+    size = size * 10 + (*p - '0');
+    if (size > kMaxPoints) return false;
+    ++p;
+  }
+  if (p == name || *p != '.' || size < 1) return false;
+  for (int32_t row = 0; row < kFaceCount; ++row) {
+    if (std::strcmp(p + 1, kFaces[row].name) == 0) {
+      *face = row;
+      *points = size;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Rendering settings for every string: grey antialiasing, slight (vertical)
+// hinting, unhinted metrics so that widths scale exactly with size.
+cairo_font_options_t *TextOptions() {
+  cairo_font_options_t *options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  return options;
+}
+
+// The cairo face of a face row, resolved through fontconfig on first use;
+// borrowed from the cache, or 0 when no font file is found.
+cairo_font_face_t *FaceOf(int32_t row) {
+  std::lock_guard<std::mutex> hold(gFaceLock);
+  if (gFaceCache[row]) return gFaceCache[row];
+  FcPattern *want = FcPatternCreate();
+  FcPatternAddString(want, FC_FAMILY, reinterpret_cast<const FcChar8 *>(kFaces[row].family));
+  FcPatternAddInteger(want, FC_WEIGHT, kFaces[row].weight);
+  FcPatternAddInteger(want, FC_SLANT, FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, want, FcMatchPattern);
+  FcDefaultSubstitute(want);
+  FcResult result;
+  FcPattern *match = FcFontMatch(nullptr, want, &result);
+  FcPatternDestroy(want);
+  if (!match) return nullptr;
+  // Only the file of the match: rendering settings are ours (TextOptions),
+  // not the desktop's, so that drawings come out alike on every machine.
+  FcChar8 *file = nullptr;
+  int index = 0;
+  FcBool embolden = FcFalse;
+  cairo_font_face_t *face = nullptr;
+  if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
+    FcPattern *use = FcPatternCreate();
+    FcPatternAddString(use, FC_FILE, file);
+    FcPatternAddInteger(use, FC_INDEX, index);
+    FcPatternAddBool(use, FC_EMBOLDEN, embolden);
+    FcPatternAddBool(use, FC_ANTIALIAS, FcTrue);
+    FcPatternAddBool(use, FC_HINTING, FcTrue);
+    FcPatternAddInteger(use, FC_HINT_STYLE, FC_HINT_SLIGHT);
+    FcPatternAddBool(use, FC_AUTOHINT, FcFalse);
+    FcPatternAddInteger(use, FC_RGBA, FC_RGBA_NONE);
+    face = cairo_ft_font_face_create_for_pattern(use);
+    FcPatternDestroy(use);
+    if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+      cairo_font_face_destroy(face);
+      face = nullptr;
+    }
+  }
+  FcPatternDestroy(match);
+  gFaceCache[row] = face;
+  return face;
+}
+
+// Font matrix of a size in points at a resolution in pels per metre: one em
+// in pels along x and along y.
+cairo_matrix_t FontMatrix(LONG points, LONG ppmX, LONG ppmY) {
+  cairo_matrix_t m;
+  cairo_matrix_init_scale(&m, points * ppmX * kMetresPerInch / kPointsPerInch,
+                          points * ppmY * kMetresPerInch / kPointsPerInch);
+  return m;
+}
+
+// A scaled font for a font name at a resolution, or 0; the caller destroys it.
+cairo_scaled_font_t *ScaledFont(const char *fontName, LONG ppmX, LONG ppmY) {
+  int32_t row;
+  LONG points;
+  if (!ParseFontName(fontName, &row, &points) || ppmX <= 0 || ppmY <= 0) return nullptr;
+  cairo_font_face_t *face = FaceOf(row);
+  if (!face) return nullptr;
+  cairo_matrix_t fm = FontMatrix(points, ppmX, ppmY), ctm;
+  cairo_matrix_init_identity(&ctm);
+  cairo_font_options_t *options = TextOptions();
+  cairo_scaled_font_t *font = cairo_scaled_font_create(face, &fm, &ctm, options);
+  cairo_font_options_destroy(options);
+  if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
+    cairo_scaled_font_destroy(font);
+    return nullptr;
+  }
+  return font;
+}
+
+// True when n bytes at s are well-formed UTF-8 without NUL.
+bool IsUtf8(const unsigned char *s, LONG n) {
+  LONG i = 0;
+  while (i < n) {
+    unsigned c = s[i];
+    int more;
+    unsigned least;
+    if (c == 0) return false;
+    if (c < 0x80) { ++i; continue; }
+    if ((c & 0xE0) == 0xC0) { more = 1; least = 0x80; c &= 0x1F; }
+    else if ((c & 0xF0) == 0xE0) { more = 2; least = 0x800; c &= 0x0F; }
+    else if ((c & 0xF8) == 0xF0) { more = 3; least = 0x10000; c &= 0x07; }
+    else return false;
+    if (n - i <= more) return false;
+    for (int k = 1; k <= more; ++k) {
+      if ((s[i + k] & 0xC0) != 0x80) return false;
+      c = (c << 6) | (s[i + k] & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    i += more + 1;
+  }
+  return true;
+}
+
+// Counted text as the UTF-8 that Cairo takes: itself when it is UTF-8,
+// otherwise read as Latin-1 (a NUL byte ends the text).
+std::string ToUtf8(const char *text, LONG count) {
+  const auto *s = reinterpret_cast<const unsigned char *>(text);
+  if (IsUtf8(s, count)) return std::string(text, count);
+  std::string out;
+  for (LONG i = 0; i < count && s[i]; ++i) {
+    if (s[i] < 0x80) {
+      out += static_cast<char>(s[i]);
+    } else {
+      out += static_cast<char>(0xC0 | (s[i] >> 6));
+      out += static_cast<char>(0x80 | (s[i] & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The face of a presentation space's font, resolving and referencing it on
+// first use; 0 when it cannot be found.
+cairo_font_face_t *PsFont(PresentationSpace *ps) {
+  if (!ps->font) {
+    cairo_font_face_t *face = FaceOf(ps->fontFace);
+    if (face) ps->font = cairo_font_face_reference(face);
+  }
+  return ps->font;
+}
+
+} // namespace
+
+void DefaultFont(int32_t *face, LONG *points) { ParseFontName(PS_DEFAULT_FONT, face, points); }
+
+void PsReleaseFont(PresentationSpace *ps) {
+  if (ps->font) cairo_font_face_destroy(ps->font);
+  ps->font = nullptr;
+}
+
+BOOL PsSetFontName(HPS hps, const char *name) {
+  PresentationSpace *ps = Ps(hps);
+  int32_t row;
+  LONG points;
+  if (!ps || !ParseFontName(name, &row, &points)) return kFalse;
+  cairo_font_face_t *face = FaceOf(row);
+  if (!face) return kFalse;
+  PsReleaseFont(ps);
+  ps->font = cairo_font_face_reference(face);
+  ps->fontFace = row;
+  ps->fontPoints = points;
+  return kTrue;
+}
+
+BOOL GpiQueryTextAlignment(HPS hps, LONG *horiz, LONG *vert) {
+  PresentationSpace *ps = Ps(hps);
+  if (!ps || !horiz || !vert) return kFalse;
+  *horiz = ps->alignHoriz;
+  *vert = ps->alignVert;
+  return kTrue;
+}
+
+BOOL GpiSetTextAlignment(HPS hps, LONG horiz, LONG vert) {
+  PresentationSpace *ps = Ps(hps);
+  if (!ps || horiz < TA_LEFT || horiz > TA_RIGHT || vert < TA_BOTTOM || vert > TA_BASE)
+    return kFalse;
+  ps->alignHoriz = horiz;
+  ps->alignVert = vert;
+  return kTrue;
+}
+
+LONG GpiCharStringAt(HPS hps, const POINTL *pt, LONG count, const char *text) {
+  PresentationSpace *ps = Ps(hps);
+  if (!ps || !pt || count < 0 || (count > 0 && !text)) return GPI_ERROR;
+  ps->position = *pt;
+  if (count == 0) return GPI_OK;
+  cairo_font_face_t *face = PsFont(ps);
+  if (!face) return GPI_ERROR;
+  const std::string utf8 = ToUtf8(text, count);
+  {
+    DrawScope scope(ps);
+    cairo_t *cr = ps->cr;
+    cairo_matrix_t fm = FontMatrix(ps->fontPoints, ps->pelsPerMetreX, ps->pelsPerMetreY);
+    cairo_font_options_t *options = TextOptions();
+    cairo_set_font_face(cr, face);
+    cairo_set_font_matrix(cr, &fm);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    cairo_text_extents_t te;
+    cairo_font_extents_t fe;
+    cairo_text_extents(cr, utf8.c_str(), &te);
+    cairo_font_extents(cr, &fe);
+    // Pel pt spans half a pel either side of ref; the string's ends and the
+    // cell's edges are put on those pel edges, its middles on ref itself.
+    const CairoPoint ref = PelToCairo(ps, pt->x, pt->y);
+    double x = ref.x - 0.5; // TA_LEFT
+    if (ps->alignHoriz == TA_CENTER) x = ref.x - te.x_advance / 2;
+    if (ps->alignHoriz == TA_RIGHT) x = ref.x + 0.5 - te.x_advance;
+    double base = ref.y + 0.5; // TA_BASE: the glyphs stand on pel row pt.y
+    if (ps->alignVert == TA_BOTTOM) base = ref.y + 0.5 - fe.descent;
+    if (ps->alignVert == TA_TOP) base = ref.y - 0.5 + fe.ascent;
+    if (ps->alignVert == TA_HALF) base = ref.y + (fe.ascent - fe.descent) / 2;
+    // Whole pels, so that hinted outlines meet the pixel grid.
+    cairo_move_to(cr, std::round(x), std::round(base));
+    SetSourceColor(ps, ps->color);
+    cairo_show_text(cr, utf8.c_str());
+  }
+  return CairoOk(ps) ? GPI_OK : GPI_ERROR;
+}
+
+BOOL PsQueryFontMetrics(const char *fontName, LONG pelsPerMetreX, LONG pelsPerMetreY,
+                        PsFontMetrics *metrics) {
+  if (!metrics) return kFalse;
+  cairo_scaled_font_t *font = ScaledFont(fontName, pelsPerMetreX, pelsPerMetreY);
+  if (!font) return kFalse;
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  static_assert(sizeof kLetters - 1 == 52);
+  cairo_text_extents_t te;
+  cairo_font_extents_t fe;
+  cairo_scaled_font_text_extents(font, kLetters, &te);
+  cairo_scaled_font_extents(font, &fe);
+  cairo_scaled_font_destroy(font);
+  metrics->aveCharWidth = te.x_advance / (sizeof kLetters - 1);
+  metrics->ascender = fe.ascent;
+  metrics->descender = fe.descent;
+  metrics->maxBaselineExt = fe.ascent + fe.descent;
+  return kTrue;
+}
+
+BOOL PsQueryTextExtent(const char *fontName, LONG pelsPerMetreX, LONG pelsPerMetreY,
+                       LONG count, const char *text, double *width, double *height) {
+  if (count < 0 || (count > 0 && !text) || !width || !height) return kFalse;
+  cairo_scaled_font_t *font = ScaledFont(fontName, pelsPerMetreX, pelsPerMetreY);
+  if (!font) return kFalse;
+  const std::string utf8 = count ? ToUtf8(text, count) : std::string();
+  cairo_text_extents_t te;
+  cairo_font_extents_t fe;
+  cairo_scaled_font_text_extents(font, utf8.c_str(), &te);
+  cairo_scaled_font_extents(font, &fe);
+  cairo_scaled_font_destroy(font);
+  *width = te.x_advance;
+  *height = fe.ascent + fe.descent;
+  return kTrue;
+}
