@@ -40,5 +40,12 @@ install: build
 run: build
 	scripts/run-clock $(BUILD)
 
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/install-deps fuzz
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DVELORIN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_all
+	scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
+
 clean:
 	rm -rf build build-sanitize build-fuzz
