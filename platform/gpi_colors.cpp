@@ -7,6 +7,8 @@
 #include "gpi_cairo.h"
 #include "gpi_space.h"
 
+using namespace gpi;
+
 namespace {
 
 // The system window colour: a very light grey, so that a window's face and
@@ -42,7 +44,7 @@ void SetSourceRgb(cairo_t *cr, ULONG rgb) {
 
 } // namespace
 
-ULONG PaletteRgb(LONG index) {
+ULONG gpi::PaletteRgb(LONG index) {
   if (index >= CLR_BLUE && index <= CLR_PALEGRAY) return kPalette[index];
   switch (index) {
   case CLR_BLACK: return 0x000000;
@@ -56,14 +58,14 @@ ULONG GpiColorRgb(LONG index) {
   return index == CLR_BACKGROUND ? kSystemWindowRgb : PaletteRgb(index);
 }
 
-bool SetSourceColor(const PresentationSpace *ps, LONG index) {
+bool gpi::SetSourceColor(const PresentationSpace *ps, LONG index) {
   ULONG rgb = PaletteRgb(index == CLR_BACKGROUND ? ps->backColor : index);
   if (rgb == GPI_NO_RGB) return false;
   SetSourceRgb(ps->cr, rgb);
   return true;
 }
 
-void AddPelRect(const PresentationSpace *ps, LONG x0, LONG y0, LONG x1, LONG y1) {
+void gpi::AddPelRect(const PresentationSpace *ps, LONG x0, LONG y0, LONG x1, LONG y1) {
   // Opposite corners: the lower-left one of pel (x0, y0), the upper-right
   // one of pel (x1, y1).
   CairoPoint a = PelToCairo(ps, x0 - 0.5, y0 - 0.5);

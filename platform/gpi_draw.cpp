@@ -6,6 +6,8 @@
 // (IMGF_MONO, any size up to 16384 x 16384, pixel exact).
 #include "gpi_space.h"
 
+using namespace gpi;
+
 namespace {
 
 constexpr LONG kMaxImageSide = 16384;      // pels

@@ -11,6 +11,8 @@
 #include "gpi_cairo.h"
 #include "gpi_space.h"
 
+using namespace gpi;
+
 namespace {
 
 constexpr LONG kMaxSide = 16384; // pels, the largest area side taken
@@ -31,6 +33,8 @@ HPS MakePs(PsTarget target, cairo_surface_t *surface, cairo_t *cr, LONG width, L
 }
 
 } // namespace
+
+namespace gpi {
 
 PresentationSpace *Ps(HPS hps) {
   if (!hps) return nullptr;
@@ -77,6 +81,8 @@ void PsInitState(PresentationSpace *ps, PsTarget target, cairo_surface_t *surfac
   DefaultFont(&ps->fontFace, &ps->fontPoints);
   ps->font = nullptr;
 }
+
+} // namespace gpi
 
 HPS PsCreateImage(LONG width, LONG height, LONG pelsPerMetreX, LONG pelsPerMetreY) {
   if (!SizeOk(width, height, pelsPerMetreX, pelsPerMetreY)) return nullptr;

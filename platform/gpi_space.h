@@ -9,6 +9,8 @@
 
 #include "gpi.h"
 
+namespace gpi {
+
 // "VPS1": the record's first four bytes in a live presentation space. The
 // digit changes with the record's layout, since two copies of this library
 // in one process (the program's and the wheel library's) share records.
@@ -16,11 +18,13 @@ inline constexpr uint32_t kPsMagic = 0x56505331u;
 
 enum class PsTarget : int32_t { kImage, kSvg, kCairo };
 
+} // namespace gpi
+
 // A presentation space. Plain data and Cairo objects only: a record made by
 // one copy of this library is used by another.
 struct PresentationSpace {
   uint32_t magic;           // kPsMagic while alive, 0 after PsDestroy
-  PsTarget target;          // what cr draws on
+  gpi::PsTarget target;     // what cr draws on
   cairo_surface_t *surface; // own surface (image, SVG), else 0
   cairo_t *cr;              // context drawn with; one reference held
   LONG width, height;       // area (pels)
@@ -35,6 +39,8 @@ struct PresentationSpace {
   LONG fontPoints;          // font size (points)
   cairo_font_face_t *font;  // resolved face, one reference held; 0 until used
 };
+
+namespace gpi {
 
 // The presentation space behind a handle, or 0 when the handle is null or
 // does not point at a live one.
@@ -92,3 +98,5 @@ void PsInitState(PresentationSpace *ps, PsTarget target, cairo_surface_t *surfac
 void PsReleaseFont(PresentationSpace *ps);
 // The face row and size of PS_DEFAULT_FONT (gpi_text.cpp).
 void DefaultFont(int32_t *face, LONG *points);
+
+} // namespace gpi

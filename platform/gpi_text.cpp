@@ -17,6 +17,8 @@
 #include "gpi_cairo.h"
 #include "gpi_space.h"
 
+using namespace gpi;
+
 namespace {
 
 constexpr double kMetresPerInch = 0.0254;
@@ -202,9 +204,19 @@ cairo_font_face_t *PsFont(PresentationSpace *ps) {
 
 } // namespace
 
-void DefaultFont(int32_t *face, LONG *points) { ParseFontName(PS_DEFAULT_FONT, face, points); }
+#if defined(__SANITIZE_ADDRESS__)
+// In sanitizer builds: fontconfig's configuration parser loses a few hundred
+// bytes once per process (Debian 12's fontconfig 2.14); not ours to fix.
+// LeakSanitizer takes this from any program linking this file.
+extern "C" __attribute__((visibility("default"), used)) const char *
+__lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif
 
-void PsReleaseFont(PresentationSpace *ps) {
+void gpi::DefaultFont(int32_t *face, LONG *points) { ParseFontName(PS_DEFAULT_FONT, face, points); }
+
+void gpi::PsReleaseFont(PresentationSpace *ps) {
   if (ps->font) cairo_font_face_destroy(ps->font);
   ps->font = nullptr;
 }

@@ -1,0 +1,262 @@
+// Drawing on an image presentation space, read back pel by pel: colours by
+// index, monochrome images, line widths, full arcs and erasing.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gpi.h"
+#include "gpi_test_util.h"
+
+using gpitest::Ink;
+using gpitest::k96Dpi;
+
+namespace {
+
+// A presentation space of the given size, erased to white, drawing in black.
+HPS WhiteSpace(LONG width, LONG height) {
+  HPS hps = PsCreateImage(width, height, k96Dpi, k96Dpi);
+  EXPECT_NE(hps, nullptr);
+  EXPECT_EQ(PsSetBackColor(hps, CLR_WHITE), kTrue);
+  EXPECT_EQ(GpiErase(hps), kTrue);
+  EXPECT_EQ(GpiSetColor(hps, CLR_BLACK), kTrue);
+  return hps;
+}
+
+// Draws a width x height block of set bits with its top-left pel at (x, y).
+void Block(HPS hps, LONG x, LONG y, LONG width, LONG height) {
+  const LONG rowBytes = (width + 7) / 8;
+  std::vector<BYTE> ones(rowBytes * height, 0xFF);
+  POINTL at{x, y};
+  SIZEL size{width, height};
+  ASSERT_EQ(GpiMove(hps, &at), kTrue);
+  ASSERT_EQ(GpiImage(hps, IMGF_MONO, &size, static_cast<LONG>(ones.size()), ones.data()),
+            GPI_OK);
+}
+
+// Sum of Ink along row y over x in [x0, x1]: the width of a vertical
+// stroke crossing the row, in pels.
+double RowInk(HPS hps, LONG y, LONG x0, LONG x1) {
+  double sum = 0;
+  for (LONG x = x0; x <= x1; ++x) sum += Ink(PsQueryPel(hps, x, y), 0xFFFFFF);
+  return sum;
+}
+
+double ColumnInk(HPS hps, LONG x, LONG y0, LONG y1) {
+  double sum = 0;
+  for (LONG y = y0; y <= y1; ++y) sum += Ink(PsQueryPel(hps, x, y), 0xFFFFFF);
+  return sum;
+}
+
+} // namespace
+
+// Each colour index draws its colour of the classic 16-colour palette
+// (the VGA colours: full and half intensities of red, green and blue).
+TEST(GpiDraw, ColourIndicesDrawTheClassicPalette) {
+  struct Case { LONG index; ULONG rgb; const char *name; };
+  const Case cases[] = {
+      {CLR_BLACK, 0x000000, "black"},         {CLR_WHITE, 0xFFFFFF, "white"},
+      {CLR_BLUE, 0x0000FF, "blue"},           {CLR_RED, 0xFF0000, "red"},
+      {CLR_PINK, 0xFF00FF, "pink"},           {CLR_GREEN, 0x00FF00, "green"},
+      {CLR_CYAN, 0x00FFFF, "cyan"},           {CLR_YELLOW, 0xFFFF00, "yellow"},
+      {CLR_NEUTRAL, 0x000000, "neutral"},     {CLR_DARKGRAY, 0x808080, "dark grey"},
+      {CLR_DARKBLUE, 0x000080, "dark blue"},  {CLR_DARKRED, 0x800000, "dark red"},
+      {CLR_DARKPINK, 0x800080, "dark pink"},  {CLR_DARKGREEN, 0x008000, "dark green"},
+      {CLR_DARKCYAN, 0x008080, "dark cyan"},  {CLR_BROWN, 0x808000, "brown"},
+      {CLR_PALEGRAY, 0xCCCCCC, "pale grey"},
+  };
+  HPS hps = PsCreateImage(80, 8, k96Dpi, k96Dpi);
+  ASSERT_NE(hps, nullptr);
+  LONG x = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(GpiColorRgb(c.index), c.rgb);
+    ASSERT_EQ(GpiSetColor(hps, c.index), kTrue);
+    Block(hps, x, 3, 2, 2);
+    EXPECT_EQ(PsQueryPel(hps, x + 1, 2), c.rgb) << std::hex << "wanted " << c.rgb;
+    x += 4;
+  }
+
+  // The system window colour is light, and a new space's background.
+  const ULONG window = GpiColorRgb(SYSCLR_WINDOW);
+  for (int shift = 0; shift <= 16; shift += 8)
+    EXPECT_GE((window >> shift) & 0xFF, 0xE0u) << std::hex << window;
+  EXPECT_EQ(GpiColorRgb(CLR_BACKGROUND), window);
+  EXPECT_EQ(PsQueryPel(hps, 79, 7), window) << "an image starts erased";
+  EXPECT_EQ(GpiColorRgb(16), GPI_NO_RGB);
+
+  // Index 0 draws the background colour the space was given.
+  ASSERT_EQ(PsSetBackColor(hps, CLR_DARKGREEN), kTrue);
+  ASSERT_EQ(GpiSetColor(hps, CLR_BACKGROUND), kTrue);
+  Block(hps, 76, 7, 2, 2);
+  EXPECT_EQ(PsQueryPel(hps, 77, 6), 0x008000u);
+  PsDestroy(hps);
+}
+
+// Set bits take the current colour and clear bits leave what was there,
+// pel for pel, with the image's top-left pel at the current position; row
+// padding bits are not drawn.
+TEST(GpiDraw, ImageBitsLandExactlyInPlace) {
+  // Rows top to bottom, most significant bit leftmost; the first two rows
+  // mark the top-left and top-right corners, the rest tell rows apart.
+  static const uint16_t kRows[16] = {0x8000, 0x0001, 0xFFFF, 0x0000, 0xF0F0, 0x0F0F,
+                                     0xAAAA, 0x5555, 0x8001, 0x4002, 0x2004, 0x1008,
+                                     0x0810, 0x0420, 0x0240, 0x0180};
+  BYTE glyph[32];
+  for (int r = 0; r < 16; ++r) {
+    glyph[2 * r] = kRows[r] >> 8;
+    glyph[2 * r + 1] = kRows[r] & 0xFF;
+  }
+  // 10 x 3 pels in two bytes a row; the padding bits (0x3F) are all set.
+  static const BYTE kNarrow[6] = {0xFF, 0xFF, 0x80, 0x7F, 0x00, 0x3F};
+  const bool narrowSet[3][10] = {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+                                 {1, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+                                 {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+
+  constexpr LONG kW = 48, kH = 40;
+  HPS hps = PsCreateImage(kW, kH, k96Dpi, k96Dpi);
+  ASSERT_NE(hps, nullptr);
+  const ULONG bg = GpiColorRgb(SYSCLR_WINDOW);
+  ASSERT_EQ(GpiSetColor(hps, CLR_RED), kTrue);
+  Block(hps, 10, 30, 16, 16); // the underlay: red pels 10..25 x 15..30
+  ASSERT_EQ(GpiSetColor(hps, CLR_BLUE), kTrue);
+  POINTL at{10, 30};
+  SIZEL size{16, 16};
+  ASSERT_EQ(GpiMove(hps, &at), kTrue);
+  ASSERT_EQ(GpiImage(hps, IMGF_MONO, &size, sizeof glyph, glyph), GPI_OK);
+  POINTL atNarrow{30, 8};
+  SIZEL narrow{10, 3};
+  ASSERT_EQ(GpiMove(hps, &atNarrow), kTrue);
+  ASSERT_EQ(GpiImage(hps, IMGF_MONO, &narrow, sizeof kNarrow, kNarrow), GPI_OK);
+
+  int wrong = 0;
+  for (LONG y = 0; y < kH; ++y)
+    for (LONG x = 0; x < kW; ++x) {
+      ULONG want = bg;
+      const LONG col = x - 10, row = 30 - y;
+      if (col >= 0 && col < 16 && row >= 0 && row < 16)
+        want = (kRows[row] >> (15 - col)) & 1 ? 0x0000FF : 0xFF0000;
+      const LONG ncol = x - 30, nrow = 8 - y;
+      if (ncol >= 0 && ncol < 10 && nrow >= 0 && nrow < 3 && narrowSet[nrow][ncol])
+        want = 0x0000FF;
+      const ULONG got = PsQueryPel(hps, x, y);
+      if (got != want && ++wrong <= 8)
+        ADD_FAILURE() << "pel (" << x << ", " << y << "): wanted " << std::hex << want
+                      << " got " << got;
+    }
+  EXPECT_EQ(wrong, 0) << "pels differ";
+  PsDestroy(hps);
+}
+
+// Default (0) and normal (1.0) lines are one pel wide, thick (2.0) two;
+// a line covers both its end pels and moves the current position there.
+TEST(GpiDraw, LinesHaveTheirWidthAndEnds) {
+  struct Case { FIXED width; double pels; const char *name; };
+  const Case cases[] = {{LINEWIDTH_DEFAULT, 1, "default"},
+                        {LINEWIDTH_NORMAL, 1, "normal"},
+                        {LINEWIDTH_THICK, 2, "thick"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    HPS hps = WhiteSpace(60, 60);
+    ASSERT_EQ(GpiSetLineWidth(hps, c.width), kTrue);
+    POINTL from{20, 10}, to{20, 50}, on{40, 50};
+    ASSERT_EQ(GpiMove(hps, &from), kTrue);
+    ASSERT_EQ(GpiLine(hps, &to), GPI_OK);
+    ASSERT_EQ(GpiLine(hps, &on), GPI_OK); // from (20, 50), where the first ended
+    const double across = RowInk(hps, 30, 10, 30);
+    EXPECT_NEAR(across, c.pels, 0.05) << "width across the vertical line (pels)";
+    const double down = ColumnInk(hps, 30, 40, 59);
+    EXPECT_NEAR(down, c.pels, 0.05) << "width across the horizontal line (pels)";
+    if (c.pels == 1) { // one pel wide: crisp, and exactly its own pels
+      EXPECT_NEAR(Ink(PsQueryPel(hps, 20, 30), 0xFFFFFF), 1.0, 0.01);
+      EXPECT_NEAR(Ink(PsQueryPel(hps, 30, 50), 0xFFFFFF), 1.0, 0.01);
+      EXPECT_NEAR(Ink(PsQueryPel(hps, 20, 10), 0xFFFFFF), 1.0, 0.01) << "start pel";
+      EXPECT_NEAR(Ink(PsQueryPel(hps, 20, 9), 0xFFFFFF), 0.0, 0.01) << "below the start";
+      EXPECT_NEAR(Ink(PsQueryPel(hps, 40, 50), 0xFFFFFF), 1.0, 0.01) << "end pel";
+      EXPECT_NEAR(Ink(PsQueryPel(hps, 41, 50), 0xFFFFFF), 0.0, 0.01) << "past the end";
+    }
+    PsDestroy(hps);
+  }
+}
+
+// A full arc with arc parameters (P, Q, 0, 0) and multiplier 1.0 is the
+// ellipse around the current position with semi-axes P and Q pels: its
+// outline is darkest at centre +- P along the row and centre +- Q along the
+// column, as wide as the line; fill covers the inside and no further.
+TEST(GpiDraw, FullArcIsCentredAndOfItsSize) {
+  struct Case { LONG p, q; LONG control; FIXED width; double pels; };
+  const Case cases[] = {{50, 50, DRO_OUTLINE, LINEWIDTH_NORMAL, 1},
+                        {60, 30, DRO_OUTLINE, LINEWIDTH_DEFAULT, 1},
+                        {40, 45, DRO_OUTLINE, LINEWIDTH_THICK, 2},
+                        {25, 40, DRO_FILL, LINEWIDTH_NORMAL, 0},
+                        {50, 50, DRO_OUTLINEFILL, LINEWIDTH_NORMAL, 1}};
+  constexpr LONG kCx = 100, kCy = 80;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "P " << c.p << " Q " << c.q << " control "
+                                    << c.control << " width " << c.pels);
+    HPS hps = WhiteSpace(200, 160);
+    POINTL centre{kCx, kCy};
+    ARCPARAMS arc{c.p, c.q, 0, 0};
+    ASSERT_EQ(GpiSetLineWidth(hps, c.width), kTrue);
+    ASSERT_EQ(GpiMove(hps, &centre), kTrue);
+    ASSERT_EQ(GpiSetArcParams(hps, &arc), kTrue);
+    ASSERT_EQ(GpiFullArc(hps, c.control, MAKEFIXED(1, 0)), GPI_OK);
+    auto ink = [&](LONG x, LONG y) { return Ink(PsQueryPel(hps, x, y), 0xFFFFFF); };
+    const double inside = c.control == DRO_OUTLINE ? 0.0 : 1.0;
+    EXPECT_NEAR(ink(kCx, kCy), inside, 0.01) << "centre";
+    EXPECT_NEAR(ink(kCx - c.p + 3, kCy), inside, 0.01) << "just inside";
+    EXPECT_NEAR(ink(kCx + c.p + 3, kCy), 0.0, 0.01) << "just outside";
+    EXPECT_NEAR(ink(kCx, kCy + c.q + 3), 0.0, 0.01) << "just outside";
+    if (c.control == DRO_OUTLINE) {
+      // Darkest outline pel on each side of the centre, and the width.
+      struct Axis { LONG from, to; bool row; LONG want; };
+      const Axis axes[] = {{0, kCx - 1, true, kCx - c.p},  {kCx + 1, 199, true, kCx + c.p},
+                           {0, kCy - 1, false, kCy - c.q}, {kCy + 1, 159, false, kCy + c.q}};
+      for (const Axis &a : axes) {
+        LONG best = -1;
+        double bestInk = -1, sum = 0;
+        for (LONG i = a.from; i <= a.to; ++i) {
+          const double v = a.row ? ink(i, kCy) : ink(kCx, i);
+          sum += v;
+          if (v > bestInk) bestInk = v, best = i;
+        }
+        const char *along = a.row ? "row" : "column";
+        EXPECT_EQ(best, a.want) << "darkest outline pel on the " << along << ", off by "
+                                << best - a.want << " pels";
+        EXPECT_NEAR(sum, c.pels, 0.1) << "outline width on the " << along << " (pels)";
+      }
+    } else {
+      // Fill reaches the pels at P and Q (half of them for fill alone, all
+      // of them under the outline) and nothing beyond.
+      const double edge = c.control == DRO_FILL ? 0.5 : 1.0;
+      EXPECT_NEAR(ink(kCx + c.p - 1, kCy), 1.0, 0.05);
+      EXPECT_NEAR(ink(kCx + c.p, kCy), edge, 0.05);
+      EXPECT_NEAR(ink(kCx + c.p + 1, kCy), 0.0, 0.01);
+      EXPECT_NEAR(ink(kCx, kCy - c.q + 1), 1.0, 0.05);
+      EXPECT_NEAR(ink(kCx, kCy - c.q), edge, 0.05);
+      EXPECT_NEAR(ink(kCx, kCy - c.q - 1), 0.0, 0.01);
+    }
+    PsDestroy(hps);
+  }
+}
+
+// Erasing sets every pel to the background colour: the system window colour
+// at first, then whatever PsSetBackColor chose.
+TEST(GpiDraw, EraseFillsWithTheBackground) {
+  struct Case { LONG back; ULONG rgb; };
+  const Case cases[] = {{SYSCLR_WINDOW, GpiColorRgb(SYSCLR_WINDOW)},
+                        {CLR_DARKBLUE, 0x000080},
+                        {CLR_WHITE, 0xFFFFFF}};
+  HPS hps = PsCreateImage(30, 20, k96Dpi, k96Dpi);
+  ASSERT_NE(hps, nullptr);
+  for (const Case &c : cases) {
+    ASSERT_EQ(GpiSetColor(hps, CLR_RED), kTrue);
+    Block(hps, 0, 19, 30, 20); // everything red first
+    ASSERT_EQ(PsSetBackColor(hps, c.back), kTrue);
+    ASSERT_EQ(GpiErase(hps), kTrue);
+    int wrong = 0;
+    for (LONG y = 0; y < 20; ++y)
+      for (LONG x = 0; x < 30; ++x) wrong += PsQueryPel(hps, x, y) != c.rgb;
+    EXPECT_EQ(wrong, 0) << "pels not erased to " << std::hex << c.rgb;
+  }
+  PsDestroy(hps);
+}
