@@ -4,8 +4,8 @@
 //
 // Supported, and nothing else: text alignment (query, set); colour by colour
 // index; line width; move; line; arc parameters and full arc (outline, fill,
-// both) with multiplier 1.0; 16 x 16 monochrome images; counted strings at a
-// point; erase to the background colour. Targets: image surfaces (PNG), SVG
+// both) with multiplier 1.0 or any other; monochrome images (16 x 16 or any
+// size); counted strings at a point; erase to the background colour. Targets: image surfaces (PNG), SVG
 // files, and caller-owned Cairo contexts (gpi_cairo.h, for windows).
 //
 // Every call checks its handle: a null pointer, or one to anything but a live
@@ -58,7 +58,7 @@ inline constexpr LONG DRO_OUTLINEFILL = 3;
 // ---- Image formats -----------------------------------------------------------
 inline constexpr LONG IMGF_MONO = 0; // 1 bit per pel, rows top to bottom, MSB left
 
-// ---- Results of the LONG-valued calls -------------------------------------------
+// ---- Results of the LONG-valued calls ----------------------------------------
 inline constexpr LONG GPI_ERROR = 0;
 inline constexpr LONG GPI_OK = 1;
 

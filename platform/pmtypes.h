@@ -1,6 +1,9 @@
 // Basic types and handles of our window and graphics layer. The names follow
 // the old desktop API the programs were designed against; the definitions
 // are our own.
+//
+// Supported: the integer types, 16.16 FIXED with MAKEFIXED, points, rectangles
+// and sizes in device pels, and the presentation-space handle HPS.
 #pragma once
 #include <cstdint>
 
@@ -21,7 +24,9 @@ inline constexpr BOOL kFalse = 0;
 constexpr FIXED MAKEFIXED(int whole, int frac) { return (whole << 16) | frac; }
 
 struct POINTL { LONG x, y; };                       // device pels, y up
-struct RECTL { LONG xLeft, yBottom, xRight, yTop; }; // device pels, y up
+// Device pels, y up; xRight and yTop lie just outside (the rectangle holds
+// pels xLeft to xRight - 1 and yBottom to yTop - 1).
+struct RECTL { LONG xLeft, yBottom, xRight, yTop; };
 struct SIZEL { LONG cx, cy; };
 
 struct PresentationSpace;
