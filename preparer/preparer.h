@@ -1,0 +1,101 @@
+// cubiprep, the ephemeris preparer: once a day, in the clock's working
+// directory, it computes the ten geocentric longitudes at local midnight of
+// yesterday, today, tomorrow and the day after, prints each set as a report
+// block, fits one cubic per body and writes Cubic.Eph (cubic_record.h).
+//
+// Files, all in the working directory: Cubic.Eph (read for its stamp, then
+// replaced), Velorin.Dat (only its first item, the time zone) and TABLE.LBR
+// (read by the outer-planet theory).
+//
+// Exit statuses: 0 when the file was already up to date or has been
+// written; 1 when Cubic.Eph could not be written (one line on standard
+// error, the old file untouched); 2 when TABLE.LBR is missing or does not
+// cover the date (the theory prints its line and ends the program).
+#pragma once
+
+#include <cstdio>
+
+#include "cubic_record.h"
+
+// Ten longitudes in BodyIndex order, radians in [0, 2pi): one epoch.
+using BodyLongitudes = double[kBodyCount];
+
+inline constexpr const char *kCubicFileName = "Cubic.Eph";
+inline constexpr const char *kSiteFileName = "Velorin.Dat";
+
+// Time zone (hours, west of Greenwich positive) used when the site file is
+// missing or its first item is not a finite number. It is the clock's own
+// default, so that both programs agree on local midnight.
+inline constexpr double kDefaultTimeZone = 4.0;
+
+// ---- The run (run.cpp) -------------------------------------------------------
+
+// The whole run of cubiprep, from the up-to-date test to "Cubic ready".
+// Prints its report on standard output, a write failure on standard error.
+// Returns the exit status (0 or 1); a missing table ends the process with
+// status 2 from inside the outer-planet theory.
+int RunCubiprep();
+
+// Computes the ten bodies at one instant in the order the theories need
+// (Moon; nutation and Sun; Mercury, Venus, Mars; Jupiter to Neptune; Pluto),
+// prints one report block (separator, then Moon, Sun, Mer, Ven, Mar, Jup,
+// Sat, Ura, Nep, Plu lines) and stores the longitudes.
+//   jd   Julian Day (Universal Time, taken as given)
+//   out  the ten longitudes (radians, [0, 2pi))
+void CalcAllBodies(double jd, BodyLongitudes out);
+
+// ---- The stamp test and the date (cubic_up_to_date.cpp) ----------------------
+
+// The operating system's local date, queried once.
+//   month  1 to 12;  day  1 to 31;  year  full year (1993)
+void GetToday(short *month, short *day, short *year);
+
+// 1 if Cubic.Eph in the working directory is a complete record (exactly
+// 324 bytes) stamped with today's local date, else 0.
+short CubicUpToDate();
+
+// 1 if the file at path holds exactly 324 bytes whose stamp is the given
+// date, else 0 (also for a missing or unreadable file).
+short CubicFileIsCurrent(const char *path, short month, short day, short year);
+
+// ---- The time zone (site_time_zone.cpp) --------------------------------------
+
+// Reads the time zone from Velorin.Dat in the working directory and prints
+// "Time Zone: %lf" with the resulting value, when the file opens.
+//   tz  in: the default (hours); out: the file's first item when it is a
+//       finite number ("%lf" syntax), otherwise unchanged
+void ReadTimeZone(double *tz);
+
+// ReadTimeZone on any file and output stream.
+//   path  the site file;  tz  as for ReadTimeZone;  out  where the line goes
+// Returns 1 if the file opened (and the line was printed), else 0.
+int ReadTimeZoneFile(const char *path, double *tz, std::FILE *out);
+
+// ---- Report text (zod_sec_str.cpp) -------------------------------------------
+
+// Zodiac text of a longitude to the arc-second: degrees within the sign
+// right-aligned in two places, the sign abbreviation, minutes and seconds:
+// 1.0 rad gives "27Ta17:44", 0.05 rad " 2Ar51:53". The count of arc-seconds
+// is truncated (x 57.2957795130823 x 3600); a count of a full circle or more
+// reads modulo the circle (2pi itself is " 0Ar00:00"). Outside [0, 2pi):
+// a negative or very large finite longitude reads as the same direction
+// reduced into the circle, then truncated (-1 rad gives " 2Aq42:15"); a NaN
+// or infinite longitude, or one whose arc-second count overflows a double,
+// gives the text "invalid". Never converts out of range.
+//   x  longitude (radians)
+// Returns a static buffer that the next call overwrites.
+const char *ZodSecStr(double x);
+
+// ---- Writing Cubic.Eph (cubic_writer.cpp) ------------------------------------
+
+// Replaces the file at path with the 324 bytes of *rec, atomically: the
+// bytes go to a new temporary file in the same directory (path + ".XXXXXX"),
+// which is flushed to the disk and then renamed over path. On any failure
+// the temporary file is removed, path is left as it was, and *error holds
+// the errno of the failing step. Ignores SIGXFSZ for the rest of the
+// process, so that a file-size limit fails the write instead of killing it.
+//   path   target file, e.g. "Cubic.Eph"
+//   rec    record to write
+//   error  output: errno of the failure (untouched on success)
+// Returns true when path now holds the new record.
+bool WriteCubicFile(const char *path, const CubicRecord *rec, int *error);

@@ -1,0 +1,52 @@
+// The preparer's test whether Cubic.Eph already carries today's date.
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "preparer.h"
+#include "process_run.h"
+
+namespace {
+
+// Bytes of a file stamped 1993-05-31 (05 1F C9 07), cut or padded to size.
+std::string StampedFile(std::size_t size, unsigned char month,
+                        unsigned char day, int year) {
+  std::string bytes(size, '\0');
+  const unsigned char stamp[4] = {month, day,
+                                  static_cast<unsigned char>(year & 0xFF),
+                                  static_cast<unsigned char>(year >> 8)};
+  std::memcpy(bytes.data(), stamp, size < 4 ? size : 4);
+  return bytes;
+}
+
+TEST(CubicFileIsCurrent, StampAndSizeTable) {
+  struct Case {
+    const char *what;
+    long size; // -1: no file
+    unsigned char month, day;
+    int year;
+    short want;
+  } cases[] = {
+      {"today, complete", 324, 5, 31, 1993, 1},
+      {"no file", -1, 5, 31, 1993, 0},
+      {"same day and month, last year", 324, 5, 31, 1992, 0},
+      {"yesterday", 324, 5, 30, 1993, 0},
+      {"next month", 324, 6, 31, 1993, 0},
+      {"empty file", 0, 0, 0, 0, 0},
+      {"three bytes", 3, 5, 31, 1993, 0},
+      {"stamp only", 4, 5, 31, 1993, 0},
+      {"one byte short", 323, 5, 31, 1993, 0},
+      {"one byte long", 325, 5, 31, 1993, 0},
+  };
+  for (const auto &c : cases) {
+    TempDir dir;
+    const std::string path = dir / "Cubic.Eph";
+    if (c.size >= 0)
+      WriteWholeFile(path, StampedFile(static_cast<std::size_t>(c.size),
+                                       c.month, c.day, c.year));
+    EXPECT_EQ(CubicFileIsCurrent(path.c_str(), 5, 31, 1993), c.want) << c.what;
+  }
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+// Helpers of the end-to-end tests and the benchmark: run a program in a
+// directory with a fixed clock and collect what it printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What a finished child process left.
+struct ProcessResult {
+  int status = -1;  // exit status, or 128 + signal number when killed
+  std::string out;  // everything written to standard output
+  std::string err;  // everything written to standard error
+};
+
+// Options of one run.
+struct RunOptions {
+  std::string dir;                 // working directory of the child
+  std::string fake_time;           // "1993-05-31 10:00:00" UTC; empty: real clock
+  std::vector<std::string> args;   // arguments after the program name
+  long file_size_limit = -1;       // RLIMIT_FSIZE in bytes; -1: unchanged
+};
+
+// True when the build found libfaketime, which RunOptions.fake_time needs.
+bool HaveFakeTime();
+
+// Runs program (an absolute path) with TZ=UTC, under libfaketime when a
+// time is given, in options.dir, and waits for it.
+ProcessResult RunProgram(const std::string &program, const RunOptions &options);
+
+// A fresh directory under $TMPDIR (or /tmp), removed with its content when
+// the object goes.
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir &) = delete;
+  TempDir &operator=(const TempDir &) = delete;
+  const std::string &path() const { return path_; }
+  std::string operator/(const std::string &name) const {
+    return path_ + "/" + name;
+  }
+
+private:
+  std::string path_;
+};
+
+// Whole content of a file as bytes; empty when it cannot be read.
+std::string ReadWholeFile(const std::string &path);
+// Writes bytes as the whole content of path.
+void WriteWholeFile(const std::string &path, const std::string &bytes);
+// Names in dir, sorted.
+std::vector<std::string> ListDir(const std::string &dir);
