@@ -53,12 +53,13 @@ bool WriteCubicFile(const char *path, const CubicRecord *rec, int *error) {
     return false;
   }
   // mkstemp creates the file for its owner alone; give it the mode that a
-  // plain create would (0666 less the umask), as the old program's file had.
+  // plain create would (0666 less the umask). A file system without modes
+  // refuses this, which harms nothing, so the result is not examined.
   const mode_t mask = umask(0);
   umask(mask);
+  (void)fchmod(fd, 0666 & ~mask);
   int failed = 0;
-  if (fchmod(fd, 0666 & ~mask) != 0) failed = errno;
-  if (failed == 0 && !WriteAll(fd, bytes, sizeof bytes)) failed = errno;
+  if (!WriteAll(fd, bytes, sizeof bytes)) failed = errno;
   if (failed == 0 && fsync(fd) != 0) failed = errno;
   if (close(fd) != 0 && failed == 0) failed = errno;
   if (failed == 0 && rename(temp.c_str(), path) != 0) failed = errno;
