@@ -124,9 +124,15 @@ int main(int argc, char **argv) {
     } else if (opt == "--mc") {
       chart.MCPos = ParseLongitude(value, "--mc");
     } else if (opt == "--cusps") {
-      ParseLongitudes(value, "--cusps", 4, chart.CuspPos);
+      // The record is packed: its fields are filled one by one, never
+      // through a pointer that may be misaligned.
+      LONG cusps[4];
+      ParseLongitudes(value, "--cusps", 4, cusps);
+      for (int k = 0; k < 4; ++k) chart.CuspPos[k] = cusps[k];
     } else if (opt == "--bodies") {
-      ParseLongitudes(value, "--bodies", 10, chart.BodyPos);
+      LONG bodies[10];
+      ParseLongitudes(value, "--bodies", 10, bodies);
+      for (int k = 0; k < 10; ++k) chart.BodyPos[k] = bodies[k];
     } else if (opt == "--size") {
       const size_t x = value.find('x');
       if (x == std::string::npos) UsageError("--size: wanted WIDTHxHEIGHT, got \"" + value + "\"");
