@@ -11,7 +11,8 @@
 // Positions of one chart moment, as the clock keeps them: a packed record of
 // 260 bytes, little-endian. Every used field is an ecliptic longitude in
 // whole arc-seconds, in [0, 1296000). The library reads only the named
-// fields; the reserved bytes may hold anything.
+// fields; the reserved bytes may hold anything. The fields are not aligned:
+// read and write them by name, never through a LONG pointer to one.
 #pragma pack(push, 1)
 struct ChartPositions {
   BYTE Reserved0[71];
