@@ -25,11 +25,16 @@ extern double NutLong;       // nutation in longitude (radians), set by Nutation
 
 // U = (T - 1) / 100: ten thousand Julian years from J2000.0.
 double TimeU(double T);
-// Sets NutLong for U.
+// Sets NutLong (radians, at most 898e-7 in magnitude) for U from its two
+// largest terms.
 void Nutation(double U);
-// Fills every field of *rec with the Sun of U (reads NutLong).
+// Fills every field of *rec with the Sun of U (reads NutLong): HelioLong is
+// the geometric longitude of the mean equinox of date (radians, not
+// reduced), Radius the distance (AU), GeoLong the apparent longitude with
+// aberration and NutLong, in [0, 2pi).
 void SunPos(double U, BodyRecord *rec);
-// General precession in longitude from J2000.0 to T (radians).
+// General precession in longitude from J2000.0 to T (Julian centuries from
+// JD 2415020.0), in radians; negative before J2000.0.
 double GenPrecession(double T);
 // The five-year table block of T: *year a multiple of five, *frac the time
 // since 0h of 1 January of *year in units of 2000 days.
@@ -37,7 +42,9 @@ void TableTime(double T, double *frac, int *year);
 
 // ---- The Moon (moon.cpp) ---------------------------------------------------
 
-// Writes rec->GeoLong only (mean equinox of date; no nutation).
+// Writes rec->GeoLong only: the Moon's geocentric longitude for T (Julian
+// centuries from JD 2415020.0), mean equinox of date (no nutation), in
+// [0, 2pi).
 void MoonPos(double T, BodyRecord *rec);
 
 // ---- Reduction and inner planets (helio_to_geo.cpp, inner_planets.cpp) -----
@@ -45,6 +52,11 @@ void MoonPos(double T, BodyRecord *rec);
 // Adds SunRecord's geocentric coordinates to the heliocentric position of
 // *rec; writes GeoX, GeoY, GeoZ and a geometric GeoLong in (-pi, pi].
 void HelioToGeo(BodyRecord *rec);
+// Each fills every field of *rec for U (ten thousand Julian years from
+// J2000.0): HelioLong (radians, not reduced to one turn), HelioLat
+// (radians), Radius (AU), the geocentric coordinates, and GeoLong in
+// [0, 2pi) with aberration and NutLong. Needs SunPos and Nutation of the
+// same epoch.
 void MercuryPos(double U, BodyRecord *rec);
 void VenusPos(double U, BodyRecord *rec);
 void MarsPos(double U, BodyRecord *rec);
@@ -75,14 +87,24 @@ enum OuterTableStatus {
 // The reading step of ReadOuterTable, without printing or ending: the block
 // of year (a multiple of five) from the table file at path into table.
 // *last_year receives the last year the file's complete blocks cover (1599
-// when it holds none); table is left alone unless the block was read whole.
-// Returns an OuterTableStatus.
+// when it holds none; left as it was when the file cannot be opened); table
+// is left alone unless the block was read whole. Returns an
+// OuterTableStatus.
 int LoadOuterBlock(const char *path, int year, double *table, int *last_year);
-// One planet from its three rows (21 values) and the powers f^1..f^6.
+// One planet from its three rows (21 values: longitude in radians, latitude
+// in radians, distance in AU, each the coefficients of f^0..f^6) and the
+// powers f^1..f^6: fills HelioLong in [0, 2pi), HelioLat, Radius, and
+// through HelioToGeo the geocentric fields (GeoLong still geometric).
 void OuterPlanetPos(const double *rows, BodyRecord *rec, const double *powers);
-// Adds the aberration series and NutLong to the four GeoLongs.
+// Adds the aberration series and NutLong to the four GeoLongs, leaving them
+// in [0, 2pi).
+//   T  Julian centuries from JD 2415020.0
 void OuterCorrect(double T);
 
 // ---- Pluto (pluto.cpp) -----------------------------------------------------
 
+// Fills every field of *rec with Pluto at T (Julian centuries from
+// JD 2415020.0): heliocentric series carried to the mean equinox of date,
+// reduced to the Earth, plus NutLong; no aberration. The series holds from 1885 to
+// 2099; outside it the result is finite but drifts.
 void PlutoPos(double T, BodyRecord *rec);

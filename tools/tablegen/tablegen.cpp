@@ -3,16 +3,18 @@
 //
 //   tablegen [-v] [-j THREADS] OUTPUT EPHE_DIR
 //
-// -v prints the largest residual of every block.
+//   -v          also print the largest residual of every block
+//   -j THREADS  blocks fitted in parallel (default: one per processor)
+//
 // For every five-year block from 1600 through 2395 (up to the end of 2399)
 // and for Jupiter, Saturn, Uranus and Neptune, it samples the heliocentric
 // geometric longitude, latitude and distance, referred to the mean ecliptic
 // and equinox of date (the theory adds the nutation itself), and fits each
 // of the twelve rows by least squares with a polynomial of degree 6 in f,
-// the time since 0h of 1 January of the block's first year in units of 2000
-// days (the longitude unwrapped first). Coefficients
-// are written as little-endian int32 counts of 1e-6 radian or AU, 12 rows of
-// 7 per block, blocks in time order, no header.
+// the time since 0h of 1 January of the block's first year in units of
+// 2000 days (the longitude unwrapped first). Coefficients are written as
+// little-endian int32 counts of 1e-6 radian or AU, 12 rows of 7 per block,
+// blocks in time order, no header.
 //
 // Dates the ephemeris files of EPHE_DIR cover are taken from them (DE431);
 // earlier dates from the library's analytical ephemeris. The output depends
