@@ -152,12 +152,12 @@ protected:
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  // Runs the tool with arguments; returns its exit status, its output and
-  // error text in out_ and err_.
+  // Runs the tool with arguments in the temporary directory; returns its
+  // exit status, its output and error text in out_ and err_.
   int Run(const std::string &args) {
     const std::string out = dir_ + "/stdout", err = dir_ + "/stderr";
-    const std::string cmd = std::string("'") + WHEEL_RENDER + "' " + args + " >'" + out +
-                            "' 2>'" + err + "'";
+    const std::string cmd = "cd '" + dir_ + "' && '" + WHEEL_RENDER + "' " + args + " >'" +
+                            out + "' 2>'" + err + "'";
     const int status = std::system(cmd.c_str());
     out_ = Slurp(out);
     err_ = Slurp(err);
