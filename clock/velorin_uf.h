@@ -1,0 +1,74 @@
+// VelorinUf: the clock engine behind the windows. It prepares the site and
+// the day's cubics once at start, and on every tick writes the clock, the
+// sidereal time, the chart angles and (every thirtieth call) the bodies into
+// the main window and into ChartPositions for the wheel.
+#pragma once
+
+#include "clock_text.h"
+#include "cubic_record.h"
+#include "gpf.h"
+#include "pmdos.h"
+#include "rotula.h"
+#include "site_file.h"
+#include "terr.h"
+
+// The wheel's repaint request, posted after every body update.
+inline constexpr ULONG UM_INVALIDATE = WM_USER + 1;
+
+// Text items of the main window that the clock writes.
+inline constexpr ULONG kItemClock = 10005;
+inline constexpr ULONG kItemSidTime = 10017;
+inline constexpr ULONG kItemMc = 10019;
+inline constexpr ULONG kItemAsc = 10020;
+inline constexpr ULONG kItemCusp11 = 10030;
+inline constexpr ULONG kItemCusp12 = 10034;
+inline constexpr ULONG kItemCusp2 = 10035;
+inline constexpr ULONG kItemCusp3 = 10036;
+inline constexpr ULONG kItemFirstBody = 10049; // Sun; Pluto is 10058
+
+// Engine state, alive for the whole run.
+extern TerrData terrData;             // site and the angles of the last tick
+extern TimeData timeData;             // time zone, JD and T of the last tick
+extern ChartPositions chartPositions; // arc-seconds for the wheel
+extern CubicRecord cubicRecord;       // the day's cubics, read at start
+extern BYTE PlanetCounter;            // 0 .. 29; bodies on the call that finds 1
+
+// The wheel window's client, owned by the shell; 0 while it does not exist.
+extern HWND hwndWndWheel;
+
+// Texts of one clock update, exactly as the main window shows them.
+struct ClockTexts {
+  char clock[16];      // item 10005
+  char sidTime[16];    // item 10017
+  char mc[20], asc[20], cusp11[20], cusp12[20], cusp2[20], cusp3[20];
+  bool haveBodies;     // the update evaluated the bodies
+  char bodies[kBodyCount][20]; // items 10049 .. 10058
+};
+
+// Prepares the engine: default site, the site file Velorin.Dat over it,
+// ChartPositions cleared, Cubic.Eph read. Says on standard error, one line
+// each, when Cubic.Eph is missing, incomplete or not today's, when the
+// site's time zone differs from the system's offset from Universal Time,
+// and when the site lies inside a polar circle.
+void UfInitVelorin();
+// Starts and stops timer 1 (4000 ms) of the record's window.
+void UfStartTimer(PGPFPARMS pgp);
+void UfStopTimer(PGPFPARMS pgp);
+// One clock tick for the record's window (the main window's client).
+void UfUpdateClock(PGPFPARMS pgp);
+
+// The computation of one tick at the local date and time *now, without the
+// window: sets the records and ChartPositions, fills *texts, evaluates the
+// bodies when withBodies. UfUpdateClock and `velorin --print` both use it.
+void UfComputeClock(const DATETIME *now, bool withBodies, ClockTexts *texts);
+
+// The wheel window's painting: WM_CREATE reads the display resolution,
+// WM_SIZE keeps the size, WM_PAINT draws the wheel; other messages nothing.
+void UfPaintHsWheel(PGPFPARMS pgp);
+// UM_INVALIDATE: the whole wheel window is repainted; other messages nothing.
+void UfInvalidate(PGPFPARMS pgp);
+
+// The wheel's geometry for a window of widthMm x heightMm millimetres and
+// width x height pels: radius (mm, at least 40) and centre (pels).
+LONG UfWheelRadius(LONG widthMm, LONG heightMm);
+POINTL UfWheelCentre(SHORT width, SHORT height);

@@ -1,0 +1,296 @@
+// Start-up, message loop and shutdown; the window-procedure protocol and
+// the default handling shared by both windows.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "velorin.h"
+#include "velorin_uf.h"
+
+int EndOfAppl;
+HMODULE hmodVelorin;
+HAB habMainTask;
+HMQ hmqMainTask;
+char szTaskList[64];
+SWCNTRL Swctl;
+HSWITCH hSwitch;
+HWND hwndHelp;
+HWND hwndFrameMainWindow, hwndMainWindow;
+HWND hwndFrameWndWheel, hwndWndWheel;
+
+namespace {
+
+HELPINIT hmiHelpData;
+
+void ShowBox(HWND owner, const char *text, const char *title) {
+  WinMessageBox(HWND_DESKTOP, owner, text, title, 1, MB_OK | MB_MOVEABLE);
+}
+
+// Asks the help instance for a panel; true when it is shown.
+bool DisplayPanel(USHORT panel) {
+  if (hwndHelp == 0) return false;
+  return WinSendMsg(hwndHelp, HM_DISPLAY_HELP, MPFROMSHORT(panel), HM_RESOURCEID) == 0;
+}
+
+} // namespace
+
+void InitializeApplication() {
+  GpfInitThread(habMainTask, hmqMainTask);
+  UfInitVelorin();
+}
+
+void EndApplication() { EndOfAppl = 1; }
+
+MRESULT GpfDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  auto *pgp = static_cast<PGPFPARMS>(WinQueryWindowPtr(hwnd, QWL_USER));
+  if (!pgp) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+
+  switch (msg) {
+  case WM_INITDLG: {
+    WinAssociateHelpInstance(hwndHelp, GpfGetHwndFrame(hwnd));
+    // The system window colour, unless the window names its own background.
+    pgp->BgColor = SYSCLR_WINDOW;
+    LONG value;
+    ULONG found;
+    if (WinQueryPresParam(hwnd, PP_BACKGROUNDCOLOR, 0, &found, sizeof value, &value,
+                          QPF_NOINHERIT))
+      pgp->BgColor = value;
+    if (WinQueryPresParam(hwnd, PP_BACKGROUNDCOLORINDEX, 0, &found, sizeof value, &value,
+                          QPF_NOINHERIT))
+      pgp->BgColor = value;
+    return pgp->mresult;
+  }
+  case WM_DESTROY:
+    GpfDestroyTemplate(hwnd);
+    WinSetWindowPtr(hwnd, QWL_USER, nullptr);
+    std::free(pgp);
+    return 0;
+  case WM_ERASEBACKGROUND:
+    return 0; // the client paints its own background
+  case WM_SIZE:
+    if (pgp->Options & GPF_OPT_ADJUSTSIZE) GpfAdjustControlSize(hwnd, mp1, mp2);
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  case WM_CHAR:
+    pgp->mresult = GpfSetTabulation(hwnd, msg, mp1, mp2);
+    return pgp->mresult;
+  case WM_PAINT:
+  case WM_MOVE:
+  case WM_MOUSEMOVE:
+  case WM_MENUSELECT:
+  case WM_MENUEND:
+  case WM_CONTROLPOINTER:
+    GpfSendMsgInformation(pgp, msg);
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  case WM_MEASUREITEM:
+    return GpfMeasureItem(pgp);
+  case WM_DRAWITEM:
+    return GpfDrawItem(pgp);
+  case WM_TIMER:
+    return 0;
+  case HM_ERROR:
+    if (ULONGFROMMP(mp1) == HMERR_NO_MEMORY) {
+      ShowBox(hwnd, "Help Terminated Due to Error", "Help Error");
+      WinDestroyHelpInstance(hwndHelp);
+      hwndHelp = 0;
+    }
+    return 0;
+  case HM_HELPSUBITEM_NOT_FOUND: {
+    const USHORT frameId = WinQueryWindowUShort(GpfGetHwndFrame(hwnd), QWS_ID);
+    const USHORT panel = USHORT2FROMMP(mp2);
+    if (SHORT1FROMMP(mp1) == HLPM_MENU) {
+      if (!DisplayPanel(panel) && !DisplayPanel(frameId)) DisplayPanel(PANEL_GENERAL);
+    } else if (!DisplayPanel(panel)) {
+      GpfDisplayHelp(WinQueryFocus(HWND_DESKTOP));
+    }
+    return 1;
+  }
+  case HM_QUERY_KEYS_HELP:
+    return PANEL_KEYS;
+  case HM_EXT_HELP_UNDEFINED:
+    DisplayPanel(PANEL_GENERAL);
+    return 0;
+  default:
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+BOOL GpfDisplayHelp(HWND hwnd) {
+  if (WinQueryAnchorBlock(hwnd) == 0 || hwndHelp == 0) return kFalse;
+  const HWND desktop = WinQueryDesktopWindow(habMainTask, 0);
+  for (HWND w = hwnd; w != 0 && w != desktop && w != HWND_DESKTOP;
+       w = WinQueryWindow(w, QW_PARENT)) {
+    const USHORT id = WinQueryWindowUShort(w, QWS_ID);
+    if (id != FID_CLIENT && DisplayPanel(id)) return kTrue;
+  }
+  return DisplayPanel(PANEL_GENERAL) ? kTrue : kFalse;
+}
+
+MRESULT GpfWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, PFNGPFDISPATCH dispatch) {
+  auto *pgp = static_cast<PGPFPARMS>(WinQueryWindowPtr(hwnd, QWL_USER));
+  if (!pgp && msg == WM_CREATE) {
+    pgp = static_cast<PGPFPARMS>(std::calloc(1, sizeof(GPFPARMS)));
+    if (pgp) WinSetWindowPtr(hwnd, QWL_USER, pgp);
+  }
+  if (!pgp) return GpfDefWindowProc(hwnd, msg, mp1, mp2);
+
+  // The outer message's fields, for a message sent while this one is handled.
+  const USHORT saveMsg = pgp->msg;
+  const MPARAM saveMp1 = pgp->mp1, saveMp2 = pgp->mp2;
+  const MRESULT saveResult = pgp->mresult;
+  const USHORT saveCommand = pgp->Command, saveNotify = pgp->Notify;
+  const HWND saveControl = pgp->hwndControl;
+  const LONG saveComponent = pgp->VsComponentId;
+
+  pgp->hwnd = hwnd;
+  pgp->msg = static_cast<USHORT>(msg);
+  pgp->mp1 = mp1;
+  pgp->mp2 = mp2;
+  pgp->mresult = 0;
+  pgp->Command = 0;
+  pgp->Notify = 0;
+
+  const MRESULT result = dispatch(pgp);
+
+  // After WM_DESTROY the record is gone.
+  if (auto *still = static_cast<PGPFPARMS>(WinQueryWindowPtr(hwnd, QWL_USER))) {
+    still->msg = saveMsg;
+    still->mp1 = saveMp1;
+    still->mp2 = saveMp2;
+    still->mresult = saveResult;
+    still->Command = saveCommand;
+    still->Notify = saveNotify;
+    still->hwndControl = saveControl;
+    still->VsComponentId = saveComponent;
+  }
+  return result;
+}
+
+bool GpfProcessCommand(PGPFPARMS pgp, void (*command)(PGPFPARMS), void (*closeAction)(PGPFPARMS),
+                       MRESULT *result) {
+  switch (pgp->msg) {
+  case WM_COMMAND:
+  case WM_SYSCOMMAND:
+  case WM_HELP:
+    pgp->Command = USHORT1FROMMP(pgp->mp1);
+    pgp->Notify = 0;
+    command(pgp);
+    *result = (pgp->Flag & GPF_FLAG_HANDLED)
+                  ? pgp->mresult
+                  : GpfDefWindowProc(pgp->hwnd, pgp->msg, pgp->mp1, pgp->mp2);
+    return true;
+  case WM_CONTROL:
+    pgp->Command = USHORT1FROMMP(pgp->mp1);
+    pgp->Notify = USHORT2FROMMP(pgp->mp1);
+    command(pgp);
+    *result = pgp->mresult;
+    return true;
+  case WM_VSCROLL:
+  case WM_HSCROLL:
+    pgp->Command = USHORT1FROMMP(pgp->mp1);
+    pgp->Notify = USHORT2FROMMP(pgp->mp2);
+    if (pgp->Command != FID_VERTSCROLL && pgp->Command != FID_HORZSCROLL) command(pgp);
+    *result = pgp->mresult;
+    return true;
+  case WM_CLOSE:
+    pgp->Command = DID_CANCEL;
+    pgp->Notify = 0;
+    command(pgp);
+    if (!(pgp->Flag & GPF_FLAG_HANDLED)) closeAction(pgp);
+    *result = pgp->mresult;
+    return true;
+  default:
+    return false;
+  }
+}
+
+int VelorinStartup() {
+  hmodVelorin = 0;
+  hwndHelp = 0;
+  std::snprintf(szTaskList, sizeof szTaskList, "%s", "Velorin");
+  EndOfAppl = 0;
+
+  habMainTask = WinInitialize(0);
+  if (habMainTask == 0) {
+    std::fprintf(stderr, "velorin: %s; 'velorin --print' shows the clock's texts without a "
+                         "display.\n", PmBackendError());
+    return 1;
+  }
+  hmqMainTask = WinCreateMsgQueue(habMainTask, 1024);
+  WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, kFalse));
+  std::snprintf(Swctl.szSwtitle, sizeof Swctl.szSwtitle, "%.63s", szTaskList);
+  RegisterResources();
+
+  InitializeApplication();
+
+  hmiHelpData = HELPINIT{};
+  hmiHelpData.cb = 44;
+  hmiHelpData.ulReturnCode = 0;
+  hmiHelpData.pszTutorialName = nullptr;
+  hmiHelpData.phtHelpTable = PMHELPTABLE_RESOURCE(ID_HELPTABLE);
+  hmiHelpData.hmodHelpTableModule = hmodVelorin;
+  hmiHelpData.hmodAccelActionBarModule = 0;
+  hmiHelpData.idAccelTable = 0;
+  hmiHelpData.idActionBar = 0;
+  hmiHelpData.pszHelpWindowTitle = szTaskList;
+  hmiHelpData.fShowPanelId = CMIC_HIDE_PANEL_ID;
+  hmiHelpData.pszHelpLibraryName = "Velorin.Hlp";
+
+  if (GpfP2CLevel() != 2) {
+    ShowBox(HWND_DESKTOP, "Gpf Verion Error", "Invalid P2C Level");
+    WinDestroyMsgQueue(hmqMainTask);
+    WinTerminate(habMainTask);
+    return 0;
+  }
+
+  hwndHelp = WinCreateHelpInstance(habMainTask, &hmiHelpData);
+  if (hwndHelp == 0) {
+    ShowBox(HWND_DESKTOP, "Help Not Available", "Help Creation Error");
+  } else if (hmiHelpData.ulReturnCode != 0) {
+    ShowBox(HWND_DESKTOP, "Help Terminated Due to Error", "Help Creation Error");
+    WinDestroyHelpInstance(hwndHelp);
+    hwndHelp = 0;
+  }
+
+  CreateMainWindow(nullptr);
+  if (hwndFrameMainWindow == 0 || hwndMainWindow == 0) {
+    WinDestroyMsgQueue(hmqMainTask);
+    WinTerminate(habMainTask);
+    return 0;
+  }
+
+  Swctl.hwnd = hwndFrameMainWindow;
+  Swctl.hwndIcon = static_cast<HWND>(WinSendMsg(hwndFrameMainWindow, WM_QUERYICON, 0, 0));
+  Swctl.hprog = 0;
+  PID pid = 0;
+  TID tid = 0;
+  WinQueryWindowProcess(hwndFrameMainWindow, &pid, &tid);
+  Swctl.idProcess = pid;
+  Swctl.idSession = 0;
+  Swctl.uchVisibility = SWL_VISIBLE;
+  Swctl.fbJump = SWL_JUMPABLE;
+  hSwitch = WinAddSwitchEntry(&Swctl);
+
+  ShowMainWindow(nullptr);
+  return -1; // running
+}
+
+void VelorinMessageLoop() {
+  QMSG qmsg;
+  while (EndOfAppl == 0) {
+    if (!WinGetMsg(habMainTask, &qmsg, 0, 0, 0)) {
+      // WM_QUIT, or (headless) nothing left that could ever arrive.
+      EndApplication();
+    } else {
+      WinDispatchMsg(habMainTask, &qmsg);
+    }
+  }
+}
+
+int VelorinShutdown() {
+  WinDestroyWindow(hwndFrameMainWindow);
+  if (hwndHelp != 0) WinDestroyHelpInstance(hwndHelp);
+  hwndHelp = 0;
+  WinDestroyMsgQueue(hmqMainTask);
+  WinTerminate(habMainTask);
+  return 0;
+}

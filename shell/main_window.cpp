@@ -1,0 +1,102 @@
+// The main window: the clock face. Its client owns the clock timer, makes a
+// clock update when shown and on every tick, shows the wheel window, and
+// ends the program when closed.
+#include "velorin.h"
+#include "velorin_uf.h"
+
+namespace {
+
+// The main window's close action: end the message loop.
+void CloseMainWindow(PGPFPARMS pgp) { WinPostMsg(pgp->hwnd, WM_QUIT, 0, 0); }
+
+} // namespace
+
+HWND CreateMainWindow(PVOID pCreateParams) {
+  WinRegisterClass(habMainTask, "MainWindow", fnwpMainWindow,
+                   CS_MOVENOTIFY | CS_SIZEREDRAW | CS_SYNCPAINT | CS_SAVEBITS | CS_CLIPSIBLINGS,
+                   16);
+  hwndFrameMainWindow = GpfCreateTemplate(ID_MAINWINDOW, hmodVelorin, HWND_DESKTOP,
+                                          HWND_DESKTOP, pCreateParams, 0, 0);
+  return hwndFrameMainWindow;
+}
+
+MRESULT ShowMainWindow(PVOID pCreateParams) {
+  GpfExecAsyncProc(AsynShowMainWindow, pCreateParams, hmqMainTask);
+  return 0;
+}
+
+void AsynShowMainWindow(PVOID pCreateParams) {
+  if (hwndFrameMainWindow == 0) CreateMainWindow(pCreateParams);
+  WinSetWindowPos(hwndFrameMainWindow, HWND_TOP, 0, 0, 0, 0,
+                  SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
+  WinShowWindow(hwndMainWindow, kTrue);
+}
+
+MRESULT fnwpMainWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return GpfWindowProc(hwnd, msg, mp1, mp2, ProcessMainWindow);
+}
+
+void CommandMainWindow(PGPFPARMS pgp) {
+  pgp->Flag |= GPF_FLAG_HANDLED;
+  // No command is handled here.
+  pgp->Flag &= ~GPF_FLAG_HANDLED;
+}
+
+void WmInitWndMainWindow(PGPFPARMS pgp) {
+  pgp->mresult = 0;
+  UfStartTimer(pgp);
+}
+
+void WmShowMainWindow(PGPFPARMS pgp) {
+  pgp->mresult = 0;
+  ShowWndWheel(nullptr);
+  UfUpdateClock(pgp);
+}
+
+void WmTimerMainWindow(PGPFPARMS pgp) {
+  pgp->mresult = 0;
+  UfUpdateClock(pgp);
+}
+
+void WmDestroyMainWindow(PGPFPARMS pgp) {
+  pgp->mresult = 0;
+  UfStopTimer(pgp);
+  hwndFrameMainWindow = 0;
+  hwndMainWindow = 0;
+}
+
+MRESULT ProcessMainWindow(PGPFPARMS pgp) {
+  MRESULT result;
+  if (GpfProcessCommand(pgp, CommandMainWindow, CloseMainWindow, &result)) return result;
+
+  switch (pgp->msg) {
+  case WM_CREATE:
+    pgp->Options |= GPF_OPT_ADJUSTSIZE;
+    hwndMainWindow = pgp->hwnd;
+    hwndFrameMainWindow = GpfGetHwndFrame(pgp->hwnd);
+    pgp->hab = habMainTask;
+    return 0;
+  case WM_INITDLG:
+    GpfDefWindowProc(pgp->hwnd, pgp->msg, pgp->mp1, pgp->mp2);
+    WmInitWndMainWindow(pgp);
+    return pgp->mresult;
+  case WM_SHOW:
+    if (SHORT1FROMMP(pgp->mp1) != 0) WmShowMainWindow(pgp);
+    return pgp->mresult;
+  case WM_TIMER:
+    WmTimerMainWindow(pgp);
+    return pgp->mresult;
+  case WM_PAINT: {
+    pgp->hps = WinBeginPaint(pgp->hwnd, 0, &pgp->rcl);
+    WinFillRect(pgp->hps, &pgp->rcl, pgp->BgColor);
+    WinEndPaint(pgp->hps);
+    break;
+  }
+  case WM_DESTROY:
+    WmDestroyMainWindow(pgp);
+    break;
+  default:
+    break;
+  }
+  return GpfDefWindowProc(pgp->hwnd, pgp->msg, pgp->mp1, pgp->mp2);
+}

@@ -1,0 +1,117 @@
+// Templates 10004 (main window) and 10038 (wheel window), the logo bitmap
+// 10070 and help table 10000, registered with the window system.
+#include <vector>
+
+#include "gpi.h"
+#include "resources.h"
+#include "velorin.h"
+
+const char kVersionLine[] = "v 0.9 5/93 Velorin team";
+
+namespace {
+
+constexpr ULONG kLeft = WS_VISIBLE | DT_LEFT | DT_VCENTER;
+constexpr ULONG kCentre = WS_VISIBLE | DT_CENTER | DT_VCENTER;
+constexpr auto kText = GpfControlKind::kStaticText;
+const char *const kTimes12 = "12.Tms Rmn";
+const char *const kTimes10 = "10.Tms Rmn";
+const char *const kHelv = "10.Helvetica";
+const char *const kCourier = "10.Courier Bold";
+
+// The main window's controls, in template order: labels in the left column
+// (x 2), values in the right one (x 54), the logo, the title and version.
+const GpfControl kMainControls[] = {
+    {10005, kText, "12:00:00AM", 0, 8, 210, 62, 11, kCentre, kTimes12, CLR_RED, SYSCLR_WINDOW},
+    {10017, kText, "00:00:00", 0, 54, 202, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {10019, kText, "00:00:00", 0, 54, 193, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {10020, kText, "00:00:00", 0, 54, 166, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {10021, kText, "Sid Time", 0, 2, 202, 40, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10023, kText, "MC", 0, 2, 193, 18, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10024, kText, "Asc", 0, 2, 166, 38, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10003, kText, "11th House", 0, 2, 184, 50, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10030, kText, "00:00:00", 0, 54, 184, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {10031, kText, "12th House", 0, 2, 175, 50, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10032, kText, "2nd House", 0, 2, 157, 50, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10033, kText, "3rd House", 0, 2, 148, 50, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10034, kText, "00:00:00", 0, 54, 175, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {10035, kText, "00:00:00", 0, 54, 157, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {10036, kText, "00:00:00", 0, 54, 148, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {10018, kText, "Sun", 0, 2, 138, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10022, kText, "Moon", 0, 2, 129, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10039, kText, "Mercury", 0, 2, 120, 36, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10040, kText, "Venus", 0, 2, 111, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10041, kText, "Mars", 0, 2, 102, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10042, kText, "Jupiter", 0, 2, 93, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10044, kText, "Saturn", 0, 2, 84, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10046, kText, "Uranus", 0, 2, 75, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10047, kText, "Neptune", 0, 2, 66, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10048, kText, "Pluto", 0, 2, 57, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10049, kText, "00Ar00", 0, 54, 138, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {10050, kText, "00Ar00", 0, 54, 129, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {10051, kText, "00Ar00", 0, 54, 120, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {10052, kText, "00Ar00", 0, 54, 111, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {10053, kText, "00Ar00", 0, 54, 102, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {10054, kText, "00Ar00", 0, 54, 93, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {10055, kText, "00Ar00", 0, 54, 84, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {10056, kText, "00Ar00", 0, 54, 75, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {10057, kText, "00Ar00", 0, 54, 66, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {10058, kText, "00Ar00", 0, 54, 57, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {10067, GpfControlKind::kStaticBitmap, nullptr, ID_LOGO, 10, 18, 70, 36, WS_VISIBLE, nullptr,
+     GPF_NOCOLOR, GPF_NOCOLOR},
+    {10068, kText, kVersionLine, 0, 0, 0, 92, 9, kCentre, kTimes10, CLR_WHITE, CLR_DARKBLUE},
+    {10069, kText, "Velorin", 0, 0, 9, 92, 9, kCentre, kTimes10, CLR_WHITE, CLR_DARKBLUE},
+};
+
+const GpfTemplate kMainTemplate = {
+    ID_MAINWINDOW, "Velorin", 0, 1, 420, 236,
+    WS_VISIBLE | WS_CLIPSIBLINGS | WS_SAVEBITS | FS_SIZEBORDER,
+    FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_NOBYTEALIGN,
+    "MainWindow", 0, nullptr, GPF_NOCOLOR, SYSCLR_WINDOW,
+    kMainControls, sizeof kMainControls / sizeof kMainControls[0],
+};
+
+// The wheel window: a thin-bordered child without title bar, right of the
+// value column.
+const GpfTemplate kWheelTemplate = {
+    ID_WNDWHEEL, nullptr, 108, 0, 308, 224,
+    WS_VISIBLE | WS_CLIPSIBLINGS | WS_SAVEBITS | WS_SYNCPAINT | FS_BORDER,
+    FCF_NOBYTEALIGN,
+    "WndWheel", 0, "10.Courier Bold", CLR_BLACK, GPF_NOCOLOR,
+    nullptr, 0,
+};
+
+// Windows 10000, 10004 and 10038 use subtable 10000 and extended help
+// panel 10000; the subtable maps item 10000 to panel 10000.
+const HELPSUBITEM kHelpItems[] = {{10000, PANEL_GENERAL}};
+const HELPSUBTABLE kHelpSubtables[] = {{10000, kHelpItems, 1}};
+const HELPTABLEENTRY kHelpEntries[] = {
+    {10000, 10000, PANEL_GENERAL},
+    {ID_MAINWINDOW, 10000, PANEL_GENERAL},
+    {ID_WNDWHEEL, 10000, PANEL_GENERAL},
+};
+const HELPTABLE kHelpTable = {kHelpEntries, 3, kHelpSubtables, 1};
+
+int HexDigit(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
+
+} // namespace
+
+void RegisterResources() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  GpfRegisterTemplate(ID_MAINWINDOW, &kMainTemplate);
+  GpfRegisterTemplate(ID_WNDWHEEL, &kWheelTemplate);
+  PmRegisterHelpTable(ID_HELPTABLE, &kHelpTable);
+
+  // The logo: nibble i of the pels takes colour index i of our palette.
+  std::vector<BYTE> pels(kLogoHeight * (kLogoWidth / 2));
+  for (int y = 0; y < kLogoHeight; ++y)
+    for (int x = 0; x < kLogoWidth; x += 2)
+      pels[y * (kLogoWidth / 2) + x / 2] = static_cast<BYTE>(
+          HexDigit(kLogoRows[y][x]) << 4 | HexDigit(kLogoRows[y][x + 1]));
+  PmBitmap logo{kLogoWidth, kLogoHeight, {}, pels.data()};
+  for (int i = 0; i < 16; ++i) logo.palette[i] = GpiColorRgb(i);
+  logo.palette[0] = GpiColorRgb(CLR_BLACK);
+  logo.palette[CLR_NEUTRAL] = GpiColorRgb(CLR_WHITE);
+  PmRegisterBitmap(ID_LOGO, &logo);
+}

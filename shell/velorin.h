@@ -1,0 +1,83 @@
+// The clock program's shell: start-up, message loop and shutdown, the
+// window-procedure protocol shared by both windows, the main window and the
+// wheel window.
+#pragma once
+
+#include "gpf.h"
+#include "pmhelp.h"
+
+// ---- Globals -------------------------------------------------------------------
+extern int EndOfAppl;           // 1 when the message loop is to end
+extern HMODULE hmodVelorin;     // module of the resources: 0, the program itself
+extern HAB habMainTask;         // anchor block of the thread
+extern HMQ hmqMainTask;         // message queue of the thread
+extern char szTaskList[64];     // "Velorin": switch list and help window title
+extern SWCNTRL Swctl;           // switch-list entry
+extern HSWITCH hSwitch;
+extern HWND hwndHelp;           // help instance, 0 when there is none
+extern HWND hwndFrameMainWindow, hwndMainWindow;
+extern HWND hwndFrameWndWheel, hwndWndWheel;
+
+// ---- Resources (resources.cpp) ----------------------------------------------------
+inline constexpr ULONG ID_HELPTABLE = 10000;
+inline constexpr ULONG ID_MAINWINDOW = 10004;
+inline constexpr ULONG ID_WNDWHEEL = 10038;
+inline constexpr ULONG ID_LOGO = 10070;
+inline constexpr USHORT PANEL_GENERAL = 10000;
+inline constexpr USHORT PANEL_KEYS = 9999;
+// The version line under the logo.
+extern const char kVersionLine[];
+// Registers templates 10004 and 10038, the logo bitmap 10070 and help
+// table 10000 with the window system; once per process.
+void RegisterResources();
+
+// ---- Application (app.cpp) --------------------------------------------------------------
+void InitializeApplication();
+void EndApplication();
+// Default handling shared by both windows.
+MRESULT GpfDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Shows the help panel of the nearest window (from hwnd up) that has one.
+BOOL GpfDisplayHelp(HWND hwnd);
+
+using PFNGPFDISPATCH = MRESULT (*)(PGPFPARMS pgp);
+// The window-procedure protocol: the window's GPFPARMS record in window
+// word 0 (made on WM_CREATE), the outer message's fields saved around the
+// dispatcher and put back afterwards unless the record is gone.
+MRESULT GpfWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, PFNGPFDISPATCH dispatch);
+// The command messages, the same for both dispatchers: fills Command and
+// Notify, calls the command function and, for WM_CLOSE, the close action.
+// Returns true and sets *result when msg is one of them.
+bool GpfProcessCommand(PGPFPARMS pgp, void (*command)(PGPFPARMS), void (*closeAction)(PGPFPARMS),
+                       MRESULT *result);
+
+// Start-up of 6 steps before the loop, the loop, and the shutdown; each
+// returns the process's exit code where it ends the program.
+int VelorinStartup();
+void VelorinMessageLoop();
+int VelorinShutdown();
+
+// ---- Main window (main_window.cpp) -------------------------------------------------
+HWND CreateMainWindow(PVOID pCreateParams);
+MRESULT ShowMainWindow(PVOID pCreateParams);
+void AsynShowMainWindow(PVOID pCreateParams);
+MRESULT fnwpMainWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT ProcessMainWindow(PGPFPARMS pgp);
+void CommandMainWindow(PGPFPARMS pgp);
+void WmInitWndMainWindow(PGPFPARMS pgp);
+void WmShowMainWindow(PGPFPARMS pgp);
+void WmTimerMainWindow(PGPFPARMS pgp);
+void WmDestroyMainWindow(PGPFPARMS pgp);
+
+// ---- Wheel window (wheel_window.cpp) ---------------------------------------------------
+HWND CreateWndWheel(PVOID pCreateParams);
+MRESULT ShowWndWheel(PVOID pCreateParams);
+void AsynShowWndWheel(PVOID pCreateParams);
+void DismissWndWheel();
+MRESULT fnwpWndWheel(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT ProcessWndWheel(PGPFPARMS pgp);
+void CommandWndWheel(PGPFPARMS pgp);
+void WmInitWndWndWheel(PGPFPARMS pgp);
+void WmCreateWndWheel(PGPFPARMS pgp);
+void WmSizeWndWheel(PGPFPARMS pgp);
+void WmPaintWndWheel(PGPFPARMS pgp);
+void WmUserWndWheel(PGPFPARMS pgp);
