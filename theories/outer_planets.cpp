@@ -1,11 +1,15 @@
 // Jupiter, Saturn, Uranus and Neptune from the polynomials of TABLE.LBR,
 // reduced to the Earth, with an aberration series and the nutation.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
+
+#include <sys/stat.h>
 
 #include "terr.h"
 #include "theories.h"
@@ -26,6 +30,8 @@ constexpr int kValuesPerBlock = 12 * 7;  // rows x columns
 constexpr long kBlockBytes = 4 * kValuesPerBlock; // 336
 static_assert(kBlockBytes == 336);
 constexpr double kTableScale = 1e-06;    // per count
+// Most blocks whose years an int can hold.
+constexpr long kMaxBlocks = (std::numeric_limits<int>::max() - kFirstYear) / kYearsPerBlock;
 
 // The working table of the current epoch, row-major.
 double OuterTable[kValuesPerBlock];
@@ -89,9 +95,15 @@ std::int32_t Int32LE(const unsigned char *p) {
 int LoadOuterBlock(const char *path, int year, double *table, int *last_year) {
   std::FILE *fp = std::fopen(path, "rb");
   if (fp == nullptr) return kTableMissing;
-  long size = -1;
-  if (std::fseek(fp, 0, SEEK_END) == 0) size = std::ftell(fp);
-  const long blocks = size < 0 ? 0 : size / kBlockBytes;
+  // A directory opens for reading too, but is no table file.
+  struct stat st;
+  if (fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::fclose(fp);
+    return kTableMissing;
+  }
+  // Blocks beyond the last year an int can name are never asked for; the
+  // bound keeps *last_year defined for a file of any size.
+  const long blocks = std::min(static_cast<long>(st.st_size / kBlockBytes), kMaxBlocks);
   *last_year = kFirstYear + kYearsPerBlock * static_cast<int>(blocks) - 1;
 
   unsigned char buf[kBlockBytes];

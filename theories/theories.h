@@ -72,7 +72,8 @@ extern BodyRecord JupiterRecord, SaturnRecord, UranusRecord, NeptuneRecord;
 void OuterPos(double T);
 // Reads the 84 coefficients of the block of year (a multiple of five) from
 // TABLE.LBR in the working directory into table (row-major, 12 rows of 7).
-// A missing table prints "** FATAL ERROR  Table File Not Found **"; a year
+// A missing table (or a directory of that name) prints
+// "** FATAL ERROR  Table File Not Found **"; a year
 // before 1600 or a block the file does not hold in full prints one line
 // naming the years asked for and the years the file covers. Both end the
 // program with status 2, so no block is ever computed with unless read whole.
@@ -81,13 +82,15 @@ void ReadOuterTable(int year, double *table);
 // What LoadOuterBlock found.
 enum OuterTableStatus {
   kTableRead = 0,    // the whole block was read into table
-  kTableMissing = 1, // the file cannot be opened
+  kTableMissing = 1, // the file cannot be opened, or is no regular file
   kTableNoBlock = 2, // year before 1600, or its block not wholly in the file
 };
 // The reading step of ReadOuterTable, without printing or ending: the block
 // of year (a multiple of five) from the table file at path into table.
 // *last_year receives the last year the file's complete blocks cover (1599
-// when it holds none; left as it was when the file cannot be opened); table
+// when it holds none; for a file too large for an int to count its years,
+// the last such year that is a block's last; left as it was when the file
+// cannot be opened or is a directory); table
 // is left alone unless the block was read whole. Returns an
 // OuterTableStatus.
 int LoadOuterBlock(const char *path, int year, double *table, int *last_year);

@@ -242,8 +242,18 @@ TEST_F(OuterPlanets, LoadOuterBlockReportsWhatItFound) {
       {"short.lbr", 1595, kTableNoBlock, 1614},
       {"short.lbr", 1000000000, kTableNoBlock, 1614},
       {"absent.lbr", 1610, kTableMissing, -1},
+      {"dir.lbr", 1610, kTableMissing, -1}, // a directory opens, but is no table
+      // 2^40 bytes of zeros, more blocks than an int can count years of:
+      // the years stay defined, and a block far out is still read.
+      {"huge.lbr", 1000000000, kTableRead, 2147483644},
   };
+  fs::create_directory("dir.lbr");
+  std::error_code ec;
+  { std::ofstream("huge.lbr").close(); }
+  fs::resize_file("huge.lbr", std::uintmax_t{1} << 40, ec); // sparse: no space taken
+  if (ec) std::printf("no sparse file of 2^40 bytes here (%s): row left out\n", ec.message().c_str());
   for (const Case &c : cases) {
+    if (ec && std::string(c.path) == "huge.lbr") continue;
     double table[kBlockInts];
     for (double &v : table) v = 99.0;
     int last_year = -1;
@@ -251,7 +261,7 @@ TEST_F(OuterPlanets, LoadOuterBlockReportsWhatItFound) {
         << c.path << " " << c.year;
     EXPECT_EQ(last_year, c.want_last_year) << c.path << " " << c.year;
     if (c.want_status == kTableRead)
-      EXPECT_EQ(table[83], c.year == 1610 ? -7e-06 : 0.0);
+      EXPECT_EQ(table[83], c.year == 1610 ? -7e-06 : 0.0) << c.path << " " << c.year;
     else
       for (double v : table) ASSERT_EQ(v, 99.0) << c.path << " " << c.year;
   }
