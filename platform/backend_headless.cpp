@@ -1,0 +1,170 @@
+// The headless backend: no display. Frames keep their pictures offscreen,
+// desktop events come from the PmHeadless* calls, time from
+// PmHeadlessAdvance, message boxes go to standard error.
+//
+// Supported: everything of backend.h; PmHeadlessClose, PmHeadlessResize,
+// PmHeadlessMinimize, PmHeadlessRestore, PmHeadlessExpose, PmHeadlessKey,
+// PmHeadlessMouseMove, PmHeadlessNow, PmHeadlessAdvance,
+// PmHeadlessNextTimer, PmHeadlessSetResolution, PmHeadlessSetDesktopSize,
+// PmHeadlessSetIdleHook.
+#include <cstdio>
+#include <deque>
+
+#include "win_internal.h"
+
+namespace pm {
+
+namespace {
+
+LONG g_ppmX = 3780, g_ppmY = 3780;   // pels per metre (96 dpi)
+LONG g_desktopCx = 1280, g_desktopCy = 1024; // pels
+
+class HeadlessBackend final : public Backend {
+public:
+  PmBackend Which() const override { return PmBackend::kHeadless; }
+  bool Open(std::string *) override { return true; }
+  void Close() override {
+    events_.clear();
+    hook_ = nullptr;
+    hookCtx_ = nullptr;
+  }
+  SIZEL DesktopSize() override { return SIZEL{g_desktopCx, g_desktopCy}; }
+  void Resolution(LONG *x, LONG *y) override {
+    *x = g_ppmX;
+    *y = g_ppmY;
+  }
+  uint64_t NowMs() override { return now_; }
+  bool CreateFrame(Window *) override { return true; }
+  void DestroyFrame(Window *) override {}
+  void ShowFrame(Window *, bool) override {}
+  void PlaceFrame(Window *) override {}
+  void RaiseFrame(Window *) override {}
+  void SetTitle(Window *, const char *) override {}
+  void SetAppId(Window *) override {}
+  void Present(Window *) override {}
+  void Pump() override {
+    while (!events_.empty()) {
+      DesktopEvent ev = events_.front();
+      events_.pop_front();
+      HandleDesktopEvent(ev);
+    }
+  }
+  bool Wait(int64_t) override {
+    if (!events_.empty()) return true;
+    return hook_ && hook_(hookCtx_);
+  }
+  void Wake() override {}
+  void MessageBox(const char *text, const char *title, ULONG, Window *) override {
+    std::fprintf(stderr, "%s: %s\n", title, text);
+    std::fflush(stderr);
+  }
+  void SetPointer(LONG) override {}
+
+  void Inject(const DesktopEvent &ev) { events_.push_back(ev); }
+  void Advance(uint64_t ms) { now_ += ms; }
+  void SetHook(PFNPMIDLE hook, PVOID ctx) {
+    hook_ = hook;
+    hookCtx_ = ctx;
+  }
+
+private:
+  std::deque<DesktopEvent> events_;
+  uint64_t now_ = 0; // ms since WinInitialize
+  PFNPMIDLE hook_ = nullptr;
+  PVOID hookCtx_ = nullptr;
+};
+
+HeadlessBackend *Headless() {
+  State &s = S();
+  if (!s.initialized || !s.backend || s.backend->Which() != PmBackend::kHeadless) return nullptr;
+  return static_cast<HeadlessBackend *>(s.backend.get());
+}
+
+BOOL InjectFor(HWND frame, DesktopEvent ev) {
+  HeadlessBackend *b = Headless();
+  Window *w = W(frame);
+  if (!b || !w || !IsTopFrame(w)) return kFalse;
+  ev.frame = frame;
+  b->Inject(ev);
+  return kTrue;
+}
+
+} // namespace
+
+std::unique_ptr<Backend> MakeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+
+} // namespace pm
+
+using namespace pm;
+using K = DesktopEvent::Kind;
+
+BOOL PmHeadlessClose(HWND hwndFrame) { return InjectFor(hwndFrame, DesktopEvent{K::kClose}); }
+
+BOOL PmHeadlessResize(HWND hwndFrame, LONG cx, LONG cy) {
+  if (cx <= 0 || cy <= 0) return kFalse;
+  DesktopEvent ev{K::kResize};
+  ev.cx = cx;
+  ev.cy = cy;
+  return InjectFor(hwndFrame, ev);
+}
+
+BOOL PmHeadlessMinimize(HWND hwndFrame) { return InjectFor(hwndFrame, DesktopEvent{K::kMinimize}); }
+
+BOOL PmHeadlessRestore(HWND hwndFrame) { return InjectFor(hwndFrame, DesktopEvent{K::kRestore}); }
+
+BOOL PmHeadlessExpose(HWND hwndFrame) { return InjectFor(hwndFrame, DesktopEvent{K::kExpose}); }
+
+BOOL PmHeadlessKey(HWND hwndFrame, USHORT vk, USHORT ch, USHORT flags) {
+  DesktopEvent ev{K::kKey};
+  ev.vk = vk;
+  ev.ch = ch;
+  ev.flags = static_cast<USHORT>(flags & (KC_SHIFT | KC_CTRL | KC_ALT | KC_KEYUP));
+  return InjectFor(hwndFrame, ev);
+}
+
+BOOL PmHeadlessMouseMove(HWND hwndFrame, LONG x, LONG y) {
+  DesktopEvent ev{K::kMouseMove};
+  ev.x = x;
+  ev.y = y;
+  return InjectFor(hwndFrame, ev);
+}
+
+ULONG PmHeadlessNow() {
+  HeadlessBackend *b = Headless();
+  return b ? static_cast<ULONG>(b->NowMs()) : 0;
+}
+
+void PmHeadlessAdvance(ULONG ms) {
+  HeadlessBackend *b = Headless();
+  if (!b) return;
+  b->Advance(ms);
+  PostDueTimers(b->NowMs());
+}
+
+LONG PmHeadlessNextTimer() {
+  HeadlessBackend *b = Headless();
+  if (!b) return -1;
+  return static_cast<LONG>(NextTimerDelay(b->NowMs()));
+}
+
+BOOL PmHeadlessSetResolution(LONG pelsPerMetreX, LONG pelsPerMetreY) {
+  if (pelsPerMetreX <= 0 || pelsPerMetreY <= 0) return kFalse;
+  g_ppmX = pelsPerMetreX;
+  g_ppmY = pelsPerMetreY;
+  if (Headless()) {
+    S().ppmX = g_ppmX;
+    S().ppmY = g_ppmY;
+  }
+  return kTrue;
+}
+
+BOOL PmHeadlessSetDesktopSize(LONG cx, LONG cy) {
+  if (cx <= 0 || cy <= 0) return kFalse;
+  g_desktopCx = cx;
+  g_desktopCy = cy;
+  return kTrue;
+}
+
+void PmHeadlessSetIdleHook(PFNPMIDLE hook, PVOID ctx) {
+  if (HeadlessBackend *b = Headless()) b->SetHook(hook, ctx);
+}

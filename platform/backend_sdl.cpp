@@ -1,0 +1,351 @@
+// The SDL2 backend: each top-level frame is one desktop window (X11 or
+// Wayland), showing the frame's picture through the window surface.
+//
+// Supported: everything of backend.h. Window events close, size changed,
+// moved, minimized, restored, exposed and focus gained; key presses and
+// releases (function, cursor and editing keys as VK_*, printable ASCII as
+// characters); mouse motion; SDL_QUIT, which with our hints only a lost
+// Wayland connection sends. On X11 a lost connection ends the process
+// through the Xlib I/O error handler. The loop sleeps in
+// SDL_WaitEventTimeout: only the video subsystem is started, so SDL waits
+// on the display connection instead of polling.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "win_internal.h"
+
+namespace pm {
+
+namespace {
+
+constexpr double kMetresPerInch = 0.0254;
+constexpr LONG kFallbackPelsPerMetre = 3780; // 96 dpi
+
+using XSetIOErrorHandlerFn = XIOErrorHandler (*)(XIOErrorHandler);
+using XSetClassHintFn = int (*)(Display *, ::Window, XClassHint *);
+
+int LostDisplay(Display *) {
+  DesktopEvent ev{DesktopEvent::Kind::kDisplayLost};
+  HandleDesktopEvent(ev); // does not return
+  _exit(1);
+}
+
+// libX11 as SDL loaded it (SDL opens it itself, so we ask for the same copy).
+void *X11Library() {
+  static void *lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  return lib;
+}
+
+USHORT Modifiers(Uint16 mod) {
+  USHORT f = 0;
+  if (mod & KMOD_SHIFT) f |= KC_SHIFT;
+  if (mod & KMOD_CTRL) f |= KC_CTRL;
+  if (mod & KMOD_ALT) f |= KC_ALT;
+  return f;
+}
+
+// The virtual key and character of a key (either may be 0).
+void KeyOf(const SDL_Keysym &k, USHORT *vk, USHORT *ch) {
+  *vk = 0;
+  *ch = 0;
+  const SDL_Keycode s = k.sym;
+  if (s >= SDLK_F1 && s <= SDLK_F12) {
+    *vk = static_cast<USHORT>(VK_F1 + (s - SDLK_F1));
+    return;
+  }
+  switch (s) {
+  case SDLK_BACKSPACE: *vk = VK_BACKSPACE; return;
+  case SDLK_TAB: *vk = (k.mod & KMOD_SHIFT) ? VK_BACKTAB : VK_TAB; return;
+  case SDLK_RETURN: *vk = VK_NEWLINE; *ch = '\r'; return;
+  case SDLK_KP_ENTER: *vk = VK_ENTER; *ch = '\r'; return;
+  case SDLK_ESCAPE: *vk = VK_ESC; *ch = 0x1B; return;
+  case SDLK_SPACE: *vk = VK_SPACE; *ch = ' '; return;
+  case SDLK_LEFT: *vk = VK_LEFT; return;
+  case SDLK_UP: *vk = VK_UP; return;
+  case SDLK_RIGHT: *vk = VK_RIGHT; return;
+  case SDLK_DOWN: *vk = VK_DOWN; return;
+  case SDLK_HOME: *vk = VK_HOME; return;
+  case SDLK_END: *vk = VK_END; return;
+  case SDLK_PAGEUP: *vk = VK_PAGEUP; return;
+  case SDLK_PAGEDOWN: *vk = VK_PAGEDOWN; return;
+  case SDLK_INSERT: *vk = VK_INSERT; return;
+  case SDLK_DELETE: *vk = VK_DELETE; return;
+  default: break;
+  }
+  if (s > 32 && s < 127) {
+    char c = static_cast<char>(s);
+    const bool upper = ((k.mod & KMOD_SHIFT) != 0) != ((k.mod & KMOD_CAPS) != 0);
+    if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    *ch = static_cast<USHORT>(c);
+  }
+}
+
+class SdlBackend final : public Backend {
+public:
+  PmBackend Which() const override { return PmBackend::kSdl; }
+
+  bool Open(std::string *error) override {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    const char *chosen = std::getenv("SDL_VIDEODRIVER");
+    bool ok;
+    if (chosen && *chosen) {
+      ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    } else {
+      // X11 first, then Wayland; never a console driver that takes over a terminal.
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+      ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+      if (!ok) {
+        const std::string x11Error = SDL_GetError();
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+        ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!ok) SDL_SetError("%s", x11Error.c_str());
+      }
+    }
+    if (!ok) {
+      *error = std::string("cannot open the display: ") + SDL_GetError();
+      SDL_Quit();
+      return false;
+    }
+    SDL_StopTextInput();
+    wakeEvent_ = SDL_RegisterEvents(1);
+    const char *driver = SDL_GetCurrentVideoDriver();
+    x11_ = driver && std::string(driver) == "x11";
+    if (x11_) {
+      if (auto set = reinterpret_cast<XSetIOErrorHandlerFn>(
+              X11Library() ? dlsym(X11Library(), "XSetIOErrorHandler") : nullptr))
+        set(LostDisplay);
+    }
+    return true;
+  }
+
+  void Close() override {
+    for (auto &c : cursors_) SDL_FreeCursor(c.second);
+    cursors_.clear();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+  }
+
+  SIZEL DesktopSize() override {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(0, &r) == 0) return SIZEL{r.w, r.h};
+    return SIZEL{1280, 1024};
+  }
+
+  void Resolution(LONG *x, LONG *y) override {
+    float h = 0, v = 0;
+    if (SDL_GetDisplayDPI(0, nullptr, &h, &v) == 0 && h > 0 && v > 0) {
+      *x = static_cast<LONG>(std::lround(h / kMetresPerInch));
+      *y = static_cast<LONG>(std::lround(v / kMetresPerInch));
+    } else {
+      *x = *y = kFallbackPelsPerMetre;
+    }
+  }
+
+  uint64_t NowMs() override { return SDL_GetTicks64(); }
+
+  bool CreateFrame(Window *w) override {
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if ((w->style & FS_SIZEBORDER) || (w->frameFlags & FCF_SIZEBORDER)) flags |= SDL_WINDOW_RESIZABLE;
+    if (!(w->frameFlags & FCF_TITLEBAR)) flags |= SDL_WINDOW_BORDERLESS;
+    SDL_Window *win = SDL_CreateWindow(w->text.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                       SDL_WINDOWPOS_UNDEFINED, std::max<LONG>(1, w->cx),
+                                       std::max<LONG>(1, w->cy), flags);
+    if (!win) return false;
+    w->native = win;
+    frames_[SDL_GetWindowID(win)] = w->hwnd;
+    return true;
+  }
+
+  void DestroyFrame(Window *w) override {
+    if (auto *win = static_cast<SDL_Window *>(w->native)) {
+      frames_.erase(SDL_GetWindowID(win));
+      SDL_DestroyWindow(win);
+    }
+    w->native = nullptr;
+  }
+
+  void ShowFrame(Window *w, bool show) override {
+    if (auto *win = static_cast<SDL_Window *>(w->native)) {
+      if (show)
+        SDL_ShowWindow(win);
+      else
+        SDL_HideWindow(win);
+    }
+  }
+
+  void PlaceFrame(Window *w) override {
+    auto *win = static_cast<SDL_Window *>(w->native);
+    if (!win) return;
+    const SIZEL desk = DesktopSize();
+    SDL_SetWindowSize(win, std::max<LONG>(1, w->cx), std::max<LONG>(1, w->cy));
+    SDL_SetWindowPosition(win, w->x, FlipY(desk.cy, w->y, w->cy));
+  }
+
+  void RaiseFrame(Window *w) override {
+    if (auto *win = static_cast<SDL_Window *>(w->native)) SDL_RaiseWindow(win);
+  }
+
+  void SetTitle(Window *w, const char *title) override {
+    if (auto *win = static_cast<SDL_Window *>(w->native)) SDL_SetWindowTitle(win, title);
+  }
+
+  void SetAppId(Window *w) override {
+    auto *win = static_cast<SDL_Window *>(w->native);
+    if (!win || !x11_ || w->appId.empty()) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    auto setHint = reinterpret_cast<XSetClassHintFn>(
+        X11Library() ? dlsym(X11Library(), "XSetClassHint") : nullptr);
+    if (!setHint) return;
+    std::string name = w->appId, cls = w->appId;
+    cls[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(cls[0])));
+    XClassHint hint{name.data(), cls.data()};
+    setHint(info.info.x11.display, info.info.x11.window, &hint);
+  }
+
+  void Present(Window *w) override {
+    auto *win = static_cast<SDL_Window *>(w->native);
+    if (!win || !w->surface) return;
+    SDL_Surface *screen = SDL_GetWindowSurface(win);
+    if (!screen) return;
+    cairo_surface_flush(w->surface);
+    const int cw = std::min(screen->w, static_cast<int>(w->cx));
+    const int ch = std::min(screen->h, static_cast<int>(w->cy));
+    if (cw > 0 && ch > 0) {
+      if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
+      // Cairo's RGB24 is a native 32-bit 0x00RRGGBB, SDL's RGB888.
+      SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_RGB888, cairo_image_surface_get_data(w->surface),
+                        cairo_image_surface_get_stride(w->surface), screen->format->format,
+                        screen->pixels, screen->pitch);
+      if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+    }
+    SDL_UpdateWindowSurface(win);
+  }
+
+  void Pump() override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Translate(e);
+  }
+
+  bool Wait(int64_t timeoutMs) override {
+    SDL_Event e;
+    int got;
+    if (timeoutMs < 0)
+      got = SDL_WaitEvent(&e);
+    else
+      got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(timeoutMs, INT_MAX)));
+    if (got) Translate(e);
+    return true;
+  }
+
+  void Wake() override {
+    SDL_Event e{};
+    e.type = wakeEvent_;
+    SDL_PushEvent(&e);
+  }
+
+  void MessageBox(const char *text, const char *title, ULONG style, Window *owner) override {
+    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+    if ((style & MB_ERROR) == MB_ERROR)
+      flags = SDL_MESSAGEBOX_ERROR;
+    else if ((style & MB_WARNING) == MB_WARNING)
+      flags = SDL_MESSAGEBOX_WARNING;
+    auto *parent = owner ? static_cast<SDL_Window *>(owner->native) : nullptr;
+    if (SDL_ShowSimpleMessageBox(flags, title, text, parent) != 0) {
+      std::fprintf(stderr, "%s: %s\n", title, text);
+      std::fflush(stderr);
+    }
+  }
+
+  void SetPointer(LONG sptr) override {
+    const SDL_SystemCursor id = sptr == SPTR_WAIT ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW;
+    SDL_Cursor *&c = cursors_[id];
+    if (!c) c = SDL_CreateSystemCursor(id);
+    if (c) SDL_SetCursor(c);
+  }
+
+private:
+  HWND FrameOf(Uint32 windowId) const {
+    auto it = frames_.find(windowId);
+    return it == frames_.end() ? 0 : it->second;
+  }
+
+  void Translate(const SDL_Event &e) {
+    using K = DesktopEvent::Kind;
+    DesktopEvent ev{K::kExpose};
+    switch (e.type) {
+    case SDL_QUIT: ev.kind = K::kDisplayLost; break;
+    case SDL_WINDOWEVENT:
+      ev.frame = FrameOf(e.window.windowID);
+      switch (e.window.event) {
+      case SDL_WINDOWEVENT_CLOSE: ev.kind = K::kClose; break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        ev.kind = K::kResize;
+        ev.cx = e.window.data1;
+        ev.cy = e.window.data2;
+        break;
+      case SDL_WINDOWEVENT_MOVED: {
+        Window *w = W(ev.frame);
+        if (!w) return;
+        ev.kind = K::kMove;
+        ev.x = e.window.data1;
+        ev.y = FlipY(DesktopSize().cy, e.window.data2, w->cy);
+        break;
+      }
+      case SDL_WINDOWEVENT_MINIMIZED: ev.kind = K::kMinimize; break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED: ev.kind = K::kRestore; break;
+      case SDL_WINDOWEVENT_EXPOSED: ev.kind = K::kExpose; break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: ev.kind = K::kFocus; break;
+      default: return;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      ev.kind = K::kKey;
+      ev.frame = FrameOf(e.key.windowID);
+      KeyOf(e.key.keysym, &ev.vk, &ev.ch);
+      if (!ev.vk && !ev.ch) return;
+      ev.flags = Modifiers(e.key.keysym.mod);
+      if (e.type == SDL_KEYUP) ev.flags |= KC_KEYUP;
+      ev.scan = static_cast<USHORT>(e.key.keysym.scancode & 0xFF);
+      break;
+    case SDL_MOUSEMOTION: {
+      ev.kind = K::kMouseMove;
+      ev.frame = FrameOf(e.motion.windowID);
+      Window *w = W(ev.frame);
+      if (!w) return;
+      ev.x = e.motion.x;
+      ev.y = FlipY(w->cy, e.motion.y, 1);
+      break;
+    }
+    default: return;
+    }
+    HandleDesktopEvent(ev);
+  }
+
+  Uint32 wakeEvent_ = 0;
+  bool x11_ = false;
+  std::map<Uint32, HWND> frames_;
+  std::map<SDL_SystemCursor, SDL_Cursor *> cursors_;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+} // namespace pm

@@ -1,0 +1,134 @@
+// The window builder kit: the per-window parameter record GPFPARMS, window
+// templates as our own data, and the kit's operations.
+//
+// Supported, and nothing else: GpfP2CLevel (2), GpfInitThread,
+// GpfExecAsyncProc, GpfGetHwndFrame, GpfRegisterTemplate, GpfCreateTemplate,
+// GpfDestroyTemplate, GpfAdjustControlSize, GpfSetTabulation (tab and arrow
+// keys among WS_TABSTOP controls), GpfSetDialogFont; GpfSendMsgInformation,
+// GpfMeasureItem and GpfDrawItem do nothing.
+//
+// Dialog units: a horizontal unit is a quarter of the average character
+// width, a vertical unit an eighth of the character height, of the default
+// font "10.Helvetica" at the display's resolution; each coordinate and size
+// is converted on its own and rounded to the nearest pel.
+#pragma once
+#include "pmwin.h"
+
+// ---- The per-window record ---------------------------------------------------------
+// One per client window of a program, kept in window word 0 (use
+// WinSetWindowPtr/WinQueryWindowPtr with QWL_USER: the record's address
+// takes 8 bytes of the 16). The program allocates and frees it.
+struct GPFPARMS {
+  HWND hwnd;          // window receiving the current message
+  USHORT msg;         // the current message
+  MPARAM mp1, mp2;    // its parameters
+  MRESULT mresult;    // result unless the default processing's is returned
+  HAB hab;            // anchor block
+  HPS hps;            // presentation space of the paint in progress
+  LONG BgColor;       // background colour (index, or 0xRRGGBB when given so)
+  USHORT Command;     // command or control identifier of a command message
+  USHORT Notify;      // notification code of a command message
+  SHORT Options;      // GPF_OPT_* flags
+  SHORT Flag;         // GPF_FLAG_* flags
+  RECTL rcl;          // area to paint, from the paint in progress (pels)
+  HWND hwndControl;   // the kit's current control window
+  LONG VsComponentId; // the kit's current component identifier
+  ULONG ulReserved[8];
+};
+using PGPFPARMS = GPFPARMS *;
+
+inline constexpr SHORT GPF_OPT_STATUSLINE = 2; // status-line display (no effect here)
+inline constexpr SHORT GPF_OPT_ADJUSTSIZE = 4; // resize the children proportionally on WM_SIZE
+inline constexpr SHORT GPF_FLAG_HANDLED = 1;   // the current command was handled
+
+// ---- Templates (our own data) ----------------------------------------------------------
+// Coordinates and sizes in dialog units, origin at the lower-left corner of
+// the parent, y up.
+
+inline constexpr LONG GPF_NOCOLOR = 0x7FFFFFFF; // "no colour presentation parameter"
+
+enum class GpfControlKind : int32_t { kStaticText, kStaticBitmap };
+
+struct GpfControl {
+  USHORT id;
+  GpfControlKind kind;
+  const char *text;  // SS_TEXT: its text; 0 is ""
+  ULONG bitmapId;    // kStaticBitmap: a bitmap of PmRegisterBitmap
+  SHORT x, y, cx, cy; // dialog units
+  ULONG style;       // WS_VISIBLE, WS_TABSTOP, WS_GROUP and DT_* alignment
+  const char *font;  // PP_FONTNAMESIZE, 0: none
+  LONG foreground;   // PP_FOREGROUNDCOLORINDEX, GPF_NOCOLOR: none
+  LONG background;   // PP_BACKGROUNDCOLORINDEX, GPF_NOCOLOR: none
+};
+
+struct GpfTemplate {
+  USHORT frameId;         // identifier of the frame
+  const char *title;      // frame text, 0 is ""
+  SHORT x, y, cx, cy;     // frame place and size (dialog units)
+  ULONG frameStyle;       // WS_* and FS_* (WS_VISIBLE is ignored: frames start hidden)
+  ULONG frameFlags;       // FCF_*
+  const char *clientClass; // a class of WinRegisterClass
+  ULONG clientStyle;      // WS_* (WS_VISIBLE is ignored: clients start hidden)
+  const char *clientFont; // PP_FONTNAMESIZE of the client, 0: none
+  LONG clientForeground;  // PP_FOREGROUNDCOLORINDEX, GPF_NOCOLOR: none
+  LONG clientBackground;  // PP_BACKGROUNDCOLORINDEX, GPF_NOCOLOR: none
+  const GpfControl *controls; // in template order
+  ULONG controlCount;
+};
+
+// ---- Kit operations -------------------------------------------------------------------------
+
+// The kit's level: 2.
+LONG GpfP2CLevel();
+// Tells the kit the thread's anchor block and queue.
+BOOL GpfInitThread(HAB hab, HMQ hmq);
+
+using PFNGPFASYNC = void (*)(PVOID arg);
+// Calls proc(arg) at once on the queue's thread; from another thread, posts
+// it to hmq to be called there by WinDispatchMsg. kFalse for a bad queue.
+BOOL GpfExecAsyncProc(PFNGPFASYNC proc, PVOID arg, HMQ hmq);
+
+// The parent frame of a client (identifier FID_CLIENT), else hwnd itself.
+HWND GpfGetHwndFrame(HWND hwnd);
+
+// Registers template id (copied, with its strings and controls) for
+// GpfCreateTemplate; the client class need not exist yet. kFalse for a bad
+// template. Registrations outlive WinTerminate.
+BOOL GpfRegisterTemplate(ULONG id, const GpfTemplate *tmpl);
+// Builds template idTemplate of module hmod (only module 0 has templates):
+// the frame (hidden) as a child of hwndParent owned by hwndOwner, its client
+// (hidden; WM_CREATE), the controls with their presentation parameters and
+// bitmaps, then places the frame (the client gets WM_SIZE from 0 x 0) and
+// sends the client WM_INITDLG with pCreateParams as mp2; when that returns 0
+// the first control gets the focus. Returns the frame, or 0 for an unknown
+// template, an unknown client class, or a client refusing WM_CREATE.
+HWND GpfCreateTemplate(ULONG idTemplate, HMODULE hmod, HWND hwndParent, HWND hwndOwner,
+                       PVOID pCreateParams, ULONG ulReserved1, ULONG ulReserved2);
+// The kit forgets the window (its layout memory); kTrue.
+BOOL GpfDestroyTemplate(HWND hwnd);
+
+// Moves and resizes every child of hwnd in proportion to the size change
+// mpOld -> mpNew (WM_SIZE's parameters): x and cx by new cx / old cx, y and
+// cy by new cy / old cy, each rounded to the nearest pel; then invalidates
+// hwnd with its children. Sizes below 8 pels on a side are not meaningful: a
+// change to one (minimizing) scales the children to the reference size
+// 1000 x 1000 and remembers their layout; a change from one after that
+// scales back from the reference, or returns the remembered layout exactly
+// when the size is the one left; a first sizing from nothing scales nothing.
+BOOL GpfAdjustControlSize(HWND hwnd, MPARAM mpOld, MPARAM mpNew);
+// Dialog keys for WM_CHAR: Tab and Backtab (and the arrow keys) move the
+// focus to the next or previous WS_TABSTOP child of hwnd. Returns kTrue
+// when it used the key, else kFalse (key ups, other keys, no such child).
+MRESULT GpfSetTabulation(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Status line and owner-drawn items: no window of ours has them; 0.
+MRESULT GpfSendMsgInformation(PGPFPARMS pGpfParms, ULONG msg);
+MRESULT GpfMeasureItem(PGPFPARMS pGpfParms);
+MRESULT GpfDrawItem(PGPFPARMS pGpfParms);
+
+// Our own: converts dialog units to pels with the current dialog font.
+LONG GpfDialogUnitsToPelsX(LONG units);
+LONG GpfDialogUnitsToPelsY(LONG units);
+// Overrides the dialog font's metrics (pels), for tests: aveCharWidth and
+// charHeight > 0; 0, 0 returns to "10.Helvetica" at the display's
+// resolution.
+BOOL GpfSetDialogFont(double aveCharWidth, double charHeight);

@@ -1,0 +1,61 @@
+// The kit's thread services and the operations that do nothing here.
+//
+// Supported: GpfP2CLevel, GpfInitThread, GpfExecAsyncProc, GpfGetHwndFrame,
+// GpfSendMsgInformation, GpfMeasureItem, GpfDrawItem.
+#include "gpf.h"
+#include "gpf_internal.h"
+#include "win_internal.h"
+
+namespace pm {
+
+KitState &Kit() {
+  static KitState kit;
+  return kit;
+}
+
+void KitWindowDestroyed(HWND hwnd) { Kit().layouts.erase(hwnd); }
+
+void KitTerminate() { Kit() = KitState{}; }
+
+} // namespace pm
+
+using namespace pm;
+
+LONG GpfP2CLevel() { return 2; }
+
+BOOL GpfInitThread(HAB hab, HMQ hmq) {
+  if (!HabOk(hab)) return kFalse;
+  if (!hmq || hmq != S().hmq) {
+    SetError(PMERR_INVALID_HMQ);
+    return kFalse;
+  }
+  Kit().hab = hab;
+  Kit().hmq = hmq;
+  return kTrue;
+}
+
+BOOL GpfExecAsyncProc(PFNGPFASYNC proc, PVOID arg, HMQ hmq) {
+  State &s = S();
+  if (!proc || !s.initialized || !hmq || hmq != s.hmq) {
+    SetError(PMERR_INVALID_HMQ);
+    return kFalse;
+  }
+  if (s.thread == std::this_thread::get_id()) {
+    proc(arg);
+    return kTrue;
+  }
+  return Post(0, kWmAsyncProc, reinterpret_cast<MPARAM>(proc), reinterpret_cast<MPARAM>(arg))
+             ? kTrue
+             : kFalse;
+}
+
+HWND GpfGetHwndFrame(HWND hwnd) {
+  Window *w = WCheck(hwnd);
+  if (!w) return 0;
+  if (w->id == FID_CLIENT && W(w->parent)) return w->parent;
+  return hwnd;
+}
+
+MRESULT GpfSendMsgInformation(PGPFPARMS, ULONG) { return 0; }
+MRESULT GpfMeasureItem(PGPFPARMS) { return 0; }
+MRESULT GpfDrawItem(PGPFPARMS) { return 0; }

@@ -1,0 +1,30 @@
+// Inside the help manager: the parsed help library. Private to the
+// help_*.cpp files.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "pmhelp.h"
+
+namespace pm {
+
+struct HelpPanel {
+  std::string title;
+  std::vector<std::string> lines;
+};
+
+struct HelpLibrary {
+  std::map<USHORT, HelpPanel> panels;
+};
+
+enum class LibraryStatus : int32_t { kOk, kNotFound, kBroken };
+
+// Parses the text of a help library (format in pmhelp.h); false when it is
+// broken, with *why saying where.
+bool ParseHelpLibrary(const std::string &text, HelpLibrary *lib, std::string *why);
+// Finds the library called name (a name with a '/' as given; otherwise the
+// working directory, then the data directory) and reads it.
+LibraryStatus LoadHelpLibrary(const char *name, HelpLibrary *lib, std::string *path);
+
+} // namespace pm

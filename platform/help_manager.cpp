@@ -1,0 +1,390 @@
+// The help manager: help instances, help tables, the help keys and the help
+// window.
+//
+// Supported: PmRegisterHelpTable, WinCreateHelpInstance,
+// WinDestroyHelpInstance, WinAssociateHelpInstance, HM_DISPLAY_HELP (sent
+// to an instance), F1 on a frame (help for the focus window through the
+// help table, HM_HELPSUBITEM_NOT_FOUND when it has none, HM_ERROR when the
+// panel is missing), F2 in the help window (extended help, or
+// HM_EXT_HELP_UNDEFINED), F9 in the help window (HM_QUERY_KEYS_HELP, then
+// that panel), Esc and close (the help window hides), PmHelpShownPanel,
+// PmHelpWindow, PmHelpReportError.
+//
+// The help window is a top-level frame of our own window system titled
+// "<help window title>: <panel title>": its client draws the panel's title
+// and lines. On the headless backend it paints offscreen like any frame.
+#include <algorithm>
+#include <cmath>
+
+#include "gpi_cairo.h"
+#include "help_internal.h"
+#include "win_internal.h"
+
+namespace pm {
+
+namespace {
+
+constexpr const char *kInstanceClass = "#helpinstance";
+constexpr const char *kHelpTextClass = "#helptext";
+constexpr const char *kTitleFont = "12.Helvetica Bold";
+constexpr const char *kTextFont = "10.Helvetica";
+constexpr LONG kMargin = 12;      // pels around the text
+constexpr LONG kTitleGap = 8;     // pels between the title and the text
+constexpr LONG kMinWidth = 240;   // pels
+constexpr LONG kMinHeight = 120;  // pels
+constexpr LONG kDesktopGap = 40;  // pels the help window leaves free on the desktop
+
+struct TableCopy {
+  std::vector<HELPTABLEENTRY> entries;
+  std::map<USHORT, std::vector<HELPSUBITEM>> subtables;
+};
+
+std::map<ULONG, TableCopy> &Tables() {
+  static std::map<ULONG, TableCopy> tables;
+  return tables;
+}
+
+struct Instance {
+  HelpLibrary lib;
+  bool hasTable = false;
+  TableCopy table;
+  std::string title;
+  bool showIds = false;
+  std::vector<HWND> frames; // associated frames
+  HWND lastFrame = 0;       // the frame that last asked for help
+  HWND helpFrame = 0;
+  USHORT shown = 0;
+};
+
+std::map<HWND, Instance> &Instances() {
+  static std::map<HWND, Instance> instances;
+  return instances;
+}
+
+Instance *Inst(HWND h) {
+  auto it = Instances().find(h);
+  return it == Instances().end() || !W(h) ? nullptr : &it->second;
+}
+
+HWND ClientOrSelf(HWND frame) {
+  Window *f = W(frame);
+  Window *c = ClientOf(f);
+  return c ? c->hwnd : frame;
+}
+
+HWND InstanceOf(HWND frame) {
+  for (auto &entry : Instances())
+    if (std::find(entry.second.frames.begin(), entry.second.frames.end(), frame) !=
+        entry.second.frames.end())
+      return entry.first;
+  return 0;
+}
+
+const HELPTABLEENTRY *EntryFor(const Instance &in, USHORT frameId) {
+  if (!in.hasTable) return nullptr;
+  for (const HELPTABLEENTRY &e : in.table.entries)
+    if (e.idAppWindow == frameId) return &e;
+  return nullptr;
+}
+
+USHORT SubitemPanel(const Instance &in, USHORT subtable, USHORT item) {
+  auto it = in.table.subtables.find(subtable);
+  if (it == in.table.subtables.end()) return 0;
+  for (const HELPSUBITEM &s : it->second)
+    if (s.idItem == item) return s.idPanel;
+  return 0;
+}
+
+double TextWidth(const char *font, const std::string &text) {
+  double w = 0, h = 0;
+  if (!PsQueryTextExtent(font, S().ppmX, S().ppmY, static_cast<LONG>(text.size()), text.c_str(),
+                         &w, &h))
+    return 0;
+  return w;
+}
+
+LONG LineHeight(const char *font) {
+  PsFontMetrics m;
+  if (!PsQueryFontMetrics(font, S().ppmX, S().ppmY, &m)) return 16;
+  return static_cast<LONG>(std::ceil(m.maxBaselineExt));
+}
+
+std::string ShownTitle(const Instance &in, USHORT id, const HelpPanel &p) {
+  return in.showIds ? "[" + std::to_string(id) + "] " + p.title : p.title;
+}
+
+void HideHelp(Instance &in) {
+  if (Window *f = W(in.helpFrame)) Show(f, false);
+  in.shown = 0;
+}
+
+// Shows panel id in the instance's help window; 0, or HMERR_PANEL_NOT_FOUND.
+ULONG Display(HWND hinst, USHORT id) {
+  Instance *in = Inst(hinst);
+  if (!in) return HMERR_INVALID_ARGUMENT;
+  auto found = in->lib.panels.find(id);
+  if (found == in->lib.panels.end()) return HMERR_PANEL_NOT_FOUND;
+  if (!W(in->helpFrame)) {
+    ULONG fcf = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER;
+    const HWND frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", FS_SIZEBORDER, 0, 0, 0, 0, 0,
+                                       HWND_TOP, 0, &fcf, nullptr);
+    if (!frame) return HMERR_NO_MEMORY;
+    const HWND client = WinCreateWindow(frame, kHelpTextClass, "", WS_VISIBLE, 0, 0, 0, 0, frame,
+                                        HWND_TOP, FID_CLIENT, nullptr, nullptr);
+    if (!client || !(in = Inst(hinst))) return HMERR_NO_MEMORY;
+    WinSetWindowULong(client, QWL_USER, hinst);
+    in->helpFrame = frame;
+  }
+  const HelpPanel &p = found->second;
+  in->shown = id;
+  WinSetWindowText(in->helpFrame,
+                   (in->title.empty() ? p.title : in->title + ": " + p.title).c_str());
+  double width = TextWidth(kTitleFont, ShownTitle(*in, id, p));
+  for (const std::string &line : p.lines) width = std::max(width, TextWidth(kTextFont, line));
+  const SIZEL desk = S().backend->DesktopSize();
+  const LONG cx = std::clamp<LONG>(static_cast<LONG>(std::ceil(width)) + 2 * kMargin, kMinWidth,
+                                   std::max<LONG>(kMinWidth, desk.cx - kDesktopGap));
+  const LONG cy = std::clamp<LONG>(2 * kMargin + LineHeight(kTitleFont) + kTitleGap +
+                                       static_cast<LONG>(p.lines.size()) * LineHeight(kTextFont),
+                                   kMinHeight, std::max<LONG>(kMinHeight, desk.cy - kDesktopGap));
+  const HWND frame = in->helpFrame;
+  WinSetWindowPos(frame, HWND_TOP, (desk.cx - cx) / 2, (desk.cy - cy) / 2, cx, cy,
+                  SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
+  WinInvalidateRect(frame, nullptr, kTrue);
+  return 0;
+}
+
+void ReportError(HWND frame, ULONG code) {
+  if (W(frame)) Send(ClientOrSelf(frame), HM_ERROR, code, 0);
+}
+
+void DisplayOrReport(HWND hinst, HWND frame, USHORT panel) {
+  if (Display(hinst, panel) != 0) ReportError(frame, HMERR_PANEL_NOT_FOUND);
+}
+
+void ExtendedHelp(HWND hinst, HWND frame) {
+  Instance *in = Inst(hinst);
+  Window *f = W(frame);
+  if (!in || !f) return;
+  const HELPTABLEENTRY *e = EntryFor(*in, f->id);
+  if (e && e->idExtPanel)
+    DisplayOrReport(hinst, frame, e->idExtPanel);
+  else
+    Send(ClientOrSelf(frame), HM_EXT_HELP_UNDEFINED, 0, 0);
+}
+
+void KeysHelp(HWND hinst, HWND frame) {
+  if (!Inst(hinst) || !W(frame)) return;
+  const USHORT panel = static_cast<USHORT>(Send(ClientOrSelf(frame), HM_QUERY_KEYS_HELP, 0, 0));
+  if (panel) DisplayOrReport(hinst, frame, panel);
+}
+
+MRESULT InstanceProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg != HM_DISPLAY_HELP) return 0;
+  if (mp2 != HM_RESOURCEID) return HMERR_INVALID_ARGUMENT;
+  return Display(hwnd, USHORT1FROMMP(mp1));
+}
+
+MRESULT HelpTextProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  const HWND hinst = WinQueryWindowULong(hwnd, QWL_USER);
+  Instance *in = Inst(hinst);
+  switch (msg) {
+  case WM_PAINT: {
+    RECTL area;
+    HPS hps = WinBeginPaint(hwnd, nullptr, &area);
+    if (!hps) return 0;
+    RECTL all;
+    WinQueryWindowRect(hwnd, &all);
+    PsFillRect(hps, &all, SYSCLR_WINDOW);
+    if (in && in->lib.panels.count(in->shown)) {
+      const HelpPanel &p = in->lib.panels[in->shown];
+      GpiSetColor(hps, CLR_BLACK);
+      GpiSetTextAlignment(hps, TA_LEFT, TA_TOP);
+      POINTL pt{kMargin, all.yTop - 1 - kMargin};
+      PsSetFontName(hps, kTitleFont);
+      const std::string title = ShownTitle(*in, in->shown, p);
+      GpiCharStringAt(hps, &pt, static_cast<LONG>(title.size()), title.c_str());
+      pt.y -= LineHeight(kTitleFont) + kTitleGap;
+      PsSetFontName(hps, kTextFont);
+      const LONG step = LineHeight(kTextFont);
+      for (const std::string &line : p.lines) {
+        GpiCharStringAt(hps, &pt, static_cast<LONG>(line.size()), line.c_str());
+        pt.y -= step;
+      }
+    }
+    WinEndPaint(hps);
+    return 0;
+  }
+  case WM_CLOSE:
+    if (in) HideHelp(*in);
+    return 0;
+  case WM_CHAR: {
+    const USHORT flags = USHORT1FROMMP(mp1), vk = USHORT2FROMMP(mp2);
+    if (!in || (flags & KC_KEYUP) || !(flags & KC_VIRTUALKEY)) return kFalse;
+    if (vk == VK_ESC) {
+      HideHelp(*in);
+    } else if (vk == VK_F2) {
+      ExtendedHelp(hinst, in->lastFrame);
+    } else if (vk == VK_F9) {
+      KeysHelp(hinst, in->lastFrame);
+    } else {
+      return kFalse;
+    }
+    return kTrue;
+  }
+  case WM_HELP: return 0;
+  default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+} // namespace
+
+void RegisterHelpClasses() {
+  S().classes[kInstanceClass] = ClassRec{InstanceProc, 0, 0};
+  S().classes[kHelpTextClass] = ClassRec{HelpTextProc, CS_SYNCPAINT | CS_SIZEREDRAW, 8};
+}
+
+bool HelpForFrame(HWND frame) {
+  HWND hinst = 0;
+  for (Window *p = W(frame); p && !hinst; p = W(p->parent))
+    if (p->kind == Kind::kFrame) hinst = InstanceOf(p->hwnd);
+  Instance *in = Inst(hinst);
+  Window *f = W(frame);
+  if (!in || !f) return false;
+  in->lastFrame = frame;
+  const USHORT frameId = f->id;
+  const HWND focus = S().focus;
+  const USHORT item = Contains(f, focus) ? W(focus)->id : frameId;
+  const HWND client = ClientOrSelf(frame);
+  const HELPTABLEENTRY *e = EntryFor(*in, frameId);
+  const USHORT panel = e ? SubitemPanel(*in, e->idSubtable, item) : 0;
+  if (panel) {
+    DisplayOrReport(hinst, frame, panel);
+  } else if (!Send(client, HM_HELPSUBITEM_NOT_FOUND, MPFROMSHORT(e ? HLPM_WINDOW : HLPM_FRAME),
+                   MPFROM2SHORT(frameId, item))) {
+    ExtendedHelp(hinst, frame);
+  }
+  return true;
+}
+
+void HelpWindowDestroyed(HWND hwnd) {
+  auto &all = Instances();
+  all.erase(hwnd);
+  for (auto &entry : all) {
+    Instance &in = entry.second;
+    in.frames.erase(std::remove(in.frames.begin(), in.frames.end(), hwnd), in.frames.end());
+    if (in.lastFrame == hwnd) in.lastFrame = 0;
+    if (in.helpFrame == hwnd) {
+      in.helpFrame = 0;
+      in.shown = 0;
+    }
+  }
+}
+
+void HelpTerminate() { Instances().clear(); }
+
+} // namespace pm
+
+using namespace pm;
+
+BOOL PmRegisterHelpTable(ULONG id, const HELPTABLE *table) {
+  if (!table || (table->cEntries && !table->entries) || (table->cSubtables && !table->subtables))
+    return kFalse;
+  TableCopy copy;
+  copy.entries.assign(table->entries, table->entries + table->cEntries);
+  for (ULONG i = 0; i < table->cSubtables; ++i) {
+    const HELPSUBTABLE &s = table->subtables[i];
+    if (s.cItems && !s.items) return kFalse;
+    copy.subtables[s.idSubtable].assign(s.items, s.items + s.cItems);
+  }
+  Tables()[id] = std::move(copy);
+  return kTrue;
+}
+
+HWND WinCreateHelpInstance(HAB hab, HELPINIT *phinitHMInitStructure) {
+  if (!HabOk(hab) || !OnQueueThread()) return 0;
+  HELPINIT *hi = phinitHMInitStructure;
+  if (!hi) {
+    SetError(PMERR_INVALID_PARAMETER);
+    return 0;
+  }
+  hi->ulReturnCode = 0;
+  HelpLibrary lib;
+  std::string path;
+  const LibraryStatus status = LoadHelpLibrary(hi->pszHelpLibraryName, &lib, &path);
+  if (status == LibraryStatus::kNotFound) {
+    hi->ulReturnCode = HMERR_LIBRARY_NOT_FOUND;
+    return 0;
+  }
+  const HWND h = WinCreateWindow(HWND_OBJECT, kInstanceClass, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
+                                 nullptr, nullptr);
+  if (!h) {
+    hi->ulReturnCode = HMERR_NO_MEMORY;
+    return 0;
+  }
+  Instance &in = Instances()[h];
+  in.lib = std::move(lib);
+  in.title = hi->pszHelpWindowTitle ? hi->pszHelpWindowTitle : "";
+  in.showIds = hi->fShowPanelId == CMIC_SHOW_PANEL_ID;
+  if (status == LibraryStatus::kBroken) {
+    hi->ulReturnCode = HMERR_LIBRARY_BROKEN;
+  } else if (hi->phtHelpTable) {
+    auto t = Tables().find(hi->phtHelpTable & 0xFFFF);
+    if ((hi->phtHelpTable >> 16) != 0xFFFF || hi->hmodHelpTableModule != 0 || t == Tables().end()) {
+      hi->ulReturnCode = HMERR_HELPTABLE_NOT_FOUND;
+    } else {
+      in.hasTable = true;
+      in.table = t->second;
+    }
+  }
+  return h;
+}
+
+BOOL WinDestroyHelpInstance(HWND hwndHelpInstance) {
+  if (!OnQueueThread()) return kFalse;
+  Instance *in = Inst(hwndHelpInstance);
+  if (!in) {
+    SetError(PMERR_INVALID_HWND);
+    return kFalse;
+  }
+  const HWND frame = in->helpFrame;
+  if (W(frame)) WinDestroyWindow(frame);
+  WinDestroyWindow(hwndHelpInstance);
+  return kTrue;
+}
+
+BOOL WinAssociateHelpInstance(HWND hwndHelpInstance, HWND hwndApp) {
+  if (!OnQueueThread() || !WCheck(hwndApp)) return kFalse;
+  Instance *in = nullptr;
+  if (hwndHelpInstance && !(in = Inst(hwndHelpInstance))) {
+    SetError(PMERR_INVALID_HWND);
+    return kFalse;
+  }
+  for (auto &entry : Instances()) {
+    auto &f = entry.second.frames;
+    f.erase(std::remove(f.begin(), f.end(), hwndApp), f.end());
+  }
+  if (in) in->frames.push_back(hwndApp);
+  return kTrue;
+}
+
+ULONG PmHelpShownPanel(HWND hwndHelpInstance) {
+  Instance *in = Inst(hwndHelpInstance);
+  return in && W(in->helpFrame) && IsShowing(W(in->helpFrame)) ? in->shown : 0;
+}
+
+HWND PmHelpWindow(HWND hwndHelpInstance) {
+  Instance *in = Inst(hwndHelpInstance);
+  return in && W(in->helpFrame) ? in->helpFrame : 0;
+}
+
+BOOL PmHelpReportError(HWND hwndHelpInstance, ULONG code) {
+  Instance *in = Inst(hwndHelpInstance);
+  if (!in) return kFalse;
+  HWND frame = W(in->lastFrame) ? in->lastFrame : 0;
+  for (HWND f : in->frames)
+    if (!frame && W(f)) frame = f;
+  if (!frame) return kFalse;
+  ReportError(frame, code);
+  return kTrue;
+}

@@ -1,0 +1,76 @@
+// Backends of the window system and what tests and tools do with them:
+// choosing the backend, the headless backend's injected events and clock,
+// and pictures of a frame.
+//
+// Supported, and nothing else:
+// - SDL2 (the default): each top-level frame is one desktop window (X11 or
+//   Wayland) drawn through Cairo; the loop sleeps in SDL_WaitEventTimeout
+//   until the next event or timer. A lost display connection ends the
+//   process with a message on standard error and exit status 1.
+// - Headless: no display; each top-level frame draws into an offscreen
+//   Cairo image surface; desktop events come from the PmHeadless* calls and
+//   time from PmHeadlessAdvance.
+// - PmSnapshotFrame on both: the picture of a frame with its children, as
+//   PNG or SVG.
+#pragma once
+#include "pmwin.h"
+
+enum class PmBackend : int32_t { kSdl, kHeadless };
+inline constexpr PmBackend PM_BACKEND_SDL = PmBackend::kSdl;
+inline constexpr PmBackend PM_BACKEND_HEADLESS = PmBackend::kHeadless;
+
+// Chooses the backend of the next WinInitialize; kFalse while the window
+// system is in use.
+BOOL PmSelectBackend(PmBackend backend);
+PmBackend PmQueryBackend();
+// Why the last WinInitialize failed (e.g. "cannot open the display: ..."),
+// "" when it did not.
+const char *PmBackendError();
+
+// Writes the picture of a top-level frame and everything in it: PNG, or SVG
+// when path ends in ".svg" (the windows paint again into the SVG). Pending
+// paints of the frame are done first. kFalse for a bad frame, a hidden one
+// or a file that cannot be written.
+BOOL PmSnapshotFrame(HWND hwndFrame, const char *path);
+// The colour of pel (x, y) of a top-level frame's picture (frame pels, y
+// up) as 0xRRGGBB, GPI_NO_RGB outside it; for tests.
+ULONG PmQueryFramePel(HWND hwndFrame, LONG x, LONG y);
+// The application identifier given to a frame by WinAddSwitchEntry ("" when
+// none), copied to buf; its length.
+LONG PmQueryAppId(HWND hwndFrame, LONG cchBuf, char *buf);
+
+// ---- Headless backend ---------------------------------------------------------------
+// Desktop events for a top-level frame, acted on in order by the next
+// WinGetMsg exactly as the SDL backend acts on the desktop's: close (a
+// WM_CLOSE for the frame's client), resize to cx x cy pels, minimize,
+// restore, exposure (the picture is shown again), a key (vk one of VK_*
+// or 0, ch a character or 0, KC_SHIFT/KC_CTRL/KC_ALT in flags; F1 asks
+// for help), a mouse move to (x, y) in frame pels. kFalse for a bad frame or
+// another backend.
+BOOL PmHeadlessClose(HWND hwndFrame);
+BOOL PmHeadlessResize(HWND hwndFrame, LONG cx, LONG cy);
+BOOL PmHeadlessMinimize(HWND hwndFrame);
+BOOL PmHeadlessRestore(HWND hwndFrame);
+BOOL PmHeadlessExpose(HWND hwndFrame);
+BOOL PmHeadlessKey(HWND hwndFrame, USHORT vk, USHORT ch, USHORT flags);
+BOOL PmHeadlessMouseMove(HWND hwndFrame, LONG x, LONG y);
+
+// The headless clock: milliseconds since WinInitialize, moved only by
+// PmHeadlessAdvance, which puts each timer that falls due into the queue
+// (one WM_TIMER per timer at most, as a busy program sees them).
+ULONG PmHeadlessNow();
+void PmHeadlessAdvance(ULONG ms);
+// Milliseconds until the next timer falls due, -1 when no timer runs.
+LONG PmHeadlessNextTimer();
+// Display resolution reported by DevQueryCaps on the headless backend
+// (pels per metre, > 0); 3780 x 3780 unless set. Takes effect at once.
+BOOL PmHeadlessSetResolution(LONG pelsPerMetreX, LONG pelsPerMetreY);
+// Desktop size of the headless backend (pels); 1280 x 1024 unless set.
+BOOL PmHeadlessSetDesktopSize(LONG cx, LONG cy);
+
+// Called by WinGetMsg on the headless backend when nothing is ready, before
+// it gives up: the hook may inject events or advance the clock and return
+// kTrue to have WinGetMsg look again, or kFalse to let it fail with
+// PMERR_NO_MSG_CAN_ARRIVE. 0 removes it. Cleared by WinTerminate.
+using PFNPMIDLE = BOOL (*)(PVOID ctx);
+void PmHeadlessSetIdleHook(PFNPMIDLE hook, PVOID ctx);

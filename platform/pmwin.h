@@ -1,0 +1,522 @@
+// Window manager: anchor block, message queue, window classes, the window
+// tree, painting, timers, message boxes, pointer and switch list. The names
+// follow the old desktop API our programs were designed against; every
+// definition and every value here is our own.
+//
+// Supported, and nothing else:
+// - WinInitialize/WinTerminate, WinCreateMsgQueue/WinDestroyMsgQueue (one
+//   thread, one queue of up to 1024 posted messages), WinGetLastError.
+// - WinGetMsg (no filtering), WinDispatchMsg, WinPostMsg, WinSendMsg,
+//   WinDefWindowProc.
+// - WinRegisterClass (procedure, CS_* styles, up to 64 bytes of window words),
+//   WinCreateWindow of registered classes, WC_FRAME and WC_STATIC,
+//   WinDestroyWindow (WM_DESTROY to the window, then to each descendant).
+// - WinSetWindowPos (SWP_MOVE, SWP_SIZE, SWP_ZORDER, SWP_SHOW, SWP_HIDE,
+//   SWP_ACTIVATE, SWP_DEACTIVATE), WinShowWindow, WinQueryWindowPos,
+//   WinQueryWindowRect, WinIsWindow, WinIsWindowVisible, WinSetFocus.
+// - Window words and queries: WinQueryWindowULong/WinSetWindowULong,
+//   WinQueryWindowPtr/WinSetWindowPtr, WinQueryWindowUShort(QWS_ID),
+//   WinQueryWindow, WinQueryDesktopWindow, WinQueryAnchorBlock,
+//   WinQueryFocus, WinWindowFromID, WinQueryWindowProcess; window text.
+// - Presentation parameters: colours (as colour index or 0xRRGGBB) and the
+//   font name, set and queried, inherited from the parent unless told not to.
+// - Painting: WinBeginPaint/WinEndPaint, WinFillRect, WinInvalidateRect
+//   (with or without children), WinOpenWindowDC, DevQueryCaps (capabilities
+//   CAPS_HORIZONTAL_RESOLUTION and CAPS_VERTICAL_RESOLUTION).
+// - Static controls (text with alignment, font and colours from
+//   presentation parameters; bitmaps registered with PmRegisterBitmap),
+//   WinSetDlgItemText, WinQueryDlgItemText.
+// - WinStartTimer/WinStopTimer, WinMessageBox, WinQuerySysPointer,
+//   WinSetPointer, WinQueryPointer, WinAddSwitchEntry.
+//
+// Coordinates are pels with the origin at the lower-left corner of the
+// parent window and y growing upward; rectangles include xLeft/yBottom and
+// exclude xRight/yTop. Calls made from a thread other than the queue's are
+// refused, except WinPostMsg and GpfExecAsyncProc.
+#pragma once
+#include <cstddef>
+
+#include "gpi.h"
+#include "pmtypes.h"
+
+// ---- Handles ------------------------------------------------------------------
+// Handles are 32-bit numbers; 0 (NULLHANDLE) is never a valid one. Every call
+// checks the handles it is given and fails (0, kFalse) on a stale or foreign
+// one, setting the error that WinGetLastError returns.
+using HWND = ULONG;
+using HAB = ULONG;
+using HMQ = ULONG;
+using HDC = ULONG;
+using HPOINTER = ULONG;
+using HMODULE = ULONG;
+using HSWITCH = ULONG;
+using PID = ULONG;
+using TID = ULONG;
+using ERRORID = ULONG;
+using PVOID = void *;
+
+inline constexpr ULONG NULLHANDLE = 0;
+inline constexpr HWND HWND_DESKTOP = 1; // parent of top-level frames
+inline constexpr HWND HWND_OBJECT = 2;  // parent of windows never shown
+inline constexpr HWND HWND_TOP = 3;     // z-order: above all siblings
+inline constexpr HWND HWND_BOTTOM = 4;  // z-order: below all siblings
+
+// ---- Message parameters and results ---------------------------------------------
+// Two 16-bit halves pack into the low 32 bits of an MPARAM, the first half
+// low. The SHORT/USHORT readers take the low or the high 16 bits.
+constexpr MPARAM MPFROMSHORT(int s) { return static_cast<MPARAM>(static_cast<USHORT>(s)); }
+constexpr MPARAM MPFROM2SHORT(int s1, int s2) {
+  return static_cast<MPARAM>(static_cast<USHORT>(s1)) |
+         (static_cast<MPARAM>(static_cast<USHORT>(s2)) << 16);
+}
+constexpr MPARAM MPFROMLONG(LONG l) { return static_cast<MPARAM>(static_cast<ULONG>(l)); }
+constexpr MPARAM MPFROMHWND(HWND h) { return static_cast<MPARAM>(h); }
+inline MPARAM MPFROMP(const void *p) { return reinterpret_cast<MPARAM>(p); }
+constexpr SHORT SHORT1FROMMP(MPARAM mp) { return static_cast<SHORT>(mp & 0xFFFF); }
+constexpr SHORT SHORT2FROMMP(MPARAM mp) { return static_cast<SHORT>((mp >> 16) & 0xFFFF); }
+constexpr USHORT USHORT1FROMMP(MPARAM mp) { return static_cast<USHORT>(mp & 0xFFFF); }
+constexpr USHORT USHORT2FROMMP(MPARAM mp) { return static_cast<USHORT>((mp >> 16) & 0xFFFF); }
+constexpr LONG LONGFROMMP(MPARAM mp) { return static_cast<LONG>(static_cast<ULONG>(mp)); }
+constexpr ULONG ULONGFROMMP(MPARAM mp) { return static_cast<ULONG>(mp); }
+constexpr HWND HWNDFROMMP(MPARAM mp) { return static_cast<HWND>(mp); }
+inline void *PVOIDFROMMP(MPARAM mp) { return reinterpret_cast<void *>(mp); }
+constexpr MRESULT MRFROMLONG(LONG l) { return static_cast<MRESULT>(static_cast<ULONG>(l)); }
+constexpr MRESULT MRFROMSHORT(int s) { return static_cast<MRESULT>(static_cast<USHORT>(s)); }
+constexpr LONG LONGFROMMR(MRESULT mr) { return static_cast<LONG>(static_cast<ULONG>(mr)); }
+constexpr SHORT SHORT1FROMMR(MRESULT mr) { return static_cast<SHORT>(mr & 0xFFFF); }
+
+// ---- Messages -----------------------------------------------------------------
+// Parameters, where they carry something:
+//   WM_CREATE      mp1 control data of WinCreateWindow, mp2 CREATESTRUCT*;
+//                  a non-zero result refuses the creation
+//   WM_SHOW        mp1 TRUE when the window becomes visible, FALSE when hidden
+//   WM_MOVE        none (sent to classes with CS_MOVENOTIFY)
+//   WM_SIZE        mp1 MPFROM2SHORT(old cx, old cy), mp2 MPFROM2SHORT(new cx, new cy)
+//   WM_PAINT       none; call WinBeginPaint/WinEndPaint
+//   WM_ERASEBACKGROUND  mp1 HPS of the paint, mp2 RECTL* of its area; a
+//                  non-zero result fills the area with SYSCLR_WINDOW
+//   WM_TIMER       mp1 MPFROMSHORT(timer identifier)
+//   WM_CLOSE       none; WinDefWindowProc posts WM_QUIT
+//   WM_COMMAND, WM_SYSCOMMAND, WM_HELP  mp1 MPFROMSHORT(command),
+//                  mp2 MPFROM2SHORT(CMDSRC_*, TRUE for the pointer)
+//   WM_CONTROL     mp1 MPFROM2SHORT(control id, notification code)
+//   WM_VSCROLL, WM_HSCROLL  mp1 MPFROMSHORT(scroll bar id),
+//                  mp2 MPFROM2SHORT(slider position, SB_* command)
+//   WM_CHAR        mp1 MPFROM2SHORT(KC_* flags, repeat count | scan code << 8),
+//                  mp2 MPFROM2SHORT(character, VK_* virtual key)
+//   WM_INITDLG     mp1 the control to get the focus, mp2 creation parameters
+//   WM_QUERYICON   result HPOINTER of the frame's icon (0: none)
+//   WM_MOUSEMOVE   mp1 MPFROM2SHORT(x, y) in window pels
+inline constexpr ULONG WM_NULL = 0x0000;
+inline constexpr ULONG WM_CREATE = 0x0001;
+inline constexpr ULONG WM_DESTROY = 0x0002;
+inline constexpr ULONG WM_SHOW = 0x0003;
+inline constexpr ULONG WM_MOVE = 0x0004;
+inline constexpr ULONG WM_SIZE = 0x0005;
+inline constexpr ULONG WM_PAINT = 0x0006;
+inline constexpr ULONG WM_ERASEBACKGROUND = 0x0007;
+inline constexpr ULONG WM_TIMER = 0x0008;
+inline constexpr ULONG WM_CLOSE = 0x0009;
+inline constexpr ULONG WM_QUIT = 0x000A;
+inline constexpr ULONG WM_COMMAND = 0x000B;
+inline constexpr ULONG WM_SYSCOMMAND = 0x000C;
+inline constexpr ULONG WM_HELP = 0x000D;
+inline constexpr ULONG WM_CONTROL = 0x000E;
+inline constexpr ULONG WM_VSCROLL = 0x000F;
+inline constexpr ULONG WM_HSCROLL = 0x0010;
+inline constexpr ULONG WM_CHAR = 0x0011;
+inline constexpr ULONG WM_INITDLG = 0x0012;
+inline constexpr ULONG WM_QUERYICON = 0x0013;
+inline constexpr ULONG WM_MOUSEMOVE = 0x0014;
+inline constexpr ULONG WM_MENUSELECT = 0x0015;
+inline constexpr ULONG WM_MENUEND = 0x0016;
+inline constexpr ULONG WM_CONTROLPOINTER = 0x0017;
+inline constexpr ULONG WM_MEASUREITEM = 0x0018;
+inline constexpr ULONG WM_DRAWITEM = 0x0019;
+inline constexpr ULONG WM_USER = 0x1000; // first message number of the programs
+
+// WM_COMMAND/WM_SYSCOMMAND sources and system commands.
+inline constexpr USHORT CMDSRC_PUSHBUTTON = 1;
+inline constexpr USHORT CMDSRC_MENU = 2;
+inline constexpr USHORT CMDSRC_ACCELERATOR = 3;
+inline constexpr USHORT CMDSRC_OTHER = 0;
+inline constexpr USHORT SC_CLOSE = 0x8004;    // WM_SYSCOMMAND: close the frame
+inline constexpr USHORT DID_OK = 1;
+inline constexpr USHORT DID_CANCEL = 2;
+
+// ---- WM_CHAR ----------------------------------------------------------------------
+inline constexpr USHORT KC_CHAR = 0x0001;       // mp2's character is valid
+inline constexpr USHORT KC_VIRTUALKEY = 0x0002; // mp2's virtual key is valid
+inline constexpr USHORT KC_SCANCODE = 0x0004;   // mp1's scan code is valid
+inline constexpr USHORT KC_SHIFT = 0x0008;
+inline constexpr USHORT KC_CTRL = 0x0010;
+inline constexpr USHORT KC_ALT = 0x0020;
+inline constexpr USHORT KC_KEYUP = 0x0040;
+inline constexpr USHORT VK_BACKSPACE = 1;
+inline constexpr USHORT VK_TAB = 2;
+inline constexpr USHORT VK_BACKTAB = 3;
+inline constexpr USHORT VK_NEWLINE = 4; // the main Enter key
+inline constexpr USHORT VK_ENTER = 5;   // Enter on the keypad
+inline constexpr USHORT VK_ESC = 6;
+inline constexpr USHORT VK_SPACE = 7;
+inline constexpr USHORT VK_LEFT = 8;
+inline constexpr USHORT VK_UP = 9;
+inline constexpr USHORT VK_RIGHT = 10;
+inline constexpr USHORT VK_DOWN = 11;
+inline constexpr USHORT VK_HOME = 12;
+inline constexpr USHORT VK_END = 13;
+inline constexpr USHORT VK_PAGEUP = 14;
+inline constexpr USHORT VK_PAGEDOWN = 15;
+inline constexpr USHORT VK_INSERT = 16;
+inline constexpr USHORT VK_DELETE = 17;
+inline constexpr USHORT VK_F1 = 21; // VK_F1 + n - 1 is function key Fn, n = 1..12
+inline constexpr USHORT VK_F2 = 22;
+inline constexpr USHORT VK_F4 = 24;
+inline constexpr USHORT VK_F9 = 29;
+inline constexpr USHORT VK_F12 = 32;
+
+// ---- Window styles, class styles, frame styles and flags ----------------------------
+inline constexpr ULONG WS_VISIBLE = 0x80000000u;
+inline constexpr ULONG WS_DISABLED = 0x40000000u;
+inline constexpr ULONG WS_CLIPCHILDREN = 0x20000000u; // always in effect here
+inline constexpr ULONG WS_CLIPSIBLINGS = 0x10000000u; // always in effect here
+inline constexpr ULONG WS_SAVEBITS = 0x08000000u;     // accepted; windows keep a back buffer anyway
+inline constexpr ULONG WS_SYNCPAINT = 0x04000000u;    // as CS_SYNCPAINT, for one window
+inline constexpr ULONG WS_GROUP = 0x00010000u;
+inline constexpr ULONG WS_TABSTOP = 0x00020000u;
+// The low 16 bits of a style belong to the window's class: FS_* for frames,
+// SS_* and DT_* for statics.
+
+inline constexpr ULONG CS_MOVENOTIFY = 0x00000001u; // WM_MOVE on moves
+inline constexpr ULONG CS_SIZEREDRAW = 0x00000004u; // a size change invalidates the window
+inline constexpr ULONG CS_SYNCPAINT = 0x02000000u;  // WM_PAINT sent at once on invalidation
+inline constexpr ULONG CS_SAVEBITS = 0x04000000u;   // accepted, no effect
+inline constexpr ULONG CS_CLIPSIBLINGS = 0x10000000u; // accepted; always in effect
+inline constexpr ULONG CS_CLIPCHILDREN = 0x20000000u; // accepted; always in effect
+
+inline constexpr ULONG FS_BORDER = 0x0001;     // thin border (1 pel, drawn by the frame)
+inline constexpr ULONG FS_DLGBORDER = 0x0002;  // dialog border (2 pels, drawn by the frame)
+inline constexpr ULONG FS_SIZEBORDER = 0x0004; // the desktop lets the user size it
+inline constexpr ULONG FS_NOBYTEALIGN = 0x0008; // accepted, no effect
+
+// Frame creation flags (the control data of WC_FRAME, a ULONG). Top-level
+// frames get their title bar, system menu and buttons from the desktop.
+inline constexpr ULONG FCF_TITLEBAR = 0x0001;
+inline constexpr ULONG FCF_SYSMENU = 0x0002;
+inline constexpr ULONG FCF_MINBUTTON = 0x0004;
+inline constexpr ULONG FCF_MAXBUTTON = 0x0008;
+inline constexpr ULONG FCF_SIZEBORDER = 0x0010;
+inline constexpr ULONG FCF_BORDER = 0x0020;
+inline constexpr ULONG FCF_NOBYTEALIGN = 0x0040;
+
+// Frame control identifiers.
+inline constexpr USHORT FID_CLIENT = 0x8008;
+inline constexpr USHORT FID_TITLEBAR = 0x8002;
+inline constexpr USHORT FID_SYSMENU = 0x8003;
+inline constexpr USHORT FID_MINMAX = 0x8004;
+inline constexpr USHORT FID_VERTSCROLL = 0x8006;
+inline constexpr USHORT FID_HORZSCROLL = 0x8007;
+
+// Static control styles: one kind, plus text alignment for SS_TEXT.
+inline constexpr ULONG SS_TEXT = 0x0001;
+inline constexpr ULONG SS_BITMAP = 0x0002; // window text "#n" names bitmap n
+inline constexpr ULONG DT_LEFT = 0x0000;
+inline constexpr ULONG DT_CENTER = 0x0100;
+inline constexpr ULONG DT_RIGHT = 0x0200;
+inline constexpr ULONG DT_TOP = 0x0000;
+inline constexpr ULONG DT_VCENTER = 0x0400;
+inline constexpr ULONG DT_BOTTOM = 0x0800;
+
+// Built-in window classes.
+inline constexpr const char *WC_FRAME = "#frame";
+inline constexpr const char *WC_STATIC = "#static";
+
+// ---- Records ----------------------------------------------------------------------
+struct QMSG {
+  HWND hwnd;    // window the message is for (0: the queue itself)
+  ULONG msg;
+  MPARAM mp1, mp2;
+  ULONG time;   // when it was queued (ms of the backend's monotonic clock)
+  POINTL ptl;   // pointer position (desktop pels), 0 when unknown
+};
+
+using PFNWP = MRESULT (*)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Handed to WM_CREATE as mp2.
+struct CREATESTRUCT {
+  PVOID pCtlData;
+  PVOID pPresParams;
+  LONG x, y, cx, cy; // pels
+  HWND hwndOwner, hwndInsertBehind;
+  USHORT id;
+  ULONG flStyle;
+  const char *pszText;
+  const char *pszClass;
+  HWND hwndParent;
+};
+
+// Window position (WinQueryWindowPos) and WinSetWindowPos flags.
+struct SWP {
+  ULONG fl;             // SWP_SHOW when visible, SWP_MINIMIZE when minimized
+  LONG cy, cx, y, x;    // pels, relative to the parent
+  HWND hwndInsertBehind;
+  HWND hwnd;
+};
+inline constexpr ULONG SWP_SIZE = 0x0001;
+inline constexpr ULONG SWP_MOVE = 0x0002;
+inline constexpr ULONG SWP_ZORDER = 0x0004;
+inline constexpr ULONG SWP_SHOW = 0x0008;
+inline constexpr ULONG SWP_HIDE = 0x0010;
+inline constexpr ULONG SWP_ACTIVATE = 0x0080;
+inline constexpr ULONG SWP_DEACTIVATE = 0x0100;
+inline constexpr ULONG SWP_MINIMIZE = 0x0400; // reported only
+
+// A list of presentation parameters for WinCreateWindow.
+struct PRESPARAM {
+  ULONG id;          // PP_*
+  ULONG cb;          // bytes at value
+  const void *value; // a LONG for colours, a NUL-terminated name for PP_FONTNAMESIZE
+};
+struct PRESPARAMS {
+  ULONG count;
+  const PRESPARAM *params;
+};
+inline constexpr ULONG PP_FOREGROUNDCOLOR = 1;      // LONG 0xRRGGBB
+inline constexpr ULONG PP_FOREGROUNDCOLORINDEX = 2; // LONG colour index
+inline constexpr ULONG PP_BACKGROUNDCOLOR = 3;      // LONG 0xRRGGBB
+inline constexpr ULONG PP_BACKGROUNDCOLORINDEX = 4; // LONG colour index
+inline constexpr ULONG PP_FONTNAMESIZE = 5;         // "10.Helvetica"
+inline constexpr ULONG QPF_NOINHERIT = 0x0001;      // look at this window only
+inline constexpr ULONG QPF_ID1COLORINDEX = 0x0002;  // id1's value is an index: give it as RGB
+inline constexpr ULONG QPF_ID2COLORINDEX = 0x0004;  // id2's value is an index: give it as RGB
+
+// Window words and values of WinQueryWindow* / WinSetWindow*.
+inline constexpr LONG QWL_USER = 0; // first window word (a ULONG; a pointer takes 8 bytes)
+inline constexpr LONG QWS_ID = -1;  // WinQueryWindowUShort: the window's identifier
+inline constexpr LONG QWL_STYLE = -2; // WinQueryWindowULong: the window's style
+inline constexpr LONG QW_NEXT = 0;   // the sibling below
+inline constexpr LONG QW_PREV = 1;   // the sibling above
+inline constexpr LONG QW_TOP = 2;    // the topmost child
+inline constexpr LONG QW_BOTTOM = 3; // the bottom child
+inline constexpr LONG QW_OWNER = 4;
+inline constexpr LONG QW_PARENT = 5;
+
+// WinInvalidateRect: the flag is TRUE to include the children.
+
+// Device capabilities.
+inline constexpr LONG CAPS_HORIZONTAL_RESOLUTION = 8; // pels per metre
+inline constexpr LONG CAPS_VERTICAL_RESOLUTION = 9;   // pels per metre
+
+// Message boxes.
+inline constexpr ULONG MB_OK = 0x0000;
+inline constexpr ULONG MB_INFORMATION = 0x0030;
+inline constexpr ULONG MB_WARNING = 0x0020;
+inline constexpr ULONG MB_ERROR = 0x0040;
+inline constexpr ULONG MB_MOVEABLE = 0x4000; // accepted; boxes always move
+inline constexpr ULONG MBID_OK = 1;
+inline constexpr ULONG MBID_ERROR = 0xFFFF;
+
+// System pointers.
+inline constexpr LONG SPTR_ARROW = 1;
+inline constexpr LONG SPTR_WAIT = 3;
+
+// Switch-list entry.
+inline constexpr BYTE SWL_VISIBLE = 4;
+inline constexpr BYTE SWL_JUMPABLE = 2;
+struct SWCNTRL {
+  HWND hwnd;          // the program's main frame
+  HWND hwndIcon;      // its icon (0: none)
+  ULONG hprog;
+  PID idProcess;
+  ULONG idSession;
+  BYTE uchVisibility; // SWL_VISIBLE
+  BYTE fbJump;        // SWL_JUMPABLE
+  char szSwtitle[64]; // title, at most 63 characters
+};
+
+// Errors of WinGetLastError.
+inline constexpr ERRORID PMERR_OK = 0;
+inline constexpr ERRORID PMERR_INVALID_HWND = 0x1001;
+inline constexpr ERRORID PMERR_INVALID_HAB = 0x1002;
+inline constexpr ERRORID PMERR_INVALID_HMQ = 0x1003;
+inline constexpr ERRORID PMERR_INVALID_PARAMETER = 0x1004;
+inline constexpr ERRORID PMERR_QUEUE_FULL = 0x1005;
+inline constexpr ERRORID PMERR_NOT_IN_QUEUE_THREAD = 0x1006;
+inline constexpr ERRORID PMERR_CLASS_NOT_FOUND = 0x1007;
+inline constexpr ERRORID PMERR_NO_MSG_CAN_ARRIVE = 0x1008; // headless: nothing can arrive
+inline constexpr ERRORID PMERR_CREATE_REFUSED = 0x1009;   // WM_CREATE returned non-zero
+inline constexpr ERRORID PMERR_NO_DISPLAY = 0x100A;
+
+// ---- Anchor block and queue ---------------------------------------------------------
+
+// Begins the thread's use of the window system with the backend chosen by
+// PmSelectBackend (SDL2 unless told otherwise). Returns the anchor block, or
+// 0 when the display cannot be opened (PmBackendError says why) or the
+// system is already in use. flOptions must be 0.
+HAB WinInitialize(ULONG flOptions);
+// Ends it: destroys the windows left, the queue and the backend.
+BOOL WinTerminate(HAB hab);
+// The last error of a call on this thread (PMERR_*), then cleared.
+ERRORID WinGetLastError(HAB hab);
+// Creates the thread's message queue for cmsg posted messages (0: 1024).
+HMQ WinCreateMsgQueue(HAB hab, LONG cmsg);
+// Destroys the queue (and the windows still alive).
+BOOL WinDestroyMsgQueue(HMQ hmq);
+
+// Fetches the next message into *pqmsg, waiting (asleep) for one: posted
+// messages first in order, then WM_PAINT for a window needing it. Due timers
+// are put in the queue as WM_TIMER. Returns kFalse for WM_QUIT, and also when
+// nothing can ever arrive (the headless backend with no pending event, or
+// after the display is gone): then pqmsg->msg is WM_NULL and WinGetLastError
+// gives PMERR_NO_MSG_CAN_ARRIVE. Filtering is not supported: hwndFilter,
+// msgFirst and msgLast must be 0.
+BOOL WinGetMsg(HAB hab, QMSG *pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast);
+// Calls the window procedure of pqmsg->hwnd with the message; its result.
+MRESULT WinDispatchMsg(HAB hab, const QMSG *pqmsg);
+// Queues a message for hwnd (0: the queue itself); kFalse when the queue is
+// full or hwnd is not a window. Any thread may post.
+BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Calls hwnd's window procedure at once; its result, 0 for a bad handle.
+MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Default processing: WM_CLOSE posts WM_QUIT; WM_PAINT validates; WM_HELP,
+// WM_CHAR, WM_COMMAND and WM_SYSCOMMAND go on to the owner (to the parent
+// when there is no owner), up to the frame; WM_MOUSEMOVE sets the arrow
+// pointer; everything else gives 0.
+MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// ---- Classes and windows ---------------------------------------------------------------
+
+// Defines (or redefines) a class: its procedure, CS_* styles and bytes of
+// window words (0 to 64), zeroed in each new window.
+BOOL WinRegisterClass(HAB hab, const char *pszClassName, PFNWP pfnWndProc, ULONG flStyle,
+                      ULONG cbWindowData);
+// Creates a window, sends it WM_CREATE and, when it has WS_VISIBLE and its
+// parent shows, shows it. hwndParent is HWND_DESKTOP (a top-level window:
+// for WC_FRAME one desktop window), HWND_OBJECT or a window; hwndInsertBehind
+// HWND_TOP, HWND_BOTTOM or a sibling. Position and size in pels. For WC_FRAME
+// pCtlData points at its FCF_* flags (a ULONG) or is 0; for SS_BITMAP
+// statics pszName is "#n" with n a bitmap of PmRegisterBitmap. pPresParams
+// is a PRESPARAMS* or 0. Returns 0 for an unknown class or a bad handle, or
+// when WM_CREATE refuses.
+HWND WinCreateWindow(HWND hwndParent, const char *pszClass, const char *pszName, ULONG flStyle,
+                     LONG x, LONG y, LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind,
+                     ULONG id, PVOID pCtlData, PVOID pPresParams);
+// Destroys a window and its descendants: hides it, sends WM_DESTROY to it and
+// then to each descendant (parents before their children, children from the
+// top of the z-order down), stops their timers and forgets them.
+BOOL WinDestroyWindow(HWND hwnd);
+// Places, sizes, orders, shows, hides and (de)activates a window (SWP_*).
+// A size change sends WM_SIZE; a frame keeps its client (FID_CLIENT) filling
+// its inside, less the border.
+BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
+                     ULONG fl);
+// Shows or hides a window; WM_SHOW tells it. kTrue on success.
+BOOL WinShowWindow(HWND hwnd, BOOL fShow);
+BOOL WinQueryWindowPos(HWND hwnd, SWP *pswp);
+// The window's rectangle in its own coordinates: (0, 0, cx, cy).
+BOOL WinQueryWindowRect(HWND hwnd, RECTL *prcl);
+BOOL WinIsWindow(HAB hab, HWND hwnd);
+// kTrue when the window and all its parents are visible (and the top-level
+// frame is not minimized).
+BOOL WinIsWindowVisible(HWND hwnd);
+BOOL WinSetFocus(HWND hwndDesktop, HWND hwndFocus);
+HWND WinQueryFocus(HWND hwndDesktop);
+
+BOOL WinSetWindowText(HWND hwnd, const char *pszText);
+// Copies the window text (at most cchBufferMax - 1 bytes and a NUL); its
+// length.
+LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, char *pchBuffer);
+// The text of the child with identifier id of hwndDlg.
+BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, const char *pszText);
+ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, char *pchBuffer);
+
+// Window words: index is a byte offset into the class's window words
+// (QWL_USER = 0), or QWL_STYLE / QWS_ID.
+ULONG WinQueryWindowULong(HWND hwnd, LONG index);
+BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul);
+USHORT WinQueryWindowUShort(HWND hwnd, LONG index);
+PVOID WinQueryWindowPtr(HWND hwnd, LONG index);
+BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p);
+
+// Relatives (QW_*); 0 when there is none. A top-level window's parent is
+// HWND_DESKTOP.
+HWND WinQueryWindow(HWND hwnd, LONG cmd);
+HWND WinQueryDesktopWindow(HAB hab, HDC hdc);
+HAB WinQueryAnchorBlock(HWND hwnd);
+// The child of hwndParent with identifier id, 0 when there is none.
+HWND WinWindowFromID(HWND hwndParent, ULONG id);
+BOOL WinQueryWindowProcess(HWND hwnd, PID *ppid, TID *ptid);
+
+// Sets a presentation parameter (PP_*) of a window and repaints it.
+BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, const void *pbParam);
+// Looks for id1, then id2 (0: none), on the window and, unless
+// QPF_NOINHERIT, on its parents; copies the value found and returns its size
+// in bytes (0 when not set). *pulId gets the identifier found.
+ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, ULONG *pulId, ULONG cbBuf,
+                        PVOID pbBuf, ULONG fs);
+
+// ---- Painting -------------------------------------------------------------------------------
+
+// Begins the paint of a window's invalid area: returns a presentation space
+// over the window (its own coordinates, clipped to the invalid area minus the
+// children and the siblings above) and the area's bounding rectangle in
+// *prclPaint; the window is valid afterwards. hps must be 0. The
+// presentation space's resolution is the display's.
+HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL *prclPaint);
+BOOL WinEndPaint(HPS hps);
+// Fills a rectangle of a presentation space with a colour index.
+BOOL WinFillRect(HPS hps, const RECTL *prcl, LONG lColor);
+// Marks prcl (0: the whole window) for repainting, with the children when
+// fIncludeChildren. Invalid areas add up into one WM_PAINT, fetched by
+// WinGetMsg when no posted message waits; a window whose class (or style)
+// has CS_SYNCPAINT is painted before this call returns. Hidden windows have
+// nothing to paint.
+BOOL WinInvalidateRect(HWND hwnd, const RECTL *prcl, BOOL fIncludeChildren);
+// Device context of a window for DevQueryCaps; the same one on each call,
+// closed with the window.
+HDC WinOpenWindowDC(HWND hwnd);
+// Copies lCount capabilities from lStart on into alArray: 8 and 9 are the
+// horizontal and vertical resolution in pels per metre (the display's, or
+// 3780 = 96 dpi when it reports none). Other capabilities give 0 and kFalse.
+BOOL DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, LONG *alArray);
+
+// ---- Timers --------------------------------------------------------------------------
+
+// Starts (or restarts) timer idTimer (1 to 0x7FFF) of hwnd: every
+// dtTimeout ms (at least 1) a WM_TIMER goes into the queue, never more than
+// one waiting per timer. Returns idTimer, 0 on failure.
+ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);
+BOOL WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
+
+// ---- Message box, pointer, switch list -----------------------------------------------
+
+// Shows a modal box with pszText, the title pszCaption and an OK button, and
+// waits for it to be dismissed; MBID_OK (MBID_ERROR for bad arguments). On
+// the SDL backend a desktop message box; on the headless backend the line
+// "<title>: <text>" on standard error.
+ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, const char *pszText,
+                    const char *pszCaption, ULONG idWindow, ULONG flStyle);
+// A system pointer (SPTR_ARROW, SPTR_WAIT); fLoad must be kFalse.
+HPOINTER WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fLoad);
+// Sets the mouse pointer over all our windows; the next mouse move over a
+// window (WM_MOUSEMOVE's default processing) sets the arrow again.
+BOOL WinSetPointer(HWND hwndDesktop, HPOINTER hptr);
+HPOINTER WinQueryPointer(HWND hwndDesktop);
+// Names the desktop window of pswctl->hwnd (a top-level frame): its title
+// becomes szSwtitle, its application identifier (X11 WM_CLASS) the title in
+// lower case. Returns a handle, 0 for a bad window.
+HSWITCH WinAddSwitchEntry(const SWCNTRL *pswctl);
+
+// ---- Bitmaps (our own) ----------------------------------------------------------------
+
+// A 16-colour image: width x height pels, 4 bits per pel, rows top to bottom,
+// the high nibble the left pel, each row padded to whole bytes; palette[i]
+// is the colour of nibble value i as 0xRRGGBB.
+struct PmBitmap {
+  LONG cx, cy;            // pels
+  ULONG palette[16];      // 0xRRGGBB
+  const BYTE *pels;       // cy rows of (cx + 1) / 2 bytes
+};
+// Registers bitmap id (copied) for SS_BITMAP statics and templates; kFalse
+// for a bad bitmap. Registrations outlive WinTerminate.
+BOOL PmRegisterBitmap(ULONG id, const PmBitmap *bitmap);

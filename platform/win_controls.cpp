@@ -1,0 +1,197 @@
+// The system's window procedures: default processing, frames and static
+// controls; the bitmaps of bitmap statics.
+//
+// Supported: WinDefWindowProc (WM_CLOSE, WM_PAINT, WM_HELP, WM_CHAR,
+// WM_COMMAND, WM_SYSCOMMAND, WM_MOUSEMOVE); frames (border painting,
+// WM_CLOSE to the client, WM_SYSCOMMAND SC_CLOSE, WM_HELP to the help
+// manager, WM_QUERYICON); statics (SS_TEXT with DT_* alignment, font and
+// colours from presentation parameters; SS_BITMAP centred in the control);
+// PmRegisterBitmap.
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "gpi_cairo.h"
+#include "win_internal.h"
+
+namespace pm {
+
+namespace {
+
+constexpr const char *kDefaultFont = "10.Helvetica";
+constexpr LONG kMaxBitmapSide = 4096; // pels
+constexpr int kMaxForwardDepth = 32;  // owner chains longer than this are cut
+
+struct BitmapRec {
+  LONG cx, cy;
+  cairo_surface_t *surface; // RGB24, kept for the process
+};
+
+std::map<ULONG, BitmapRec> &Bitmaps() {
+  static std::map<ULONG, BitmapRec> bitmaps;
+  return bitmaps;
+}
+
+void FillRgb(HPS hps, LONG cx, LONG cy, ULONG rgb) {
+  cairo_t *cr = PsCairo(hps);
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                       (rgb & 0xFF) / 255.0);
+  cairo_rectangle(cr, 0, 0, cx, cy);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void DrawBitmap(HPS hps, const Window *w) {
+  if (w->text.size() < 2 || w->text[0] != '#') return;
+  auto it = Bitmaps().find(static_cast<ULONG>(std::strtoul(w->text.c_str() + 1, nullptr, 10)));
+  if (it == Bitmaps().end()) return;
+  const BitmapRec &b = it->second;
+  const LONG ox = (w->cx - b.cx) / 2, oy = (w->cy - b.cy) / 2; // down coordinates
+  cairo_t *cr = PsCairo(hps);
+  cairo_save(cr);
+  cairo_set_source_surface(cr, b.surface, ox, oy);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_rectangle(cr, ox, oy, b.cx, b.cy);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void DrawText(HPS hps, const Window *w) {
+  GpiSetColor(hps, NearestColorIndex(PresColorRgb(w->hwnd, PP_FOREGROUNDCOLOR,
+                                                  PP_FOREGROUNDCOLORINDEX, CLR_BLACK)));
+  if (!PsSetFontName(hps, PresFont(w->hwnd, kDefaultFont).c_str()))
+    PsSetFontName(hps, kDefaultFont);
+  POINTL pt{0, 0};
+  LONG horiz = TA_LEFT, vert = TA_TOP;
+  if (w->style & DT_CENTER) {
+    horiz = TA_CENTER;
+    pt.x = (w->cx - 1) / 2;
+  } else if (w->style & DT_RIGHT) {
+    horiz = TA_RIGHT;
+    pt.x = w->cx - 1;
+  }
+  if (w->style & DT_VCENTER) {
+    vert = TA_HALF;
+    pt.y = (w->cy - 1) / 2;
+  } else if (w->style & DT_BOTTOM) {
+    vert = TA_BOTTOM;
+  } else {
+    pt.y = w->cy - 1;
+  }
+  GpiSetTextAlignment(hps, horiz, vert);
+  GpiCharStringAt(hps, &pt, static_cast<LONG>(w->text.size()), w->text.c_str());
+}
+
+} // namespace
+
+MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  Window *w = W(hwnd);
+  if (!w) return 0;
+  switch (msg) {
+  case WM_PAINT: {
+    RECTL area;
+    HPS hps = WinBeginPaint(hwnd, nullptr, &area);
+    if (!hps) return 0;
+    const LONG b = FrameBorder(w), cx = w->cx, cy = w->cy;
+    const RECTL all{0, 0, cx, cy};
+    PsFillRect(hps, &all, SYSCLR_WINDOW);
+    if (b > 0) {
+      const RECTL sides[] = {{0, 0, cx, b}, {0, cy - b, cx, cy}, {0, 0, b, cy}, {cx - b, 0, cx, cy}};
+      for (const RECTL &r : sides) PsFillRect(hps, &r, CLR_BLACK);
+    }
+    WinEndPaint(hps);
+    return 0;
+  }
+  case WM_CLOSE:
+    if (Window *c = ClientOf(w)) return Send(c->hwnd, WM_CLOSE, mp1, mp2);
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  case WM_SYSCOMMAND:
+    if (USHORT1FROMMP(mp1) == SC_CLOSE) {
+      Window *c = ClientOf(w);
+      Post(c ? c->hwnd : hwnd, WM_CLOSE, 0, 0);
+    }
+    return 0;
+  case WM_HELP:
+    HelpForFrame(hwnd);
+    return 0;
+  case WM_QUERYICON: return 0;
+  case WM_CHAR:
+  case WM_COMMAND: return 0;
+  default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  Window *w = W(hwnd);
+  if (!w) return 0;
+  if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  RECTL area;
+  HPS hps = WinBeginPaint(hwnd, nullptr, &area);
+  if (!hps) return 0;
+  FillRgb(hps, w->cx, w->cy,
+          PresColorRgb(hwnd, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, SYSCLR_WINDOW));
+  if (w->style & SS_BITMAP)
+    DrawBitmap(hps, w);
+  else
+    DrawText(hps, w);
+  WinEndPaint(hps);
+  return 0;
+}
+
+} // namespace pm
+
+using namespace pm;
+
+MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (!OnQueueThread()) return 0;
+  Window *w = WCheck(hwnd);
+  if (!w) return 0;
+  switch (msg) {
+  case WM_CLOSE: Post(hwnd, WM_QUIT, 0, 0); return 0;
+  case WM_PAINT: {
+    RECTL area;
+    if (HPS hps = WinBeginPaint(hwnd, nullptr, &area)) WinEndPaint(hps);
+    return 0;
+  }
+  case WM_HELP:
+  case WM_CHAR:
+  case WM_COMMAND:
+  case WM_SYSCOMMAND: {
+    if (w->kind == Kind::kFrame) return FrameProc(hwnd, msg, mp1, mp2);
+    static int depth = 0;
+    const HWND next = W(w->owner) ? w->owner : W(w->parent) ? w->parent : 0;
+    if (!next || next == hwnd || depth >= kMaxForwardDepth) return 0;
+    ++depth;
+    const MRESULT r = Send(next, msg, mp1, mp2);
+    --depth;
+    return r;
+  }
+  case WM_MOUSEMOVE: WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, kFalse)); return kTrue;
+  default: return 0;
+  }
+}
+
+BOOL PmRegisterBitmap(ULONG id, const PmBitmap *bitmap) {
+  if (!bitmap || !bitmap->pels || bitmap->cx < 1 || bitmap->cy < 1 ||
+      bitmap->cx > kMaxBitmapSide || bitmap->cy > kMaxBitmapSide)
+    return kFalse;
+  cairo_surface_t *surface =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, bitmap->cx, bitmap->cy);
+  cairo_surface_flush(surface);
+  unsigned char *data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const LONG rowBytes = (bitmap->cx + 1) / 2;
+  for (LONG r = 0; r < bitmap->cy; ++r) {
+    for (LONG c = 0; c < bitmap->cx; ++c) {
+      const BYTE b = bitmap->pels[r * rowBytes + c / 2];
+      const uint32_t rgb = bitmap->palette[(c % 2 == 0) ? (b >> 4) : (b & 0x0F)] & 0xFFFFFFu;
+      std::memcpy(data + static_cast<size_t>(r) * stride + c * 4, &rgb, 4);
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  auto &map = Bitmaps();
+  if (auto it = map.find(id); it != map.end()) cairo_surface_destroy(it->second.surface);
+  map[id] = BitmapRec{bitmap->cx, bitmap->cy, surface};
+  return kTrue;
+}

@@ -1,0 +1,227 @@
+// The desktop side: the one place where desktop events become messages,
+// message boxes, the mouse pointer and the switch list.
+//
+// Supported: close (WM_CLOSE posted to the frame's client), resize (WM_SIZE
+// through the frame to its client), move, minimize and restore (the client
+// is hidden and sized to nothing, then sized back and shown; WM_SHOW and
+// WM_SIZE tell it), exposure (the picture is shown again), keys (WM_CHAR to
+// the focus window; F1 becomes WM_HELP, Alt+F4 WM_SYSCOMMAND SC_CLOSE),
+// mouse moves (WM_MOUSEMOVE to the window under the pointer), activation
+// (the focus moves into the frame), a lost display (the process ends with
+// status 1). WinMessageBox, WinQuerySysPointer, WinSetPointer,
+// WinQueryPointer, WinAddSwitchEntry, PmQueryAppId.
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "win_internal.h"
+
+namespace pm {
+
+namespace {
+
+constexpr HPOINTER kPointerBase = 0x50540000u;
+
+// The window to get keys: the focus window when it lies in the frame, else
+// the frame's client, else the frame.
+HWND KeyTarget(Window *frame) {
+  if (Contains(frame, S().focus)) return S().focus;
+  Window *client = ClientOf(frame);
+  return client ? client->hwnd : frame->hwnd;
+}
+
+// The deepest showing window of frame's tree at (x, y) (frame pels, y up),
+// with the point in its coordinates.
+HWND WindowAt(Window *frame, LONG x, LONG y, LONG *lx, LONG *ly) {
+  Window *w = frame;
+  for (bool descended = true; descended;) {
+    descended = false;
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+      Window *c = W(*it);
+      if (c && (c->style & WS_VISIBLE) && x >= c->x && x < c->x + c->cx && y >= c->y &&
+          y < c->y + c->cy) {
+        x -= c->x;
+        y -= c->y;
+        w = c;
+        descended = true;
+        break;
+      }
+    }
+  }
+  *lx = x;
+  *ly = y;
+  return w->hwnd;
+}
+
+void Minimize(Window *frame) {
+  if (frame->minimized) return;
+  PaintBatch batch;
+  const HWND h = frame->hwnd;
+  if (Window *client = ClientOf(frame)) {
+    Show(client, false);
+    if ((client = ClientOf(W(h)))) SetPos(client, 0, 0, 0, 0, 0, SWP_SIZE);
+  }
+  if ((frame = W(h))) frame->minimized = true;
+}
+
+void Restore(Window *frame) {
+  if (!frame->minimized) return;
+  PaintBatch batch;
+  const HWND h = frame->hwnd;
+  frame->minimized = false;
+  if (Window *client = ClientOf(frame)) {
+    const LONG b = FrameBorder(frame);
+    SetPos(client, 0, b, b, frame->cx - 2 * b, frame->cy - 2 * b, SWP_MOVE | SWP_SIZE);
+    if ((client = ClientOf(W(h)))) Show(client, true);
+  }
+  if ((frame = W(h))) Invalidate(frame, nullptr, true);
+}
+
+} // namespace
+
+void HandleDesktopEvent(const DesktopEvent &ev) {
+  using K = DesktopEvent::Kind;
+  if (ev.kind == K::kDisplayLost) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: the connection to the display was lost\n", ProgramName());
+    std::fflush(stderr);
+    _exit(1);
+  }
+  Window *frame = W(ev.frame);
+  if (!frame || !IsTopFrame(frame)) return;
+  switch (ev.kind) {
+  case K::kClose: {
+    Window *client = ClientOf(frame);
+    Post(client ? client->hwnd : frame->hwnd, WM_CLOSE, 0, 0);
+    break;
+  }
+  case K::kResize:
+    if (ev.cx > 0 && ev.cy > 0)
+      SetPos(frame, 0, 0, 0, ev.cx, ev.cy, SWP_SIZE, true);
+    break;
+  case K::kMove: SetPos(frame, 0, ev.x, ev.y, 0, 0, SWP_MOVE, true); break;
+  case K::kMinimize: Minimize(frame); break;
+  case K::kRestore: Restore(frame); break;
+  case K::kExpose:
+    if (IsShowing(frame)) S().backend->Present(frame);
+    break;
+  case K::kKey: {
+    const HWND target = KeyTarget(frame);
+    const bool up = (ev.flags & KC_KEYUP) != 0;
+    if (ev.vk == VK_F1 && !(ev.flags & (KC_ALT | KC_CTRL))) {
+      if (!up) Post(target, WM_HELP, 0, MPFROM2SHORT(CMDSRC_ACCELERATOR, kFalse));
+    } else if (ev.vk == VK_F4 && (ev.flags & KC_ALT)) {
+      if (!up) Post(frame->hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE),
+                    MPFROM2SHORT(CMDSRC_ACCELERATOR, kFalse));
+    } else {
+      USHORT flags = ev.flags;
+      if (ev.vk) flags |= KC_VIRTUALKEY;
+      if (ev.ch) flags |= KC_CHAR;
+      if (ev.scan) flags |= KC_SCANCODE;
+      Post(target, WM_CHAR, MPFROM2SHORT(flags, 1 | (ev.scan << 8)), MPFROM2SHORT(ev.ch, ev.vk));
+    }
+    break;
+  }
+  case K::kMouseMove: {
+    LONG lx, ly;
+    const HWND target = WindowAt(frame, ev.x, ev.y, &lx, &ly);
+    State &s = S();
+    std::lock_guard<std::mutex> lock(s.queueMutex);
+    // Moves not yet fetched fold into the latest, as the desktop would.
+    if (!s.queue.empty() && s.queue.back().msg == WM_MOUSEMOVE && s.queue.back().hwnd == target) {
+      s.queue.back().mp1 = MPFROM2SHORT(lx, ly);
+    } else if (s.queue.size() < s.capacity) {
+      s.queue.push_back(QMSG{target, WM_MOUSEMOVE, MPFROM2SHORT(lx, ly), 0,
+                             static_cast<ULONG>(s.backend->NowMs()), {ev.x, ev.y}});
+    }
+    break;
+  }
+  case K::kFocus:
+    if (!Contains(frame, S().focus)) {
+      Window *client = ClientOf(frame);
+      SetFocusTo(client ? client->hwnd : frame->hwnd);
+    }
+    break;
+  case K::kDisplayLost: break;
+  }
+}
+
+} // namespace pm
+
+using namespace pm;
+
+ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, const char *pszText,
+                    const char *pszCaption, ULONG idWindow, ULONG flStyle) {
+  (void)idWindow;
+  State &s = S();
+  if (!OnQueueThread()) return MBID_ERROR;
+  auto okWindow = [](HWND h) { return h == 0 || h == HWND_DESKTOP || W(h) != nullptr; };
+  if (!okWindow(hwndParent) || !okWindow(hwndOwner)) {
+    SetError(PMERR_INVALID_HWND);
+    return MBID_ERROR;
+  }
+  Window *owner = Root(W(hwndOwner));
+  s.backend->MessageBox(pszText ? pszText : "", pszCaption ? pszCaption : "", flStyle, owner);
+  return MBID_OK;
+}
+
+HPOINTER WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fLoad) {
+  if (hwndDesktop != HWND_DESKTOP || fLoad || (iptr != SPTR_ARROW && iptr != SPTR_WAIT)) {
+    SetError(PMERR_INVALID_PARAMETER);
+    return 0;
+  }
+  return kPointerBase | static_cast<ULONG>(iptr);
+}
+
+BOOL WinSetPointer(HWND hwndDesktop, HPOINTER hptr) {
+  State &s = S();
+  if (hwndDesktop != HWND_DESKTOP || !OnQueueThread()) return kFalse;
+  const LONG which = static_cast<LONG>(hptr & 0xFFFF);
+  if ((hptr & 0xFFFF0000u) != kPointerBase || (which != SPTR_ARROW && which != SPTR_WAIT)) {
+    SetError(PMERR_INVALID_PARAMETER);
+    return kFalse;
+  }
+  if (s.pointer != hptr) s.backend->SetPointer(which);
+  s.pointer = hptr;
+  return kTrue;
+}
+
+HPOINTER WinQueryPointer(HWND hwndDesktop) {
+  if (hwndDesktop != HWND_DESKTOP) return 0;
+  State &s = S();
+  return s.pointer ? s.pointer : kPointerBase | SPTR_ARROW;
+}
+
+HSWITCH WinAddSwitchEntry(const SWCNTRL *pswctl) {
+  if (!pswctl || !OnQueueThread()) return 0;
+  Window *w = WCheck(pswctl->hwnd);
+  if (!w || !IsTopFrame(w)) {
+    SetError(PMERR_INVALID_HWND);
+    return 0;
+  }
+  const std::string title(pswctl->szSwtitle, strnlen(pswctl->szSwtitle, 63));
+  std::string id;
+  for (char c : title) {
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      id += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    else if (!id.empty() && id.back() != '-')
+      id += '-';
+  }
+  while (!id.empty() && id.back() == '-') id.pop_back();
+  w->appId = id;
+  State &s = S();
+  s.backend->SetTitle(w, title.c_str());
+  s.backend->SetAppId(w);
+  return 0x53570000u | (++s.nextHandle & 0xFFFF);
+}
+
+LONG PmQueryAppId(HWND hwndFrame, LONG cchBuf, char *buf) {
+  Window *w = WCheck(hwndFrame);
+  if (!w || !buf || cchBuf <= 0) return 0;
+  const size_t n = std::min(w->appId.size(), static_cast<size_t>(cchBuf - 1));
+  std::memcpy(buf, w->appId.data(), n);
+  buf[n] = '\0';
+  return static_cast<LONG>(n);
+}

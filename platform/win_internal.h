@@ -1,0 +1,210 @@
+// Inside the window manager: the window record, the system state, and the
+// helpers the win_*, gpf_*, help_* and backend_* files share. Private to
+// the window half of platform/.
+//
+// Coordinates: a window's x, y are pels from its parent's lower-left corner,
+// y up (for a top-level frame, from the desktop's lower-left corner). Update
+// regions and everything drawn are in "down" coordinates: pels from the
+// window's top-left corner, y down, as Cairo has them. FlipY is the one
+// place where one becomes the other.
+#pragma once
+#include <cairo.h>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backend.h"
+#include "pmbackend.h"
+#include "pmwin.h"
+
+namespace pm {
+
+// The row, counted from the top, of a band y..y+h-1 counted from the bottom
+// of a container height pels high (and the other way round: the same
+// formula flips back).
+inline LONG FlipY(LONG height, LONG y, LONG h) { return height - y - h; }
+
+struct PresParam {
+  ULONG id;
+  std::vector<BYTE> value;
+};
+
+enum class Kind : int32_t { kPlain, kFrame, kStatic };
+
+struct Window {
+  HWND hwnd = 0;
+  HWND parent = 0; // HWND_DESKTOP, HWND_OBJECT or a window
+  HWND owner = 0;
+  std::vector<HWND> children; // z-order, bottom first
+  std::string className;
+  PFNWP proc = nullptr;
+  ULONG classStyle = 0;
+  ULONG style = 0; // WS_VISIBLE tells the window's own visibility
+  USHORT id = 0;
+  Kind kind = Kind::kPlain;
+  std::string text;
+  LONG x = 0, y = 0, cx = 0, cy = 0;
+  std::vector<BYTE> words;
+  std::vector<PresParam> pres;
+  cairo_region_t *update = nullptr; // invalid area, down coordinates
+  bool destroying = false;
+  bool paintedInDispatch = false;
+  ULONG frameFlags = 0; // kFrame: FCF_*
+  // Top-level frames (parent HWND_DESKTOP, kind kFrame) only:
+  bool minimized = false;
+  cairo_surface_t *surface = nullptr; // the frame's picture, frame size
+  cairo_surface_t *redirect = nullptr; // while a snapshot paints elsewhere
+  bool dirty = false;                 // painted since last shown on the desktop
+  void *native = nullptr;             // the backend's desktop window
+  std::string appId;
+  HDC hdc = 0;
+};
+
+struct ClassRec {
+  PFNWP proc;
+  ULONG style;   // CS_*
+  ULONG cbWords; // bytes of window words
+};
+
+struct Timer {
+  HWND hwnd;
+  ULONG id;
+  ULONG interval; // ms
+  uint64_t due;   // backend clock, ms
+  bool pending;   // a WM_TIMER of it waits in the queue
+};
+
+// Messages for the queue itself (hwnd 0) that WinDispatchMsg acts on.
+inline constexpr ULONG kWmAsyncProc = 0x0F01; // mp1 PFNGPFASYNC, mp2 its argument
+
+struct State {
+  bool initialized = false;
+  HAB hab = 0;
+  HMQ hmq = 0;
+  std::thread::id thread;
+  std::unique_ptr<Backend> backend;
+  std::vector<std::unique_ptr<Window>> slots; // by handle index; [0] unused
+  std::vector<uint16_t> generation;
+  std::map<std::string, ClassRec> classes;
+  std::mutex queueMutex;                 // guards queue (posts from other threads)
+  std::deque<QMSG> queue;
+  size_t capacity = 1024;
+  std::vector<Timer> timers;
+  HWND focus = 0;
+  HPOINTER pointer = 0;
+  ERRORID lastError = PMERR_OK;
+  int paintBatch = 0;
+  std::map<HDC, HWND> dcs;
+  std::map<HPS, HWND> paints;
+  ULONG nextHandle = 1; // counter for HDC and HSWITCH values
+  LONG ppmX = 3780, ppmY = 3780; // display resolution, pels per metre
+};
+
+State &S();
+
+// The record of a live window, or 0 (the handle check of every call).
+Window *W(HWND hwnd);
+// As W, and sets PMERR_INVALID_HWND when it fails.
+Window *WCheck(HWND hwnd);
+void SetError(ERRORID e);
+// True on the thread that called WinInitialize; else sets
+// PMERR_NOT_IN_QUEUE_THREAD.
+bool OnQueueThread();
+bool HabOk(HAB hab);
+
+// The top-level frame a window lies in (the window itself for one), or 0
+// for object windows and top-level windows that are not frames.
+Window *Root(Window *w);
+bool IsTopFrame(const Window *w);
+// True when w, its parents and its top-level frame show.
+bool IsShowing(const Window *w);
+// w's top-left corner in its root's picture (down coordinates).
+void RootOrigin(const Window *w, LONG *sx, LONG *sy);
+// The client of a frame, or 0.
+Window *ClientOf(Window *frame);
+// Width of the border a frame draws around its client (pels).
+LONG FrameBorder(const Window *frame);
+// True when hwnd is w or lies inside it.
+bool Contains(const Window *w, HWND hwnd);
+// Pre-order list of the showing windows of a tree (w first).
+void ShowingTree(Window *w, std::vector<HWND> *out);
+
+MRESULT Send(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+bool Post(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Window operations without the public checks. fromDesktop: the desktop
+// made the change, so the desktop window is not told.
+bool SetPos(Window *w, HWND behind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl,
+            bool fromDesktop = false);
+bool Show(Window *w, bool show);
+void SetFocusTo(HWND hwnd);
+
+// Painting. Invalidate adds region (w's down coordinates; 0: all of w) to
+// the invalid areas of w and, with children, of its descendants, clipped to
+// what shows of each.
+void Invalidate(Window *w, const cairo_region_t *region, bool children);
+void InvalidateRect(Window *w, LONG x, LONG y, LONG cx, LONG cy, bool children);
+// While a PaintBatch lives, CS_SYNCPAINT windows wait; the outermost one
+// paints them on leaving.
+class PaintBatch {
+public:
+  PaintBatch();
+  ~PaintBatch();
+  PaintBatch(const PaintBatch &) = delete;
+  PaintBatch &operator=(const PaintBatch &) = delete;
+};
+void PaintSyncWindows();
+// The first showing window with something to paint, in tree order, or 0.
+HWND NextPaintWindow();
+// Sends WM_PAINT to hwnd and validates it if the procedure did not paint.
+MRESULT DeliverPaint(HWND hwnd);
+// Paints everything pending in a root's tree.
+void PaintTreeNow(Window *root);
+// Shows the pictures painted since last time on the desktop.
+void PresentDirty();
+// Gives a top-level frame a new picture of its size (all invalid).
+void ResizeSurface(Window *root);
+void FreeWindowPaint(Window *w);
+
+// Timers.
+void PostDueTimers(uint64_t now);
+// ms until the next timer is due (0 if one is), -1 when none runs.
+int64_t NextTimerDelay(uint64_t now);
+void TimerFetched(HWND hwnd, ULONG id);
+void StopTimersOf(HWND hwnd);
+
+// Window classes of the system, registered by WinInitialize.
+MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+void RegisterHelpClasses();
+
+// Help manager hooks: F1 reached a frame (true when an instance handled
+// it); a window is going away; the system ends.
+bool HelpForFrame(HWND frame);
+void HelpWindowDestroyed(HWND hwnd);
+void HelpTerminate();
+// Kit hooks.
+void KitWindowDestroyed(HWND hwnd);
+void KitTerminate();
+
+// The one place where desktop events become messages.
+void HandleDesktopEvent(const DesktopEvent &ev);
+
+// Colour of a window's presentation parameter as 0xRRGGBB (from the RGB id
+// or the index id, inherited), or fallback (a colour index) when unset.
+ULONG PresColorRgb(HWND hwnd, ULONG rgbId, ULONG indexId, LONG fallbackIndex);
+// Font name of a window's presentation parameter (inherited), or fallback.
+std::string PresFont(HWND hwnd, const char *fallback);
+// The colour index nearest to 0xRRGGBB among the classic palette.
+LONG NearestColorIndex(ULONG rgb);
+
+// The program's name for messages ("velorin").
+const char *ProgramName();
+
+} // namespace pm

@@ -1,0 +1,388 @@
+// Painting: invalid areas, WM_PAINT, presentation spaces of windows, device
+// contexts, and the pictures of top-level frames.
+//
+// Supported: WinInvalidateRect, WinBeginPaint, WinEndPaint, WinFillRect,
+// WinOpenWindowDC, DevQueryCaps (8 and 9), PmSnapshotFrame (PNG, SVG),
+// PmQueryFramePel.
+//
+// Each top-level frame has one picture (a Cairo RGB24 image surface of its
+// size); every window inside it paints there, clipped to its invalid area
+// minus its children and the siblings above it (and above its parents).
+// Nothing is copied when windows move: what moved is invalidated.
+#include <cairo-svg.h>
+
+#include <cstring>
+
+#include "gpi_cairo.h"
+#include "win_internal.h"
+
+namespace pm {
+
+namespace {
+
+constexpr int kMaxPaintRounds = 10000; // a guard against procedures that never validate
+bool g_inSyncPaint = false;
+
+cairo_rectangle_int_t Rect(LONG x, LONG y, LONG cx, LONG cy) {
+  return cairo_rectangle_int_t{x, y, cx, cy};
+}
+
+void SubtractWindow(cairo_region_t *rgn, const Window *w) {
+  LONG x, y;
+  RootOrigin(w, &x, &y);
+  const cairo_rectangle_int_t r = Rect(x, y, w->cx, w->cy);
+  cairo_region_subtract_rectangle(rgn, &r);
+}
+
+// What of w shows (down coordinates of w): its rectangle within its
+// parents', less its visible children and every visible sibling above it or
+// above one of its parents.
+cairo_region_t *VisibleRegion(const Window *w) {
+  LONG sx, sy;
+  RootOrigin(w, &sx, &sy);
+  const cairo_rectangle_int_t own = Rect(sx, sy, w->cx, w->cy);
+  cairo_region_t *rgn = cairo_region_create_rectangle(&own);
+  for (const Window *c = w;;) {
+    const Window *p = W(c->parent);
+    if (!p) break;
+    LONG px, py;
+    RootOrigin(p, &px, &py);
+    const cairo_rectangle_int_t pr = Rect(px, py, p->cx, p->cy);
+    cairo_region_intersect_rectangle(rgn, &pr);
+    bool above = false;
+    for (HWND h : p->children) {
+      if (h == c->hwnd) {
+        above = true;
+        continue;
+      }
+      const Window *s = W(h);
+      if (above && s && (s->style & WS_VISIBLE)) SubtractWindow(rgn, s);
+    }
+    c = p;
+  }
+  for (HWND h : w->children)
+    if (const Window *c = W(h); c && (c->style & WS_VISIBLE)) SubtractWindow(rgn, c);
+  cairo_region_translate(rgn, -sx, -sy);
+  return rgn;
+}
+
+bool HasUpdate(const Window *w) { return w->update && !cairo_region_is_empty(w->update); }
+
+bool SyncPaints(const Window *w) {
+  return (w->classStyle & CS_SYNCPAINT) || (w->style & WS_SYNCPAINT);
+}
+
+// The first window of the showing trees, in tree order, with an invalid
+// area (and synchronous painting, when syncOnly).
+HWND FirstToPaint(bool syncOnly) {
+  State &s = S();
+  std::vector<HWND> order;
+  for (size_t i = 1; i < s.slots.size(); ++i) {
+    Window *w = s.slots[i].get();
+    if (!w || !IsTopFrame(w)) continue;
+    order.clear();
+    ShowingTree(w, &order);
+    for (HWND h : order) {
+      const Window *c = W(h);
+      if (HasUpdate(c) && (!syncOnly || SyncPaints(c))) return h;
+    }
+  }
+  return 0;
+}
+
+Window *TopFrameCheck(HWND hwnd) {
+  Window *w = WCheck(hwnd);
+  if (w && !IsTopFrame(w)) {
+    SetError(PMERR_INVALID_HWND);
+    return nullptr;
+  }
+  return w;
+}
+
+} // namespace
+
+PaintBatch::PaintBatch() { ++S().paintBatch; }
+
+PaintBatch::~PaintBatch() {
+  if (--S().paintBatch == 0) PaintSyncWindows();
+}
+
+void PaintSyncWindows() {
+  if (g_inSyncPaint) return;
+  g_inSyncPaint = true;
+  for (int round = 0; round < kMaxPaintRounds; ++round) {
+    HWND h = FirstToPaint(true);
+    if (!h) break;
+    DeliverPaint(h);
+  }
+  g_inSyncPaint = false;
+}
+
+HWND NextPaintWindow() { return FirstToPaint(false); }
+
+MRESULT DeliverPaint(HWND hwnd) {
+  Window *w = W(hwnd);
+  if (!w) return 0;
+  w->paintedInDispatch = false;
+  const MRESULT r = Send(hwnd, WM_PAINT, 0, 0);
+  if ((w = W(hwnd)) && !w->paintedInDispatch && w->update) {
+    cairo_region_destroy(w->update);
+    w->update = nullptr;
+  }
+  return r;
+}
+
+void PaintTreeNow(Window *root) {
+  const HWND rootHwnd = root->hwnd;
+  std::vector<HWND> order;
+  for (int round = 0; round < kMaxPaintRounds; ++round) {
+    Window *r = W(rootHwnd);
+    if (!r) return;
+    order.clear();
+    ShowingTree(r, &order);
+    HWND next = 0;
+    for (HWND h : order)
+      if (HasUpdate(W(h))) {
+        next = h;
+        break;
+      }
+    if (!next) return;
+    DeliverPaint(next);
+  }
+}
+
+void Invalidate(Window *w, const cairo_region_t *region, bool children) {
+  if (!IsShowing(w)) return;
+  PaintBatch batch;
+  const cairo_rectangle_int_t all = Rect(0, 0, w->cx, w->cy);
+  cairo_region_t *add = region ? cairo_region_copy(region) : cairo_region_create_rectangle(&all);
+  cairo_region_t *visible = VisibleRegion(w);
+  cairo_region_intersect(add, visible);
+  cairo_region_destroy(visible);
+  if (!cairo_region_is_empty(add)) {
+    if (!w->update) w->update = cairo_region_create();
+    cairo_region_union(w->update, add);
+  }
+  cairo_region_destroy(add);
+  if (!children) return;
+  for (HWND h : std::vector<HWND>(w->children)) {
+    Window *c = W(h);
+    if (!c || !(c->style & WS_VISIBLE)) continue;
+    if (!region) {
+      Invalidate(c, nullptr, true);
+      continue;
+    }
+    cairo_region_t *sub = cairo_region_copy(region);
+    cairo_region_translate(sub, -c->x, -FlipY(w->cy, c->y, c->cy));
+    if (!cairo_region_is_empty(sub)) Invalidate(c, sub, true);
+    cairo_region_destroy(sub);
+  }
+}
+
+void InvalidateRect(Window *w, LONG x, LONG y, LONG cx, LONG cy, bool children) {
+  if (cx <= 0 || cy <= 0) return;
+  const cairo_rectangle_int_t r = Rect(x, y, cx, cy);
+  cairo_region_t *rgn = cairo_region_create_rectangle(&r);
+  Invalidate(w, rgn, children);
+  cairo_region_destroy(rgn);
+}
+
+void PresentDirty() {
+  State &s = S();
+  for (size_t i = 1; i < s.slots.size(); ++i) {
+    Window *w = s.slots[i].get();
+    if (w && IsTopFrame(w) && w->dirty && IsShowing(w)) {
+      s.backend->Present(w);
+      w->dirty = false;
+    }
+  }
+}
+
+void ResizeSurface(Window *root) {
+  if (root->surface) cairo_surface_destroy(root->surface);
+  root->surface = nullptr;
+  if (root->cx <= 0 || root->cy <= 0) return;
+  root->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, root->cx, root->cy);
+  cairo_t *cr = cairo_create(root->surface);
+  const ULONG rgb = GpiColorRgb(SYSCLR_WINDOW);
+  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                       (rgb & 0xFF) / 255.0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  root->dirty = true;
+  Invalidate(root, nullptr, true);
+}
+
+void FreeWindowPaint(Window *w) {
+  if (w->update) cairo_region_destroy(w->update);
+  w->update = nullptr;
+  if (w->surface) cairo_surface_destroy(w->surface);
+  w->surface = nullptr;
+}
+
+} // namespace pm
+
+using namespace pm;
+
+BOOL WinInvalidateRect(HWND hwnd, const RECTL *prcl, BOOL fIncludeChildren) {
+  if (!OnQueueThread()) return kFalse;
+  Window *w = WCheck(hwnd);
+  if (!w) return kFalse;
+  PaintBatch batch;
+  if (!prcl) {
+    Invalidate(w, nullptr, fIncludeChildren != kFalse);
+  } else if (prcl->xRight > prcl->xLeft && prcl->yTop > prcl->yBottom) {
+    InvalidateRect(w, prcl->xLeft, w->cy - prcl->yTop, prcl->xRight - prcl->xLeft,
+                   prcl->yTop - prcl->yBottom, fIncludeChildren != kFalse);
+  }
+  return kTrue;
+}
+
+HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL *prclPaint) {
+  if (!OnQueueThread()) return nullptr;
+  Window *w = WCheck(hwnd);
+  if (!w) return nullptr;
+  if (hps) {
+    SetError(PMERR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  State &s = S();
+  Window *root = Root(w);
+  const bool showing = IsShowing(w);
+  cairo_region_t *clip = cairo_region_create();
+  if (showing && w->update) {
+    cairo_region_union(clip, w->update);
+    cairo_region_t *visible = VisibleRegion(w);
+    cairo_region_intersect(clip, visible);
+    cairo_region_destroy(visible);
+  }
+  cairo_surface_t *target = nullptr;
+  if (showing) target = root->redirect ? root->redirect : root->surface;
+  cairo_surface_t *scratch = nullptr;
+  if (!target) target = scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+  cairo_t *cr = cairo_create(target);
+  if (scratch) cairo_surface_destroy(scratch);
+  LONG sx = 0, sy = 0;
+  if (showing) RootOrigin(w, &sx, &sy);
+  cairo_translate(cr, sx, sy);
+  const int n = cairo_region_num_rectangles(clip);
+  for (int i = 0; i < n; ++i) {
+    cairo_rectangle_int_t r;
+    cairo_region_get_rectangle(clip, i, &r);
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+  }
+  cairo_clip(cr); // an empty path clips everything away
+  HPS result = PsCreateForCairo(cr, std::max<LONG>(1, w->cx), std::max<LONG>(1, w->cy), s.ppmX,
+                                s.ppmY);
+  cairo_destroy(cr);
+  cairo_rectangle_int_t e{0, 0, 0, 0};
+  cairo_region_get_extents(clip, &e);
+  cairo_region_destroy(clip);
+  RECTL rcl{e.x, w->cy - (e.y + e.height), e.x + e.width, w->cy - e.y};
+  if (e.width == 0 || e.height == 0) rcl = RECTL{0, 0, 0, 0};
+  if (w->update) cairo_region_destroy(w->update);
+  w->update = nullptr;
+  w->paintedInDispatch = true;
+  if (!result) return nullptr;
+  s.paints[result] = hwnd;
+  if (root && showing) root->dirty = true;
+  if (prclPaint) *prclPaint = rcl;
+  // A frame's client clears its own background unless it asks the frame to.
+  if (Window *p = W(w->parent); p && p->kind == Kind::kFrame && w->id == FID_CLIENT) {
+    RECTL area = rcl;
+    if (Send(hwnd, WM_ERASEBACKGROUND, reinterpret_cast<MPARAM>(result),
+             reinterpret_cast<MPARAM>(&area)))
+      PsFillRect(result, &rcl, SYSCLR_WINDOW);
+  }
+  return result;
+}
+
+BOOL WinEndPaint(HPS hps) {
+  State &s = S();
+  auto it = s.paints.find(hps);
+  if (it == s.paints.end()) {
+    SetError(PMERR_INVALID_PARAMETER);
+    return kFalse;
+  }
+  s.paints.erase(it);
+  PsDestroy(hps);
+  return kTrue;
+}
+
+BOOL WinFillRect(HPS hps, const RECTL *prcl, LONG lColor) {
+  if (!prcl) return kFalse;
+  return PsFillRect(hps, prcl, lColor);
+}
+
+HDC WinOpenWindowDC(HWND hwnd) {
+  Window *w = WCheck(hwnd);
+  if (!w) return 0;
+  State &s = S();
+  if (!w->hdc) {
+    w->hdc = 0x44430000u | (++s.nextHandle & 0xFFFF);
+    s.dcs[w->hdc] = hwnd;
+  }
+  return w->hdc;
+}
+
+BOOL DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, LONG *alArray) {
+  State &s = S();
+  if (!s.dcs.count(hdc) || !W(s.dcs[hdc]) || lCount < 0 || (lCount > 0 && !alArray)) {
+    SetError(PMERR_INVALID_PARAMETER);
+    return kFalse;
+  }
+  BOOL ok = kTrue;
+  for (LONG i = 0; i < lCount; ++i) {
+    switch (lStart + i) {
+    case CAPS_HORIZONTAL_RESOLUTION: alArray[i] = s.ppmX; break;
+    case CAPS_VERTICAL_RESOLUTION: alArray[i] = s.ppmY; break;
+    default:
+      alArray[i] = 0;
+      ok = kFalse;
+    }
+  }
+  return ok;
+}
+
+BOOL PmSnapshotFrame(HWND hwndFrame, const char *path) {
+  if (!OnQueueThread()) return kFalse;
+  Window *root = TopFrameCheck(hwndFrame);
+  if (!root || !path || !IsShowing(root)) return kFalse;
+  PaintTreeNow(root);
+  if (!(root = W(hwndFrame))) return kFalse;
+  const size_t len = std::strlen(path);
+  if (len < 4 || std::strcmp(path + len - 4, ".svg") != 0) {
+    cairo_surface_flush(root->surface);
+    return cairo_surface_write_to_png(root->surface, path) == CAIRO_STATUS_SUCCESS ? kTrue
+                                                                                   : kFalse;
+  }
+  cairo_surface_t *svg = cairo_svg_surface_create(path, root->cx, root->cy);
+  if (cairo_surface_status(svg) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(svg);
+    return kFalse;
+  }
+  cairo_svg_surface_set_document_unit(svg, CAIRO_SVG_UNIT_PX);
+  root->redirect = svg;
+  Invalidate(root, nullptr, true); // synchronous paints already go to the SVG
+  PaintTreeNow(root);
+  if ((root = W(hwndFrame))) root->redirect = nullptr;
+  cairo_surface_finish(svg);
+  const bool ok = cairo_surface_status(svg) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(svg);
+  return ok && root ? kTrue : kFalse;
+}
+
+ULONG PmQueryFramePel(HWND hwndFrame, LONG x, LONG y) {
+  if (!OnQueueThread()) return GPI_NO_RGB;
+  Window *root = TopFrameCheck(hwndFrame);
+  if (!root || !root->surface) return GPI_NO_RGB;
+  PaintTreeNow(root);
+  if (!(root = W(hwndFrame)) || !root->surface) return GPI_NO_RGB;
+  if (x < 0 || y < 0 || x >= root->cx || y >= root->cy) return GPI_NO_RGB;
+  cairo_surface_flush(root->surface);
+  const unsigned char *data = cairo_image_surface_get_data(root->surface);
+  const int stride = cairo_image_surface_get_stride(root->surface);
+  uint32_t pixel;
+  std::memcpy(&pixel, data + static_cast<size_t>(FlipY(root->cy, y, 1)) * stride + x * 4, 4);
+  return pixel & 0xFFFFFFu;
+}

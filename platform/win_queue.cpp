@@ -1,0 +1,247 @@
+// The anchor block, the message queue and message delivery.
+//
+// Supported: PmSelectBackend, PmQueryBackend, PmBackendError, WinInitialize,
+// WinTerminate, WinGetLastError, WinCreateMsgQueue, WinDestroyMsgQueue,
+// WinGetMsg, WinDispatchMsg, WinPostMsg, WinSendMsg.
+//
+// The order WinGetMsg keeps: desktop events are turned into messages first;
+// due timers are queued as WM_TIMER; then the oldest posted message; then
+// WM_PAINT for the first window (in tree order) with an invalid area; only
+// when there is none does the loop show what was painted and sleep until
+// the next event or timer.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "gpf.h"
+#include "win_internal.h"
+
+namespace pm {
+
+namespace {
+
+std::unique_ptr<State> g_state;
+PmBackend g_choice = PmBackend::kSdl;
+std::string g_backendError;
+uint16_t g_sessions = 0; // WinInitialize calls, for fresh handle values
+
+constexpr HAB kHabBase = 0x48410000u;
+constexpr HMQ kHmqBase = 0x484D0000u;
+
+void DestroyAllWindows() {
+  State &s = S();
+  for (size_t i = 1; i < s.slots.size(); ++i) {
+    Window *w = s.slots[i].get();
+    if (w && (w->parent == HWND_DESKTOP || w->parent == HWND_OBJECT)) WinDestroyWindow(w->hwnd);
+  }
+}
+
+} // namespace
+
+State &S() {
+  if (!g_state) g_state = std::make_unique<State>();
+  return *g_state;
+}
+
+void SetError(ERRORID e) { S().lastError = e; }
+
+bool OnQueueThread() {
+  State &s = S();
+  if (!s.initialized) {
+    s.lastError = PMERR_INVALID_HAB;
+    return false;
+  }
+  if (s.thread != std::this_thread::get_id()) {
+    s.lastError = PMERR_NOT_IN_QUEUE_THREAD;
+    return false;
+  }
+  return true;
+}
+
+bool HabOk(HAB hab) {
+  State &s = S();
+  if (!s.initialized || hab != s.hab) {
+    s.lastError = PMERR_INVALID_HAB;
+    return false;
+  }
+  return true;
+}
+
+MRESULT Send(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  Window *w = W(hwnd);
+  if (!w || !w->proc) return 0;
+  return w->proc(hwnd, msg, mp1, mp2);
+}
+
+bool Post(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  State &s = S();
+  {
+    std::lock_guard<std::mutex> lock(s.queueMutex);
+    if (s.queue.size() >= s.capacity) return false;
+    QMSG q{hwnd, msg, mp1, mp2, static_cast<ULONG>(s.backend->NowMs()), {0, 0}};
+    s.queue.push_back(q);
+  }
+  if (s.thread != std::this_thread::get_id()) s.backend->Wake();
+  return true;
+}
+
+const char *ProgramName() { return program_invocation_short_name; }
+
+} // namespace pm
+
+using namespace pm;
+
+BOOL PmSelectBackend(PmBackend backend) {
+  if (S().initialized) return kFalse;
+  if (backend != PmBackend::kSdl && backend != PmBackend::kHeadless) return kFalse;
+  g_choice = backend;
+  return kTrue;
+}
+
+PmBackend PmQueryBackend() { return g_choice; }
+
+const char *PmBackendError() { return g_backendError.c_str(); }
+
+HAB WinInitialize(ULONG flOptions) {
+  if (S().initialized || flOptions != 0) return 0;
+  g_backendError.clear();
+  std::unique_ptr<Backend> backend =
+      g_choice == PmBackend::kHeadless ? MakeHeadlessBackend() : MakeSdlBackend();
+  std::string error;
+  if (!backend->Open(&error)) {
+    g_backendError = error.empty() ? "cannot open the display" : error;
+    return 0;
+  }
+  g_state = std::make_unique<State>();
+  State &s = *g_state;
+  s.initialized = true;
+  s.hab = kHabBase | ++g_sessions;
+  s.thread = std::this_thread::get_id();
+  s.backend = std::move(backend);
+  s.backend->Resolution(&s.ppmX, &s.ppmY);
+  s.slots.resize(1);
+  s.generation.resize(1);
+  s.classes[WC_FRAME] = ClassRec{FrameProc, CS_SYNCPAINT, 0};
+  s.classes[WC_STATIC] = ClassRec{StaticProc, CS_SYNCPAINT, 0};
+  RegisterHelpClasses();
+  return s.hab;
+}
+
+BOOL WinTerminate(HAB hab) {
+  if (!HabOk(hab) || !OnQueueThread()) return kFalse;
+  DestroyAllWindows();
+  HelpTerminate();
+  KitTerminate();
+  State &s = S();
+  s.backend->Close();
+  g_state = std::make_unique<State>();
+  return kTrue;
+}
+
+ERRORID WinGetLastError(HAB hab) {
+  (void)hab;
+  State &s = S();
+  const ERRORID e = s.lastError;
+  s.lastError = PMERR_OK;
+  return e;
+}
+
+HMQ WinCreateMsgQueue(HAB hab, LONG cmsg) {
+  if (!HabOk(hab) || !OnQueueThread()) return 0;
+  State &s = S();
+  if (s.hmq || cmsg < 0) {
+    SetError(PMERR_INVALID_PARAMETER);
+    return 0;
+  }
+  s.capacity = cmsg > 0 ? static_cast<size_t>(cmsg) : 1024;
+  s.hmq = kHmqBase | (s.hab & 0xFFFF);
+  return s.hmq;
+}
+
+BOOL WinDestroyMsgQueue(HMQ hmq) {
+  State &s = S();
+  if (!OnQueueThread()) return kFalse;
+  if (!hmq || hmq != s.hmq) {
+    SetError(PMERR_INVALID_HMQ);
+    return kFalse;
+  }
+  DestroyAllWindows();
+  {
+    std::lock_guard<std::mutex> lock(s.queueMutex);
+    s.queue.clear();
+  }
+  s.timers.clear();
+  s.hmq = 0;
+  return kTrue;
+}
+
+BOOL WinGetMsg(HAB hab, QMSG *pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast) {
+  if (!HabOk(hab) || !OnQueueThread()) return kFalse;
+  State &s = S();
+  if (!pqmsg || hwndFilter || msgFirst || msgLast) {
+    SetError(PMERR_INVALID_PARAMETER);
+    return kFalse;
+  }
+  if (!s.hmq) {
+    SetError(PMERR_INVALID_HMQ);
+    return kFalse;
+  }
+  for (;;) {
+    s.backend->Pump();
+    PostDueTimers(s.backend->NowMs());
+    bool got = false;
+    {
+      std::lock_guard<std::mutex> lock(s.queueMutex);
+      if (!s.queue.empty()) {
+        *pqmsg = s.queue.front();
+        s.queue.pop_front();
+        got = true;
+      }
+    }
+    if (got) {
+      if (pqmsg->msg == WM_TIMER) TimerFetched(pqmsg->hwnd, USHORT1FROMMP(pqmsg->mp1));
+      return pqmsg->msg == WM_QUIT ? kFalse : kTrue;
+    }
+    if (HWND h = NextPaintWindow()) {
+      *pqmsg = QMSG{h, WM_PAINT, 0, 0, static_cast<ULONG>(s.backend->NowMs()), {0, 0}};
+      return kTrue;
+    }
+    PresentDirty();
+    if (!s.backend->Wait(NextTimerDelay(s.backend->NowMs()))) {
+      *pqmsg = QMSG{0, WM_NULL, 0, 0, static_cast<ULONG>(s.backend->NowMs()), {0, 0}};
+      SetError(PMERR_NO_MSG_CAN_ARRIVE);
+      return kFalse;
+    }
+  }
+}
+
+MRESULT WinDispatchMsg(HAB hab, const QMSG *pqmsg) {
+  if (!HabOk(hab) || !OnQueueThread() || !pqmsg) return 0;
+  if (pqmsg->hwnd == 0) {
+    if (pqmsg->msg == kWmAsyncProc && pqmsg->mp1)
+      reinterpret_cast<PFNGPFASYNC>(pqmsg->mp1)(PVOIDFROMMP(pqmsg->mp2));
+    return 0;
+  }
+  if (!WCheck(pqmsg->hwnd)) return 0;
+  if (pqmsg->msg == WM_PAINT) return DeliverPaint(pqmsg->hwnd);
+  return Send(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+}
+
+BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  State &s = S();
+  if (!s.initialized || !s.hmq) {
+    s.lastError = PMERR_INVALID_HMQ;
+    return kFalse;
+  }
+  if (hwnd && !WCheck(hwnd)) return kFalse;
+  if (!Post(hwnd, msg, mp1, mp2)) {
+    SetError(PMERR_QUEUE_FULL);
+    return kFalse;
+  }
+  return kTrue;
+}
+
+MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (!OnQueueThread() || !WCheck(hwnd)) return 0;
+  return Send(hwnd, msg, mp1, mp2);
+}

@@ -1,0 +1,732 @@
+// The window tree: handles, classes, creation and destruction, place, size,
+// z-order, visibility, activation and focus, window words, texts, queries
+// and presentation parameters.
+//
+// Supported: WinRegisterClass, WinCreateWindow, WinDestroyWindow,
+// WinSetWindowPos, WinShowWindow, WinQueryWindowPos, WinQueryWindowRect,
+// WinIsWindow, WinIsWindowVisible, WinSetFocus, WinQueryFocus,
+// WinSetWindowText, WinQueryWindowText, WinSetDlgItemText,
+// WinQueryDlgItemText, WinQueryWindowULong, WinSetWindowULong,
+// WinQueryWindowUShort, WinQueryWindowPtr, WinSetWindowPtr, WinQueryWindow,
+// WinQueryDesktopWindow, WinQueryAnchorBlock, WinWindowFromID,
+// WinQueryWindowProcess, WinSetPresParam, WinQueryPresParam.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "win_internal.h"
+
+namespace pm {
+
+namespace {
+
+constexpr ULONG kHandleFlag = 0x80000000u;
+constexpr ULONG kMaxWindowWords = 64; // bytes
+
+ULONG MakeHandle(size_t index, uint16_t gen) {
+  return kHandleFlag | (static_cast<ULONG>(gen & 0x7FFF) << 16) | static_cast<ULONG>(index);
+}
+
+// A rectangle of a root's picture (down coordinates).
+struct RootRect {
+  Window *root = nullptr;
+  LONG x = 0, y = 0, cx = 0, cy = 0;
+};
+
+// Where w shows in its root's picture; no root when it does not show.
+RootRect ShownRect(Window *w) {
+  RootRect r;
+  if (!w || IsTopFrame(w) || !IsShowing(w)) return r;
+  r.root = Root(w);
+  RootOrigin(w, &r.x, &r.y);
+  r.cx = w->cx;
+  r.cy = w->cy;
+  return r;
+}
+
+// Invalidates what shows in an area of a root's picture that changed.
+void Damage(const RootRect &r) {
+  if (!r.root || !W(r.root->hwnd)) return;
+  InvalidateRect(r.root, r.x, r.y, r.cx, r.cy, true);
+}
+
+void Unlink(Window *w) {
+  if (Window *p = W(w->parent)) {
+    auto &c = p->children;
+    c.erase(std::remove(c.begin(), c.end(), w->hwnd), c.end());
+  }
+}
+
+// Puts w into its parent's z-order: HWND_TOP, HWND_BOTTOM, or just below a
+// sibling.
+void Link(Window *w, HWND behind) {
+  Window *p = W(w->parent);
+  if (!p) return;
+  auto &c = p->children;
+  c.erase(std::remove(c.begin(), c.end(), w->hwnd), c.end());
+  if (behind == HWND_BOTTOM) {
+    c.insert(c.begin(), w->hwnd);
+    return;
+  }
+  auto it = std::find(c.begin(), c.end(), behind);
+  if (behind == HWND_TOP || it == c.end())
+    c.push_back(w->hwnd);
+  else
+    c.insert(it, w->hwnd);
+}
+
+void LayoutClient(Window *frame) {
+  Window *client = ClientOf(frame);
+  if (!client || frame->minimized) return;
+  const LONG b = FrameBorder(frame);
+  SetPos(client, 0, b, b, std::max<LONG>(0, frame->cx - 2 * b),
+         std::max<LONG>(0, frame->cy - 2 * b), SWP_MOVE | SWP_SIZE);
+}
+
+void Activate(Window *w) {
+  if (IsTopFrame(w)) {
+    S().backend->RaiseFrame(w);
+  } else if (W(w->parent)) {
+    RootRect before = ShownRect(w);
+    Link(w, HWND_TOP);
+    Damage(before);
+  }
+  if (!Contains(w, S().focus)) {
+    Window *client = ClientOf(w);
+    SetFocusTo(client ? client->hwnd : w->hwnd);
+  }
+}
+
+void Deactivate(Window *w) {
+  if (Contains(w, S().focus)) SetFocusTo(W(w->parent) ? w->parent : 0);
+}
+
+void CollectPreOrder(Window *w, std::vector<HWND> *out) {
+  out->push_back(w->hwnd);
+  w->destroying = true;
+  for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
+    if (Window *c = W(*it)) CollectPreOrder(c, out);
+}
+
+void FreeWindow(HWND h) {
+  Window *w = W(h);
+  if (!w) return;
+  State &s = S();
+  StopTimersOf(h);
+  KitWindowDestroyed(h);
+  HelpWindowDestroyed(h);
+  if (s.focus == h) s.focus = 0;
+  if (w->hdc) s.dcs.erase(w->hdc);
+  if (IsTopFrame(w)) s.backend->DestroyFrame(w);
+  FreeWindowPaint(w);
+  Unlink(w);
+  s.slots[h & 0xFFFF].reset();
+}
+
+// Destroys w and its descendants; sendDestroy false when WM_CREATE refused
+// (the window never existed for the program).
+bool DestroyTree(Window *w, bool sendDestroy) {
+  if (w->destroying) return true;
+  PaintBatch batch;
+  State &s = S();
+  RootRect before = ShownRect(w);
+  if (Contains(w, s.focus)) s.focus = W(w->parent) ? w->parent : 0;
+  std::vector<HWND> order;
+  CollectPreOrder(w, &order);
+  w->style &= ~WS_VISIBLE;
+  if (IsTopFrame(w)) s.backend->ShowFrame(w, false);
+  if (sendDestroy)
+    for (HWND h : order)
+      if (W(h)) Send(h, WM_DESTROY, 0, 0);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) FreeWindow(*it);
+  Damage(before);
+  return true;
+}
+
+Window *FindPres(Window *w, ULONG id, const PresParam **found) {
+  for (const PresParam &p : w->pres)
+    if (p.id == id) {
+      *found = &p;
+      return w;
+    }
+  return nullptr;
+}
+
+bool KnownPresParam(ULONG id) { return id >= PP_FOREGROUNDCOLOR && id <= PP_FONTNAMESIZE; }
+
+void StorePres(Window *w, ULONG id, ULONG cb, const void *value) {
+  std::vector<BYTE> bytes(static_cast<const BYTE *>(value), static_cast<const BYTE *>(value) + cb);
+  if (id == PP_FONTNAMESIZE) {
+    bytes.erase(std::find(bytes.begin(), bytes.end(), BYTE{0}), bytes.end());
+    bytes.push_back(0);
+  }
+  for (PresParam &p : w->pres)
+    if (p.id == id) {
+      p.value = std::move(bytes);
+      return;
+    }
+  w->pres.push_back({id, std::move(bytes)});
+}
+
+bool WordsOk(const Window *w, LONG index, size_t size) {
+  return index >= 0 && static_cast<size_t>(index) + size <= w->words.size();
+}
+
+} // namespace
+
+// ---- Handles and shared helpers ----------------------------------------------------------
+
+Window *W(HWND hwnd) {
+  if (!(hwnd & kHandleFlag)) return nullptr;
+  State &s = S();
+  const size_t index = hwnd & 0xFFFF;
+  if (index == 0 || index >= s.slots.size() || !s.slots[index]) return nullptr;
+  Window *w = s.slots[index].get();
+  return w->hwnd == hwnd ? w : nullptr;
+}
+
+Window *WCheck(HWND hwnd) {
+  Window *w = W(hwnd);
+  if (!w) SetError(PMERR_INVALID_HWND);
+  return w;
+}
+
+bool IsTopFrame(const Window *w) { return w->parent == HWND_DESKTOP && w->kind == Kind::kFrame; }
+
+Window *Root(Window *w) {
+  while (w && W(w->parent)) w = W(w->parent);
+  return w && IsTopFrame(w) ? w : nullptr;
+}
+
+bool IsShowing(const Window *w) {
+  const Window *last = nullptr;
+  for (const Window *p = w; p; p = W(p->parent)) {
+    if (!(p->style & WS_VISIBLE)) return false;
+    last = p;
+  }
+  return last && IsTopFrame(last) && !last->minimized && last->surface;
+}
+
+void RootOrigin(const Window *w, LONG *sx, LONG *sy) {
+  *sx = 0;
+  *sy = 0;
+  for (const Window *c = w; c;) {
+    const Window *p = W(c->parent);
+    if (!p) break;
+    *sx += c->x;
+    *sy += FlipY(p->cy, c->y, c->cy);
+    c = p;
+  }
+}
+
+Window *ClientOf(Window *frame) {
+  if (!frame || frame->kind != Kind::kFrame) return nullptr;
+  for (HWND h : frame->children)
+    if (Window *c = W(h); c && c->id == FID_CLIENT) return c;
+  return nullptr;
+}
+
+LONG FrameBorder(const Window *frame) {
+  if (frame->kind != Kind::kFrame || IsTopFrame(frame)) return 0;
+  if (frame->style & FS_DLGBORDER) return 2;
+  if ((frame->style & (FS_BORDER | FS_SIZEBORDER)) || (frame->frameFlags & FCF_BORDER)) return 1;
+  return 0;
+}
+
+bool Contains(const Window *w, HWND hwnd) {
+  for (const Window *p = W(hwnd); p; p = W(p->parent))
+    if (p == w) return true;
+  return false;
+}
+
+void ShowingTree(Window *w, std::vector<HWND> *out) {
+  if (!IsShowing(w)) return;
+  out->push_back(w->hwnd);
+  for (HWND h : w->children)
+    if (Window *c = W(h)) ShowingTree(c, out);
+}
+
+void SetFocusTo(HWND hwnd) { S().focus = W(hwnd) ? hwnd : 0; }
+
+bool SetPos(Window *w, HWND behind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl,
+            bool fromDesktop) {
+  PaintBatch batch;
+  State &s = S();
+  const HWND h = w->hwnd;
+  const bool top = IsTopFrame(w);
+  if ((fl & SWP_ZORDER) && !top) {
+    RootRect before = ShownRect(w);
+    Link(w, behind);
+    Damage(before);
+  } else if ((fl & SWP_ZORDER) && behind == HWND_TOP && !fromDesktop) {
+    s.backend->RaiseFrame(w);
+  }
+  cx = std::max<LONG>(0, cx);
+  cy = std::max<LONG>(0, cy);
+  const bool sized = (fl & SWP_SIZE) && (cx != w->cx || cy != w->cy);
+  const bool moved = (fl & SWP_MOVE) && (x != w->x || y != w->y);
+  if (sized || moved) {
+    RootRect before = ShownRect(w);
+    const LONG ocx = w->cx, ocy = w->cy;
+    if (moved) {
+      w->x = x;
+      w->y = y;
+    }
+    if (sized) {
+      w->cx = cx;
+      w->cy = cy;
+    }
+    if (top && !fromDesktop) s.backend->PlaceFrame(w);
+    if (top && sized) ResizeSurface(w);
+    Damage(before);
+    if (sized) {
+      Send(h, WM_SIZE, MPFROM2SHORT(ocx, ocy), MPFROM2SHORT(cx, cy));
+      if (!(w = W(h))) return false;
+      if (w->kind == Kind::kFrame) LayoutClient(w);
+      if (!(w = W(h))) return false;
+      if (w->classStyle & CS_SIZEREDRAW) Invalidate(w, nullptr, false);
+    }
+    if (moved && (w->classStyle & CS_MOVENOTIFY)) {
+      Send(h, WM_MOVE, 0, 0);
+      if (!(w = W(h))) return false;
+    }
+    Damage(ShownRect(w));
+  }
+  if (fl & (SWP_SHOW | SWP_HIDE)) {
+    Show(w, (fl & SWP_SHOW) != 0);
+    if (!(w = W(h))) return false;
+  }
+  if (fl & SWP_ACTIVATE) Activate(w);
+  if (fl & SWP_DEACTIVATE) Deactivate(w);
+  return true;
+}
+
+bool Show(Window *w, bool show) {
+  const bool visible = (w->style & WS_VISIBLE) != 0;
+  if (visible == show) return true;
+  PaintBatch batch;
+  State &s = S();
+  const HWND h = w->hwnd;
+  RootRect before = ShownRect(w);
+  if (show)
+    w->style |= WS_VISIBLE;
+  else
+    w->style &= ~WS_VISIBLE;
+  if (IsTopFrame(w)) s.backend->ShowFrame(w, show);
+  if (!show) {
+    Damage(before);
+    if (Contains(w, s.focus)) s.focus = W(w->parent) ? w->parent : 0;
+  }
+  Send(h, WM_SHOW, show ? kTrue : kFalse, 0);
+  if (show && (w = W(h))) Invalidate(w, nullptr, true);
+  return true;
+}
+
+LONG NearestColorIndex(ULONG rgb) {
+  static constexpr LONG kIndices[] = {CLR_WHITE, CLR_BLACK, SYSCLR_WINDOW, 1, 2, 3, 4, 5, 6,
+                                      8,         9,         10,            11, 12, 13, 14, 15};
+  LONG best = CLR_BLACK;
+  long bestDist = -1;
+  for (LONG i : kIndices) {
+    const ULONG c = GpiColorRgb(i);
+    const long dr = static_cast<long>((c >> 16) & 0xFF) - static_cast<long>((rgb >> 16) & 0xFF);
+    const long dg = static_cast<long>((c >> 8) & 0xFF) - static_cast<long>((rgb >> 8) & 0xFF);
+    const long db = static_cast<long>(c & 0xFF) - static_cast<long>(rgb & 0xFF);
+    const long d = dr * dr + dg * dg + db * db;
+    if (bestDist < 0 || d < bestDist) {
+      best = i;
+      bestDist = d;
+    }
+  }
+  return best;
+}
+
+ULONG PresColorRgb(HWND hwnd, ULONG rgbId, ULONG indexId, LONG fallbackIndex) {
+  for (Window *p = W(hwnd); p; p = W(p->parent)) {
+    const PresParam *pp = nullptr;
+    if (FindPres(p, rgbId, &pp) && pp->value.size() >= 4) {
+      LONG v;
+      std::memcpy(&v, pp->value.data(), 4);
+      return static_cast<ULONG>(v) & 0xFFFFFF;
+    }
+    if (FindPres(p, indexId, &pp) && pp->value.size() >= 4) {
+      LONG v;
+      std::memcpy(&v, pp->value.data(), 4);
+      const ULONG rgb = GpiColorRgb(v);
+      if (rgb != GPI_NO_RGB) return rgb;
+    }
+  }
+  return GpiColorRgb(fallbackIndex);
+}
+
+std::string PresFont(HWND hwnd, const char *fallback) {
+  for (Window *p = W(hwnd); p; p = W(p->parent)) {
+    const PresParam *pp = nullptr;
+    if (FindPres(p, PP_FONTNAMESIZE, &pp) && !pp->value.empty())
+      return std::string(reinterpret_cast<const char *>(pp->value.data()));
+  }
+  return fallback;
+}
+
+} // namespace pm
+
+using namespace pm;
+
+// ---- Classes and windows ----------------------------------------------------------------
+
+BOOL WinRegisterClass(HAB hab, const char *pszClassName, PFNWP pfnWndProc, ULONG flStyle,
+                      ULONG cbWindowData) {
+  if (!HabOk(hab) || !OnQueueThread()) return kFalse;
+  if (!pszClassName || !*pszClassName || pszClassName[0] == '#' || !pfnWndProc ||
+      cbWindowData > kMaxWindowWords) {
+    SetError(PMERR_INVALID_PARAMETER);
+    return kFalse;
+  }
+  S().classes[pszClassName] = ClassRec{pfnWndProc, flStyle, cbWindowData};
+  return kTrue;
+}
+
+HWND WinCreateWindow(HWND hwndParent, const char *pszClass, const char *pszName, ULONG flStyle,
+                     LONG x, LONG y, LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind,
+                     ULONG id, PVOID pCtlData, PVOID pPresParams) {
+  State &s = S();
+  if (!s.initialized || !OnQueueThread()) return 0;
+  if (!s.hmq) {
+    SetError(PMERR_INVALID_HMQ);
+    return 0;
+  }
+  if (hwndParent != HWND_DESKTOP && hwndParent != HWND_OBJECT && !WCheck(hwndParent)) return 0;
+  if (hwndOwner != 0 && hwndOwner != HWND_DESKTOP && hwndOwner != HWND_OBJECT &&
+      !WCheck(hwndOwner))
+    return 0;
+  if (!pszClass || id > 0xFFFF) {
+    SetError(PMERR_INVALID_PARAMETER);
+    return 0;
+  }
+  auto cls = s.classes.find(pszClass);
+  if (cls == s.classes.end()) {
+    SetError(PMERR_CLASS_NOT_FOUND);
+    return 0;
+  }
+  size_t index = 1;
+  while (index < s.slots.size() && s.slots[index]) ++index;
+  if (index > 0xFFFF) {
+    SetError(PMERR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (index == s.slots.size()) {
+    s.slots.emplace_back();
+    s.generation.push_back(0);
+  }
+  uint16_t gen = static_cast<uint16_t>((s.generation[index] + 1) & 0x7FFF);
+  if (gen == 0) gen = 1;
+  s.generation[index] = gen;
+  auto owned = std::make_unique<Window>();
+  Window *w = owned.get();
+  s.slots[index] = std::move(owned);
+  const HWND h = MakeHandle(index, gen);
+  w->hwnd = h;
+  w->parent = hwndParent;
+  w->owner = hwndOwner;
+  w->className = pszClass;
+  w->proc = cls->second.proc;
+  w->classStyle = cls->second.style;
+  w->words.assign(cls->second.cbWords, 0);
+  w->kind = w->className == WC_FRAME    ? Kind::kFrame
+            : w->className == WC_STATIC ? Kind::kStatic
+                                        : Kind::kPlain;
+  w->style = flStyle & ~WS_VISIBLE;
+  w->id = static_cast<USHORT>(id);
+  w->text = pszName ? pszName : "";
+  w->x = x;
+  w->y = y;
+  w->cx = std::max<LONG>(0, cx);
+  w->cy = std::max<LONG>(0, cy);
+  if (w->kind == Kind::kFrame && pCtlData) std::memcpy(&w->frameFlags, pCtlData, sizeof(ULONG));
+  if (const auto *pp = static_cast<const PRESPARAMS *>(pPresParams)) {
+    for (ULONG i = 0; i < pp->count; ++i) {
+      const PRESPARAM &p = pp->params[i];
+      if (KnownPresParam(p.id) && p.value && p.cb > 0) StorePres(w, p.id, p.cb, p.value);
+    }
+  }
+  Link(w, hwndInsertBehind ? hwndInsertBehind : HWND_TOP);
+  PaintBatch batch;
+  if (IsTopFrame(w)) {
+    s.backend->CreateFrame(w);
+    if (w->cx > 0 && w->cy > 0) {
+      s.backend->PlaceFrame(w);
+      ResizeSurface(w);
+    }
+  }
+  CREATESTRUCT cs{pCtlData, pPresParams, x, y, cx, cy, hwndOwner, hwndInsertBehind,
+                  static_cast<USHORT>(id), flStyle, pszName, pszClass, hwndParent};
+  const MRESULT refused = Send(h, WM_CREATE, reinterpret_cast<MPARAM>(pCtlData),
+                               reinterpret_cast<MPARAM>(&cs));
+  if (!(w = W(h))) return 0;
+  if (refused) {
+    DestroyTree(w, false);
+    SetError(PMERR_CREATE_REFUSED);
+    return 0;
+  }
+  if (w->id == FID_CLIENT) {
+    if (Window *p = W(w->parent); p && p->kind == Kind::kFrame) LayoutClient(p);
+    if (!(w = W(h))) return 0;
+  }
+  if (flStyle & WS_VISIBLE) {
+    w->style |= WS_VISIBLE;
+    if (IsTopFrame(w)) s.backend->ShowFrame(w, true);
+    Invalidate(w, nullptr, true);
+  }
+  return h;
+}
+
+BOOL WinDestroyWindow(HWND hwnd) {
+  if (!OnQueueThread()) return kFalse;
+  Window *w = WCheck(hwnd);
+  return w && DestroyTree(w, true) ? kTrue : kFalse;
+}
+
+BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
+                     ULONG fl) {
+  if (!OnQueueThread()) return kFalse;
+  Window *w = WCheck(hwnd);
+  if (!w) return kFalse;
+  return SetPos(w, hwndInsertBehind, x, y, cx, cy, fl) ? kTrue : kFalse;
+}
+
+BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
+  if (!OnQueueThread()) return kFalse;
+  Window *w = WCheck(hwnd);
+  return w && Show(w, fShow != kFalse) ? kTrue : kFalse;
+}
+
+BOOL WinQueryWindowPos(HWND hwnd, SWP *pswp) {
+  Window *w = WCheck(hwnd);
+  if (!w || !pswp) return kFalse;
+  pswp->fl = ((w->style & WS_VISIBLE) ? SWP_SHOW : SWP_HIDE) | (w->minimized ? SWP_MINIMIZE : 0);
+  pswp->x = w->x;
+  pswp->y = w->y;
+  pswp->cx = w->cx;
+  pswp->cy = w->cy;
+  pswp->hwndInsertBehind = 0;
+  pswp->hwnd = hwnd;
+  return kTrue;
+}
+
+BOOL WinQueryWindowRect(HWND hwnd, RECTL *prcl) {
+  Window *w = WCheck(hwnd);
+  if (!w || !prcl) return kFalse;
+  *prcl = {0, 0, w->cx, w->cy};
+  return kTrue;
+}
+
+BOOL WinIsWindow(HAB hab, HWND hwnd) { return HabOk(hab) && W(hwnd) ? kTrue : kFalse; }
+
+BOOL WinIsWindowVisible(HWND hwnd) {
+  Window *w = WCheck(hwnd);
+  return w && IsShowing(w) ? kTrue : kFalse;
+}
+
+BOOL WinSetFocus(HWND hwndDesktop, HWND hwndFocus) {
+  if (hwndDesktop != HWND_DESKTOP || !OnQueueThread()) return kFalse;
+  if (hwndFocus && !WCheck(hwndFocus)) return kFalse;
+  SetFocusTo(hwndFocus);
+  return kTrue;
+}
+
+HWND WinQueryFocus(HWND hwndDesktop) {
+  if (hwndDesktop != HWND_DESKTOP) return 0;
+  return W(S().focus) ? S().focus : 0;
+}
+
+// ---- Texts ------------------------------------------------------------------------------
+
+BOOL WinSetWindowText(HWND hwnd, const char *pszText) {
+  if (!OnQueueThread()) return kFalse;
+  Window *w = WCheck(hwnd);
+  if (!w) return kFalse;
+  w->text = pszText ? pszText : "";
+  if (IsTopFrame(w)) S().backend->SetTitle(w, w->text.c_str());
+  Invalidate(w, nullptr, false);
+  return kTrue;
+}
+
+LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, char *pchBuffer) {
+  Window *w = WCheck(hwnd);
+  if (!w || !pchBuffer || cchBufferMax <= 0) return 0;
+  const size_t n = std::min(w->text.size(), static_cast<size_t>(cchBufferMax - 1));
+  std::memcpy(pchBuffer, w->text.data(), n);
+  pchBuffer[n] = '\0';
+  return static_cast<LONG>(n);
+}
+
+BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, const char *pszText) {
+  HWND item = WinWindowFromID(hwndDlg, idItem);
+  return item ? WinSetWindowText(item, pszText) : kFalse;
+}
+
+ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, char *pchBuffer) {
+  HWND item = WinWindowFromID(hwndDlg, idItem);
+  return item ? static_cast<ULONG>(WinQueryWindowText(item, cchBufferMax, pchBuffer)) : 0;
+}
+
+// ---- Window words -----------------------------------------------------------------------
+
+ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
+  Window *w = WCheck(hwnd);
+  if (!w) return 0;
+  if (index == QWL_STYLE) return w->style;
+  if (!WordsOk(w, index, 4)) {
+    SetError(PMERR_INVALID_PARAMETER);
+    return 0;
+  }
+  ULONG v;
+  std::memcpy(&v, w->words.data() + index, 4);
+  return v;
+}
+
+BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
+  Window *w = WCheck(hwnd);
+  if (!w) return kFalse;
+  if (!WordsOk(w, index, 4)) {
+    SetError(PMERR_INVALID_PARAMETER);
+    return kFalse;
+  }
+  std::memcpy(w->words.data() + index, &ul, 4);
+  return kTrue;
+}
+
+USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
+  Window *w = WCheck(hwnd);
+  if (!w) return 0;
+  if (index == QWS_ID) return w->id;
+  if (!WordsOk(w, index, 2)) {
+    SetError(PMERR_INVALID_PARAMETER);
+    return 0;
+  }
+  USHORT v;
+  std::memcpy(&v, w->words.data() + index, 2);
+  return v;
+}
+
+PVOID WinQueryWindowPtr(HWND hwnd, LONG index) {
+  Window *w = WCheck(hwnd);
+  if (!w) return nullptr;
+  if (!WordsOk(w, index, sizeof(PVOID))) {
+    SetError(PMERR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  PVOID v;
+  std::memcpy(&v, w->words.data() + index, sizeof v);
+  return v;
+}
+
+BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) {
+  Window *w = WCheck(hwnd);
+  if (!w) return kFalse;
+  if (!WordsOk(w, index, sizeof(PVOID))) {
+    SetError(PMERR_INVALID_PARAMETER);
+    return kFalse;
+  }
+  std::memcpy(w->words.data() + index, &p, sizeof p);
+  return kTrue;
+}
+
+// ---- Queries ----------------------------------------------------------------------------
+
+HWND WinQueryWindow(HWND hwnd, LONG cmd) {
+  Window *w = WCheck(hwnd);
+  if (!w) return 0;
+  auto sibling = [&](int step) -> HWND {
+    Window *p = W(w->parent);
+    if (!p) return 0;
+    auto &c = p->children;
+    auto it = std::find(c.begin(), c.end(), hwnd);
+    if (it == c.end()) return 0;
+    const auto i = (it - c.begin()) + step;
+    return i >= 0 && i < static_cast<long>(c.size()) ? c[static_cast<size_t>(i)] : 0;
+  };
+  switch (cmd) {
+  case QW_PARENT: return w->parent;
+  case QW_OWNER: return w->owner;
+  case QW_TOP: return w->children.empty() ? 0 : w->children.back();
+  case QW_BOTTOM: return w->children.empty() ? 0 : w->children.front();
+  case QW_NEXT: return sibling(-1);
+  case QW_PREV: return sibling(+1);
+  default: SetError(PMERR_INVALID_PARAMETER); return 0;
+  }
+}
+
+HWND WinQueryDesktopWindow(HAB hab, HDC hdc) {
+  (void)hdc;
+  return HabOk(hab) ? HWND_DESKTOP : 0;
+}
+
+HAB WinQueryAnchorBlock(HWND hwnd) {
+  if (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) return S().hab;
+  return WCheck(hwnd) ? S().hab : 0;
+}
+
+HWND WinWindowFromID(HWND hwndParent, ULONG id) {
+  State &s = S();
+  if (hwndParent == HWND_DESKTOP || hwndParent == HWND_OBJECT) {
+    for (auto &slot : s.slots)
+      if (slot && slot->parent == hwndParent && slot->id == id) return slot->hwnd;
+    return 0;
+  }
+  Window *p = WCheck(hwndParent);
+  if (!p) return 0;
+  for (auto it = p->children.rbegin(); it != p->children.rend(); ++it)
+    if (Window *c = W(*it); c && c->id == id) return c->hwnd;
+  return 0;
+}
+
+BOOL WinQueryWindowProcess(HWND hwnd, PID *ppid, TID *ptid) {
+  if (!WCheck(hwnd)) return kFalse;
+  if (ppid) *ppid = static_cast<PID>(getpid());
+  if (ptid) *ptid = static_cast<TID>(gettid());
+  return kTrue;
+}
+
+// ---- Presentation parameters -----------------------------------------------------------
+
+BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, const void *pbParam) {
+  if (!OnQueueThread()) return kFalse;
+  Window *w = WCheck(hwnd);
+  if (!w) return kFalse;
+  if (!KnownPresParam(id) || !pbParam || cbParam == 0 ||
+      (id != PP_FONTNAMESIZE && cbParam != sizeof(LONG))) {
+    SetError(PMERR_INVALID_PARAMETER);
+    return kFalse;
+  }
+  StorePres(w, id, cbParam, pbParam);
+  Invalidate(w, nullptr, true);
+  return kTrue;
+}
+
+ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, ULONG *pulId, ULONG cbBuf,
+                        PVOID pbBuf, ULONG fs) {
+  Window *w = WCheck(hwnd);
+  if (!w || !pbBuf || cbBuf == 0) return 0;
+  for (Window *p = w; p; p = (fs & QPF_NOINHERIT) ? nullptr : W(p->parent)) {
+    for (int k = 0; k < 2; ++k) {
+      const ULONG id = k == 0 ? id1 : id2;
+      const PresParam *pp = nullptr;
+      if (!id || !FindPres(p, id, &pp)) continue;
+      std::vector<BYTE> value = pp->value;
+      const ULONG asRgb = k == 0 ? QPF_ID1COLORINDEX : QPF_ID2COLORINDEX;
+      if ((fs & asRgb) && value.size() == 4) {
+        LONG index;
+        std::memcpy(&index, value.data(), 4);
+        const LONG rgb = static_cast<LONG>(GpiColorRgb(index));
+        std::memcpy(value.data(), &rgb, 4);
+      }
+      const ULONG n = std::min<ULONG>(cbBuf, static_cast<ULONG>(value.size()));
+      std::memcpy(pbBuf, value.data(), n);
+      if (pulId) *pulId = id;
+      return n;
+    }
+  }
+  return 0;
+}
