@@ -1,5 +1,7 @@
 // Unwrapping and fit of the four sample longitudes (writing side) and the
 // evaluation of a cubic (reading side).
+#include <cmath>
+
 #include "cubic_record.h"
 #include "terr.h"
 
@@ -31,5 +33,6 @@ void FitBodyCubic(const double *longitudes, double *coef) {
 
 double EvaluateCubicY(double t, const double *coef) {
   const double p = ((coef[0] * t + coef[1]) * t + coef[2]) * t + coef[3];
+  if (!std::isfinite(p)) return 0.0; // no direction to reduce
   return RCircAdd(p);
 }

@@ -1,6 +1,7 @@
 // Byte layout of Cubic.Eph: explicit little-endian packing, independent of
 // the host's byte order and of the struct's padding.
 #include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -62,6 +63,13 @@ CubicFileState ReadCubicFile(const char *path, CubicRecord *rec) {
   if (failed) return CubicFileState::kMissing;
   // Bytes beyond what the file held are still zero.
   ParseCubicRecord(bytes, rec);
-  return got == kCubicRecordSize ? CubicFileState::kValid
-                                 : CubicFileState::kWrongSize;
+  bool all_finite = true;
+  for (auto &body : rec->Coef)
+    for (double &c : body)
+      if (!std::isfinite(c)) {
+        c = 0.0;
+        all_finite = false;
+      }
+  if (got != kCubicRecordSize) return CubicFileState::kWrongSize;
+  return all_finite ? CubicFileState::kValid : CubicFileState::kNotFinite;
 }

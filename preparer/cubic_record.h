@@ -57,7 +57,8 @@ struct CubicRecord {
 void SerializeCubicRecord(const CubicRecord *rec, unsigned char *bytes);
 
 // Fills *rec from the 324 bytes of Cubic.Eph. The doubles are taken bit for
-// bit; nothing is checked (a NaN coefficient stays a NaN).
+// bit; nothing is checked (a NaN coefficient stays a NaN): ReadCubicFile is
+// the reader for files from outside.
 //   bytes  input, kCubicRecordSize bytes
 //   rec    record filled
 void ParseCubicRecord(const unsigned char *bytes, CubicRecord *rec);
@@ -66,13 +67,16 @@ void ParseCubicRecord(const unsigned char *bytes, CubicRecord *rec);
 enum class CubicFileState {
   kMissing,   // the file could not be opened or read
   kWrongSize, // the file holds some number of bytes other than 324
-  kValid,     // the file holds exactly 324 bytes
+  kValid,     // the file holds exactly 324 bytes, every coefficient finite
+  kNotFinite, // 324 bytes, but some coefficient is a NaN or infinite
 };
 
 // Reads the file at path whole. *rec is first cleared to zero and then
 // filled from the file's first bytes as far as they reach (up to 324), so a
 // short file leaves the rest zero and a missing file leaves all of it zero.
-// Only kValid is a complete record; the date stamp is not examined.
+// A coefficient that is not a finite number reads as 0, in a file of any
+// size, so every value that leaves the reader is finite. Only kValid is a
+// complete record; the date stamp is not examined.
 //   path  file name, e.g. "Cubic.Eph" in the working directory
 //   rec   record filled
 CubicFileState ReadCubicFile(const char *path, CubicRecord *rec);
@@ -103,7 +107,9 @@ void FitBodyCubic(const double *longitudes, double *coef);
 // The body's longitude at t: p(t) = ((A t + B) t + C) t + D in this nested
 // order, reduced into [0, 2pi) by RCircAdd (fmod by the full circle, plus
 // one circle when negative). As with RCircAdd, a tiny negative p returns
-// the full-circle literal itself.
+// the full-circle literal itself. A p that is no finite number (a NaN or
+// infinite coefficient, or coefficients so large that the sum overflows)
+// gives 0, the direction a missing file gives.
 //   t     days since local midnight of the stamped date (the clock uses
 //         0 <= t < 1)
 //   coef  the body's A, B, C, D

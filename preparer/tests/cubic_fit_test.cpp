@@ -146,6 +146,10 @@ TEST(EvaluateCubicY, ReductionTable) {
       {{0.0, 0.0, 1.0, 0.0}, 0.75, 0.75},
       {{1.0, 0.0, 0.0, 0.0}, 2.0, 8.0 - 6.28318530717959},
       {{0.0, 0.0, 0.0, -1e-17}, 0.5, 6.28318530717959},
+      // No finite p: no direction, so 0 as for a missing file.
+      {{0.0, 0.0, 0.0, std::nan("")}, 0.5, 0.0},
+      {{HUGE_VAL, 0.0, 0.0, 1.0}, 0.5, 0.0},
+      {{1e308, 1e308, 1e308, 1e308}, 0.9, 0.0}, // finite, but the sum overflows
   };
   for (const auto &c : cases)
     EXPECT_NEAR(EvaluateCubicY(c.t, c.coef), c.want, 1e-14)

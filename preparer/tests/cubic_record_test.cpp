@@ -144,6 +144,52 @@ TEST(CubicRecordFile, SizeDecidesValidity) {
   }
 }
 
+// Coefficients that are no finite number never leave the reader: they read
+// as 0, and a record of the right size that held one is not valid. Bytes
+// are IEEE 754 little-endian: 7FF8000000000000 a quiet NaN, 7FF0000000000000
+// +infinity, FFF0000000000000 -infinity, 3FF0000000000000 1.0.
+TEST(CubicRecordFile, NonFiniteCoefficientsReadAsZero) {
+  auto put = [](std::string &bytes, int body, int k, std::uint64_t bits) {
+    for (int b = 0; b < 8; ++b)
+      bytes[4 + 32 * body + 8 * k + b] = static_cast<char>(bits >> (8 * b));
+  };
+  constexpr std::uint64_t kNaN = 0x7FF8000000000000u, kInf = 0x7FF0000000000000u,
+                          kMinusInf = 0xFFF0000000000000u, kOne = 0x3FF0000000000000u;
+  struct Case {
+    const char *what;
+    std::size_t size;
+    CubicFileState state;
+  } cases[] = {
+      {"complete record", 324, CubicFileState::kNotFinite},
+      {"file cut after body 3", 4 + 32 * 4, CubicFileState::kWrongSize},
+  };
+  for (const auto &c : cases) {
+    std::string bytes(kCubicRecordSize, '\0');
+    bytes[0] = 5;
+    bytes[1] = 31;
+    bytes[2] = '\xC9';
+    bytes[3] = 7;
+    put(bytes, 0, 0, kOne);
+    put(bytes, 1, 3, kNaN);
+    put(bytes, 2, 0, kInf);
+    put(bytes, 3, 2, kMinusInf);
+    put(bytes, 9, 3, kNaN);
+    bytes.resize(c.size);
+    TempDir dir;
+    const std::string path = dir / "Cubic.Eph";
+    WriteWholeFile(path, bytes);
+    CubicRecord rec;
+    EXPECT_EQ(ReadCubicFile(path.c_str(), &rec), c.state) << c.what;
+    EXPECT_EQ(rec.Year, 1993) << c.what;
+    EXPECT_EQ(rec.Coef[0][0], 1.0) << c.what;
+    for (int i = 0; i < kBodyCount; ++i)
+      for (int k = 0; k < 4; ++k) {
+        if (i == 0 && k == 0) continue;
+        EXPECT_EQ(rec.Coef[i][k], 0.0) << c.what << ": Coef[" << i << "][" << k << "]";
+      }
+  }
+}
+
 // A directory where the file should be reads as no file.
 TEST(CubicRecordFile, DirectoryIsMissing) {
   TempDir dir;

@@ -49,4 +49,16 @@ TEST(CubicFileIsCurrent, StampAndSizeTable) {
   }
 }
 
+// Today's stamp on a record with a coefficient that is no number is not
+// up to date, so the next run repairs the file instead of keeping it.
+TEST(CubicFileIsCurrent, NonFiniteCoefficientIsNotCurrent) {
+  TempDir dir;
+  const std::string path = dir / "Cubic.Eph";
+  std::string bytes = StampedFile(324, 5, 31, 1993);
+  bytes[4 + 32 * 1 + 8 * 3 + 6] = '\xF8'; // Moon's D: 7FF8000000000000, a NaN
+  bytes[4 + 32 * 1 + 8 * 3 + 7] = '\x7F';
+  WriteWholeFile(path, bytes);
+  EXPECT_EQ(CubicFileIsCurrent(path.c_str(), 5, 31, 1993), 0);
+}
+
 } // namespace
