@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pmbackend.h"
 #include "velorin.h"
 #include "velorin_uf.h"
 

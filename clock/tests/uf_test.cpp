@@ -1,0 +1,194 @@
+// The clock engine: one tick's arithmetic, the body-update counter, the
+// start-up notices and the wheel's geometry. Runs on the headless backend.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "pmbackend.h"
+#include "velorin_uf.h"
+
+HWND hwndWndWheel; // the shell's; here a test window
+
+namespace {
+
+DATETIME fixedNow;
+void FixedClock(DATETIME *dt) { *dt = fixedNow; }
+
+DATETIME At(int y, int mo, int d, int h, int mi, int s, int minutesWest = 0) {
+  DATETIME dt{};
+  dt.year = static_cast<USHORT>(y);
+  dt.month = static_cast<BYTE>(mo);
+  dt.day = static_cast<BYTE>(d);
+  dt.hours = static_cast<BYTE>(h);
+  dt.minutes = static_cast<BYTE>(mi);
+  dt.seconds = static_cast<BYTE>(s);
+  dt.timezone = static_cast<SHORT>(minutesWest);
+  return dt;
+}
+
+// A temporary working directory for the engine's files.
+class EngineDir : public ::testing::Test {
+protected:
+  std::filesystem::path dir, old;
+  void SetUp() override {
+    char tmpl[] = "/tmp/uf-XXXXXX";
+    dir = mkdtemp(tmpl);
+    old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    DosSetDateTimeSource(FixedClock);
+    PlanetCounter = 0;
+  }
+  void TearDown() override {
+    DosSetDateTimeSource(nullptr);
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+  }
+  void Write(const char *name, const std::string &bytes) {
+    std::FILE *f = std::fopen(name, "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  // A Cubic.Eph stamped with the date whose every body moves linearly:
+  // longitude = rate * t + start (radians, t in days).
+  void WriteLinearCubics(const DATETIME &d, double start, double rate) {
+    CubicRecord rec{};
+    rec.Month = d.month;
+    rec.Day = d.day;
+    rec.Year = static_cast<int16_t>(d.year);
+    for (auto &c : rec.Coef) c[2] = rate, c[3] = start;
+    unsigned char bytes[kCubicRecordSize];
+    SerializeCubicRecord(&rec, bytes);
+    Write("Cubic.Eph", std::string(reinterpret_cast<char *>(bytes), sizeof bytes));
+  }
+  std::string InitCapturingNotices() {
+    testing::internal::CaptureStderr();
+    UfInitVelorin();
+    return testing::internal::GetCapturedStderr();
+  }
+};
+
+TEST_F(EngineDir, UniversalTimeAndDayFraction) {
+  struct Case {
+    const char *site;
+    int h, m, s;
+    double u, t;
+  } cases[] = {
+      {"4\n71W14\n42N23\n", 22, 30, 0, 26.5, 22.5 / 24.0},
+      {"-1\n71W14\n42N23\n", 0, 30, 0, -0.5, 0.5 / 24.0},
+      {"0\n0W0\n0N0\n", 23, 59, 59, 23.0 + 59 / 60.0 + 59 / 3600.0, 86399.0 / 86400.0},
+  };
+  for (const auto &c : cases) {
+    Write("Velorin.Dat", c.site);
+    fixedNow = At(2000, 1, 1, c.h, c.m, c.s, static_cast<int>(std::lround(
+                                                  std::strtod(c.site, nullptr) * 60)));
+    WriteLinearCubics(fixedNow, 0.0, 1.0); // longitude = t radians
+    UfInitVelorin();
+    ClockTexts texts;
+    UfComputeClock(&fixedNow, true, &texts);
+    EXPECT_NEAR(timeData.JD, MeeusJD(2000, 1, 1, c.u), 1e-9) << c.site;
+    // The Sun's position is t radians in whole arc-seconds.
+    EXPECT_EQ(chartPositions.BodyPos[kSun], ArcSecPos(c.t)) << c.site;
+    EXPECT_STREQ(texts.bodies[kSun], ZodStr(c.t)) << c.site;
+  }
+}
+
+TEST_F(EngineDir, BodiesOnSecondAndThirtySecondCall) {
+  // A window that counts the wheel's repaint requests.
+  ASSERT_TRUE(PmSelectBackend(PM_BACKEND_HEADLESS));
+  const HAB hab = WinInitialize(0);
+  ASSERT_NE(hab, 0u);
+  const HMQ hmq = WinCreateMsgQueue(hab, 0);
+  static int invalidations;
+  invalidations = 0;
+  WinRegisterClass(hab, "Counter", [](HWND h, ULONG msg, MPARAM a, MPARAM b) -> MRESULT {
+    if (msg == UM_INVALIDATE) ++invalidations;
+    return WinDefWindowProc(h, msg, a, b);
+  }, 0, 16);
+  hwndWndWheel = WinCreateWindow(HWND_OBJECT, "Counter", "", 0, 0, 0, 10, 10, 0, HWND_TOP, 1,
+                                 nullptr, nullptr);
+  ASSERT_NE(hwndWndWheel, 0u);
+  fixedNow = At(2000, 1, 1, 12, 0, 0, 240);
+  UfInitVelorin();
+  GPFPARMS gp{};
+  gp.hwnd = hwndWndWheel;
+  gp.hab = hab;
+  std::string updates;
+  for (int call = 1; call <= 35; ++call) {
+    const int before = invalidations;
+    UfUpdateClock(&gp);
+    QMSG q;
+    while (WinGetMsg(hab, &q, 0, 0, 0)) WinDispatchMsg(hab, &q);
+    if (invalidations != before) updates += std::to_string(call) + " ";
+  }
+  EXPECT_EQ(updates, "2 32 ");
+  WinDestroyWindow(hwndWndWheel);
+  hwndWndWheel = 0;
+  WinDestroyMsgQueue(hmq);
+  WinTerminate(hab);
+}
+
+TEST_F(EngineDir, MissingEphemerisShowsZeroAries) {
+  fixedNow = At(2000, 1, 1, 12, 0, 0, 240);
+  const std::string notices = InitCapturingNotices();
+  EXPECT_NE(notices.find("Cubic.Eph not found"), std::string::npos) << notices;
+  EXPECT_NE(notices.find("run cubiprep"), std::string::npos) << notices;
+  ClockTexts texts;
+  UfComputeClock(&fixedNow, true, &texts);
+  for (int i = 0; i < kBodyCount; ++i) {
+    EXPECT_STREQ(texts.bodies[i], " 0Ar00.0'") << "body " << i;
+    EXPECT_EQ(chartPositions.BodyPos[i], 0) << "body " << i;
+  }
+}
+
+TEST_F(EngineDir, StartUpNoticesOneLineEach) {
+  struct Case {
+    const char *name;
+    const char *site;       // nullptr: no site file
+    const char *cubic;      // "today", "yesterday", "short", "none"
+    int minutesWest;        // the system's offset
+    const char *wanted;     // a phrase of the notice, nullptr: no notice at all
+  } cases[] = {
+      {"all well", "5\n71W14\n42N23\n", "today", 300, nullptr},
+      {"no site file: zone 4", nullptr, "today", 240, nullptr},
+      {"short ephemeris", "5\n71W14\n42N23\n", "short", 300, "not a complete ephemeris"},
+      {"another day", "5\n71W14\n42N23\n", "yesterday", 300, "not today"},
+      {"daylight saving time", "5\n71W14\n42N23\n", "today", 240, "differs from the system"},
+      {"polar site", "5\n71W14\n70N0\n", "today", 300, "polar circle"},
+      {"southern polar site", "5\n71W14\n67S0\n", "today", 300, "polar circle"},
+  };
+  for (const auto &c : cases) {
+    std::filesystem::remove("Velorin.Dat");
+    std::filesystem::remove("Cubic.Eph");
+    if (c.site) Write("Velorin.Dat", c.site);
+    fixedNow = At(2026, 3, 1, 9, 0, 0, c.minutesWest);
+    const std::string cubic = c.cubic;
+    if (cubic == "today") WriteLinearCubics(fixedNow, 1.0, 0.01);
+    if (cubic == "yesterday") WriteLinearCubics(At(2026, 2, 28, 0, 0, 0), 1.0, 0.01);
+    if (cubic == "short") Write("Cubic.Eph", std::string(100, '\0'));
+    const std::string notices = InitCapturingNotices();
+    if (!c.wanted) {
+      EXPECT_EQ(notices, "") << c.name;
+      continue;
+    }
+    EXPECT_NE(notices.find(c.wanted), std::string::npos) << c.name << ": " << notices;
+    EXPECT_EQ(std::count(notices.begin(), notices.end(), '\n'), 1) << c.name << ": " << notices;
+  }
+}
+
+TEST(UfWheel, RadiusAndCentre) {
+  struct Case {
+    LONG wMm, hMm, radius;
+  } cases[] = {{300, 200, 95}, {90, 60, 40}, {0, 0, 40}, {200, 300, 95}, {91, 300, 40}};
+  for (const auto &c : cases)
+    EXPECT_EQ(UfWheelRadius(c.wMm, c.hMm), c.radius) << c.wMm << " x " << c.hMm;
+  const POINTL centre = UfWheelCentre(401, 301);
+  EXPECT_EQ(centre.x, 200);
+  EXPECT_EQ(centre.y, 150);
+}
+
+} // namespace
