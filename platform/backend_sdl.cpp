@@ -99,23 +99,35 @@ public:
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The display's own framebuffer (X11 shared memory): no OpenGL renderer,
+    // which would also make SDL recreate each window on first use.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const char *chosen = std::getenv("SDL_VIDEODRIVER");
-    bool ok;
+    const char *x11 = std::getenv("DISPLAY");
+    const char *wayland = std::getenv("WAYLAND_DISPLAY");
+    bool ok = false;
+    std::string why;
     if (chosen && *chosen) {
       ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+      if (!ok) why = SDL_GetError();
     } else {
-      // X11 first, then Wayland; never a console driver that takes over a terminal.
-      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-      ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-      if (!ok) {
-        const std::string x11Error = SDL_GetError();
+      // X11, then Wayland, each only where the environment names a display;
+      // never a console driver that would take over a terminal.
+      if (x11 && *x11) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!ok) why = std::string("X11 display ") + x11 + ": " + SDL_GetError();
+      }
+      if (!ok && wayland && *wayland) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
         ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (!ok) SDL_SetError("%s", x11Error.c_str());
+        if (!ok) why += (why.empty() ? "" : "; ") + std::string("Wayland display ") + wayland +
+                        ": " + SDL_GetError();
       }
+      if (!ok && why.empty()) why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     }
     if (!ok) {
-      *error = std::string("cannot open the display: ") + SDL_GetError();
+      *error = "cannot open the display (" + why + ")";
       SDL_Quit();
       return false;
     }
