@@ -1,0 +1,432 @@
+// Fault injection against the real cubiprep binary: damaged Cubic.Eph,
+// TABLE.LBR and Velorin.Dat, dates at and past the ends of the table, and a
+// working directory that is read-only or full. Each row names the damage,
+// the date of the run (libfaketime, TZ=UTC), the exit status and the one
+// line that must tell the user what happened. For every row: no signal and
+// no sanitizer report; no temporary file left behind; a run that fails
+// leaves the old Cubic.Eph byte for byte as it was, and a run that succeeds
+// leaves a complete record stamped with the run's date.
+//
+// The read-only and full directories are small file systems of their own
+// (tmpfs), mounted inside a private mount namespace of this test process,
+// so that they vanish with it whatever happens. Where mounting is not
+// permitted those tests report themselves skipped.
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include "cubic_record.h"
+#include "process_run.h"
+
+#ifndef CUBIPREP_TABLE_LBR
+#define CUBIPREP_TABLE_LBR ""
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kBinary = CUBIPREP_BINARY;
+const std::string kTablePath = CUBIPREP_TABLE_LBR;
+
+// The table the build makes: 160 blocks of 336 bytes, 1600 to 2399.
+constexpr std::size_t kTableBytes = 160 * 336;
+
+const char *const kNoTable = "** FATAL ERROR  Table File Not Found **";
+const char *const kNoBlock1990 =
+    "** FATAL ERROR  TABLE.LBR holds no complete block, so no positions for 1990 to 1994 **";
+const char *const kBefore1600 =
+    "** FATAL ERROR  TABLE.LBR has no block for 1595 to 1599; it covers 1600 to 2399 **";
+const char *const kAfter2399 =
+    "** FATAL ERROR  TABLE.LBR has no block for 2400 to 2404; it covers 1600 to 2399 **";
+
+std::vector<std::string> Lines(const std::string &text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start) + "<no line end>");
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string Stamp(int month, int day, int year) {
+  return {static_cast<char>(month), static_cast<char>(day), static_cast<char>(year & 0xFF),
+          static_cast<char>(year >> 8 & 0xFF)};
+}
+
+// The run's date as month, day, year from "YYYY-MM-DD hh:mm:ss".
+void DateOf(const std::string &when, int *month, int *day, int *year) {
+  std::sscanf(when.c_str(), "%d-%d-%d", year, month, day);
+}
+
+// What a row expects.
+enum class Outcome {
+  kWritten, // status 0, last line "Cubic ready", a new record of the run's date
+  kTableStop, // status 2, the line on standard output last, old file kept
+  kWriteFails, // status 1, the line alone on standard error, old file kept
+};
+
+struct Row {
+  const char *what;
+  std::function<void(const std::string &dir)> damage; // after the good files are in place
+  const char *when;      // local date and time of the run
+  Outcome outcome;
+  std::string line;      // kWritten: the first line ("" = "Preparing Cubic"); else the message
+};
+
+class CubiprepFaults : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    if (!HaveFakeTime() || kTablePath.empty() || !fs::exists(kTablePath)) return;
+    table_ = ReadWholeFile(kTablePath);
+    // A good Cubic.Eph of the day before the usual run date, made by the
+    // program itself: the file that no failure may lose.
+    TempDir dir;
+    fs::copy_file(kTablePath, dir / "TABLE.LBR");
+    RunOptions o;
+    o.dir = dir.path();
+    o.fake_time = "1993-05-30 12:00:00";
+    const ProcessResult r = RunProgram(kBinary, o);
+    if (r.status == 0) good_ = ReadWholeFile(dir / "Cubic.Eph");
+  }
+  void SetUp() override {
+    if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime was not found";
+    if (table_.size() != kTableBytes) GTEST_SKIP() << "no TABLE.LBR at '" << kTablePath << "'";
+    ASSERT_EQ(good_.size(), kCubicRecordSize) << "the good Cubic.Eph could not be made";
+  }
+
+  // The good starting point: the table and yesterday's good Cubic.Eph.
+  static void PutGoodFiles(const std::string &dir) {
+    WriteWholeFile(dir + "/TABLE.LBR", table_);
+    WriteWholeFile(dir + "/Cubic.Eph", good_);
+  }
+
+  // Runs one row in dir (already holding the good files and the damage)
+  // and checks everything the row and the rules promise.
+  static void Check(const Row &row, const std::string &dir) {
+    SCOPED_TRACE(row.what);
+    const fs::path cubic = fs::path(dir) / "Cubic.Eph";
+    const bool was_dir = fs::is_directory(cubic);
+    const std::string before = was_dir ? "" : ReadWholeFile(cubic.string());
+    const auto names_before = ListDir(dir);
+
+    RunOptions o;
+    o.dir = dir;
+    o.fake_time = row.when;
+    const ProcessResult r = RunProgram(kBinary, o);
+    const auto lines = Lines(r.out);
+    const std::string last = lines.empty() ? "<no output>" : lines.back();
+    // The row as it came out, for the record of the run.
+    const std::string first = lines.empty() ? "<no output>" : lines.front();
+    const std::string shown = row.outcome == Outcome::kWriteFails ? r.err
+                              : row.outcome == Outcome::kWritten  ? first + " ... " + last + "\n"
+                                                                  : last + "\n";
+    std::printf("%-58s status %d: %s", row.what, r.status, shown.c_str());
+
+    ASSERT_LT(r.status, 128) << "ended by signal " << r.status - 128 << "\n" << r.out << r.err;
+    EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+
+    int month, day, year;
+    DateOf(row.when, &month, &day, &year);
+    switch (row.outcome) {
+    case Outcome::kWritten: {
+      EXPECT_EQ(r.status, 0) << r.out << r.err;
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(first, row.line.empty() ? "Preparing Cubic" : row.line);
+      EXPECT_EQ(last, "Cubic ready");
+      EXPECT_EQ(lines.size(), row.line.empty() ? 46u : 47u) << r.out;
+      CubicRecord rec;
+      EXPECT_EQ(ReadCubicFile(cubic.c_str(), &rec), CubicFileState::kValid);
+      EXPECT_EQ(ReadWholeFile(cubic.string()).substr(0, 4), Stamp(month, day, year))
+          << "the stamp is the run's date";
+      break;
+    }
+    case Outcome::kTableStop:
+      EXPECT_EQ(r.status, 2) << r.out << r.err;
+      EXPECT_EQ(last, row.line) << r.out;
+      EXPECT_EQ(r.err, "");
+      break;
+    case Outcome::kWriteFails:
+      EXPECT_EQ(r.status, 1) << r.out << r.err;
+      EXPECT_EQ(r.err, row.line + "\n");
+      // The whole report came out before the failure was told.
+      EXPECT_EQ(lines.size(), 45u) << r.out;
+      EXPECT_EQ(r.out.find("Cubic ready"), std::string::npos);
+      break;
+    }
+    if (row.outcome != Outcome::kWritten) {
+      EXPECT_EQ(fs::is_directory(cubic), was_dir);
+      if (!was_dir) {
+        EXPECT_TRUE(ReadWholeFile(cubic.string()) == before) << "the old Cubic.Eph changed";
+      }
+    }
+    // Nothing but Cubic.Eph may have come or gone (no temporary file left).
+    auto names_after = ListDir(dir);
+    auto names_want = names_before;
+    if (std::find(names_want.begin(), names_want.end(), "Cubic.Eph") == names_want.end() &&
+        row.outcome == Outcome::kWritten) {
+      names_want.push_back("Cubic.Eph");
+      std::sort(names_want.begin(), names_want.end());
+    }
+    EXPECT_EQ(names_after, names_want);
+  }
+
+  static void RunTable(const std::vector<Row> &rows) {
+    for (const Row &row : rows) {
+      TempDir dir;
+      PutGoodFiles(dir.path());
+      row.damage(dir.path());
+      Check(row, dir.path());
+    }
+  }
+
+  static std::string table_; // TABLE.LBR bytes
+  static std::string good_;  // a good Cubic.Eph, stamped 1993-05-30
+};
+
+std::string CubiprepFaults::table_;
+std::string CubiprepFaults::good_;
+
+// A Cubic.Eph of the given size that starts with today's stamp where it is
+// long enough, so that only its size can tell it is no record.
+std::function<void(const std::string &)> CubicOfSize(std::size_t size) {
+  return [size](const std::string &dir) {
+    std::string bytes = Stamp(5, 31, 1993) + std::string(kCubicRecordSize - 4, '\x11');
+    bytes.resize(size, '\x22');
+    WriteWholeFile(dir + "/Cubic.Eph", bytes);
+  };
+}
+
+std::function<void(const std::string &)> TableOf(std::size_t size) {
+  return [size](const std::string &dir) {
+    std::string bytes = ReadWholeFile(dir + "/TABLE.LBR");
+    bytes.resize(size, '\x33');
+    WriteWholeFile(dir + "/TABLE.LBR", bytes);
+  };
+}
+
+std::function<void(const std::string &)> Site(const std::string &text) {
+  return [text](const std::string &dir) { WriteWholeFile(dir + "/Velorin.Dat", text); };
+}
+
+void Nothing(const std::string &) {}
+
+// Damaged or odd Cubic.Eph files are not today's record: each is replaced.
+// A directory in its place cannot be replaced and is reported.
+TEST_F(CubiprepFaults, CubicEphFile) {
+  std::string nan_record = Stamp(5, 31, 1993) + std::string(kCubicRecordSize - 4, '\0');
+  nan_record[4 + 32 + 24 + 6] = '\xF8'; // the Moon's D: 7FF8000000000000, a NaN
+  nan_record[4 + 32 + 24 + 7] = '\x7F';
+  RunTable({
+      {"Cubic.Eph of 0 bytes", CubicOfSize(0), "1993-05-31 12:00:00", Outcome::kWritten, ""},
+      {"Cubic.Eph of 3 bytes", CubicOfSize(3), "1993-05-31 12:00:00", Outcome::kWritten, ""},
+      {"Cubic.Eph of 4 bytes, today's stamp", CubicOfSize(4), "1993-05-31 12:00:00",
+       Outcome::kWritten, ""},
+      {"Cubic.Eph of 323 bytes, today's stamp", CubicOfSize(323), "1993-05-31 12:00:00",
+       Outcome::kWritten, ""},
+      {"Cubic.Eph of 325 bytes, today's stamp", CubicOfSize(325), "1993-05-31 12:00:00",
+       Outcome::kWritten, ""},
+      {"Cubic.Eph of 100000 bytes, today's stamp", CubicOfSize(100000), "1993-05-31 12:00:00",
+       Outcome::kWritten, ""},
+      {"Cubic.Eph of 324 bytes, today's stamp, a NaN coefficient",
+       [&](const std::string &dir) { WriteWholeFile(dir + "/Cubic.Eph", nan_record); },
+       "1993-05-31 12:00:00", Outcome::kWritten, ""},
+      {"Cubic.Eph is an empty directory",
+       [](const std::string &dir) {
+         fs::remove(dir + "/Cubic.Eph");
+         fs::create_directory(dir + "/Cubic.Eph");
+       },
+       "1993-05-31 12:00:00", Outcome::kWriteFails,
+       std::string("cubiprep: cannot write Cubic.Eph: ") + std::strerror(EISDIR)},
+  });
+}
+
+// TABLE.LBR damaged, and runs whose four days reach before 1600 or past
+// 2399. A run needs the day before and the two days after its date, so the
+// first date that runs through is 2 January 1600 and the last 29 December
+// 2399 (the site's zone here is the default, 4 hours west).
+TEST_F(CubiprepFaults, TableFile) {
+  RunTable({
+      {"TABLE.LBR missing", [](const std::string &dir) { fs::remove(dir + "/TABLE.LBR"); },
+       "1993-05-31 12:00:00", Outcome::kTableStop, kNoTable},
+      {"TABLE.LBR is a directory",
+       [](const std::string &dir) {
+         fs::remove(dir + "/TABLE.LBR");
+         fs::create_directory(dir + "/TABLE.LBR");
+       },
+       "1993-05-31 12:00:00", Outcome::kTableStop, kNoTable},
+      {"TABLE.LBR empty", TableOf(0), "1993-05-31 12:00:00", Outcome::kTableStop, kNoBlock1990},
+      {"TABLE.LBR one byte short of a block", TableOf(335), "1993-05-31 12:00:00",
+       Outcome::kTableStop, kNoBlock1990},
+      {"TABLE.LBR one byte short, a run in its cut last block", TableOf(kTableBytes - 1),
+       "2397-06-15 12:00:00", Outcome::kTableStop,
+       "** FATAL ERROR  TABLE.LBR has no block for 2395 to 2399; it covers 1600 to 2394 **"},
+      {"TABLE.LBR one byte short, a run in a whole block", TableOf(kTableBytes - 1),
+       "1993-05-31 12:00:00", Outcome::kWritten, ""},
+      {"TABLE.LBR of the wrong size, a block and a half", TableOf(504), "1993-05-31 12:00:00",
+       Outcome::kTableStop,
+       "** FATAL ERROR  TABLE.LBR has no block for 1990 to 1994; it covers 1600 to 1604 **"},
+      {"TABLE.LBR of the wrong size, 100 bytes too many", TableOf(kTableBytes + 100),
+       "2397-06-15 12:00:00", Outcome::kWritten, ""},
+      {"year 1595, before the table", Nothing, "1597-06-15 12:00:00", Outcome::kTableStop,
+       kBefore1600},
+      {"1 January 1600, the day before is 1599", Nothing, "1600-01-01 12:00:00",
+       Outcome::kTableStop, kBefore1600},
+      {"2 January 1600, the first date that runs", Nothing, "1600-01-02 00:00:01",
+       Outcome::kWritten, ""},
+      {"year 2395, the last block", Nothing, "2397-06-15 12:00:00", Outcome::kWritten, ""},
+      {"29 December 2399, the last date that runs", Nothing, "2399-12-29 23:59:59",
+       Outcome::kWritten, ""},
+      {"30 December 2399, the day after next is 2400", Nothing, "2399-12-30 00:00:01",
+       Outcome::kTableStop, kAfter2399},
+      {"year 2400, past the table", Nothing, "2400-06-15 12:00:00", Outcome::kTableStop,
+       kAfter2399},
+  });
+}
+
+// Whatever the site file holds, the run completes: its first item is the
+// time zone when it is a finite number, else the default of 4 hours west.
+TEST_F(CubiprepFaults, SiteFile) {
+  std::string garbage = "\x7f" "ELF\x02\x01\x01";
+  for (unsigned i = 0, x = 12345; i < 4096; ++i) {
+    x = x * 1103515245u + 12345u; // fixed pseudo-random bytes
+    garbage += static_cast<char>(x >> 16);
+  }
+  std::string lines;
+  while (lines.size() < 10u << 20) lines += "71W14\n";
+  const char *const kDefault = "Time Zone: 4.000000";
+  RunTable({
+      {"site file empty", Site(""), "1993-05-31 12:00:00", Outcome::kWritten, kDefault},
+      {"site file of binary garbage", Site(garbage), "1993-05-31 12:00:00", Outcome::kWritten,
+       kDefault},
+      {"site file with only the time zone", Site("5\n"), "1993-05-31 12:00:00",
+       Outcome::kWritten, "Time Zone: 5.000000"},
+      {"site file with nan items", Site("nan\nnan\nnan\n"), "1993-05-31 12:00:00",
+       Outcome::kWritten, kDefault},
+      {"site file with inf items", Site("inf\n71W14\n42N23\n"), "1993-05-31 12:00:00",
+       Outcome::kWritten, kDefault},
+      {"site file with 1e400 items", Site("1e400\n1e400\n1e400\n"), "1993-05-31 12:00:00",
+       Outcome::kWritten, kDefault},
+      {"site file with CR-LF line ends", Site("-1.5\r\n71E14\r\n42N23\r\n"),
+       "1993-05-31 12:00:00", Outcome::kWritten, "Time Zone: -1.500000"},
+      {"site file of 10 MB after the time zone", Site("5\n" + lines), "1993-05-31 12:00:00",
+       Outcome::kWritten, "Time Zone: 5.000000"},
+      {"site file of 10 MB of digits", Site(std::string(10u << 20, '7')), "1993-05-31 12:00:00",
+       Outcome::kWritten, kDefault},
+      {"site file is a directory",
+       [](const std::string &dir) { fs::create_directory(dir + "/Velorin.Dat"); },
+       "1993-05-31 12:00:00", Outcome::kWritten, kDefault},
+  });
+}
+
+// ---- A working directory of its own file system --------------------------
+
+// A tmpfs mounted on a fresh directory, in this process's own mount
+// namespace; unmounted and removed when the object goes.
+class SmallFileSystem {
+public:
+  // options as for mount -o, e.g. "size=64k"
+  explicit SmallFileSystem(const std::string &options) {
+    if (mount("velorin-test", dir_.path().c_str(), "tmpfs", 0, options.c_str()) != 0)
+      error_ = std::string("mount tmpfs: ") + std::strerror(errno);
+  }
+  ~SmallFileSystem() {
+    if (error_.empty()) umount2(dir_.path().c_str(), MNT_DETACH);
+  }
+  const std::string &error() const { return error_; }
+  const std::string &path() const { return dir_.path(); }
+  // Makes the file system read-only; returns an error text or "".
+  std::string MakeReadOnly() {
+    if (mount(nullptr, dir_.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+      return std::string("remount read-only: ") + std::strerror(errno);
+    return "";
+  }
+  // Fills every free byte with one file; returns an error text or "".
+  std::string Fill() {
+    std::FILE *f = std::fopen((dir_.path() + "/filler").c_str(), "wb");
+    if (f == nullptr) return std::string("filler: ") + std::strerror(errno);
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    const std::string chunk(4096, '\0');
+    while (std::fwrite(chunk.data(), 1, chunk.size(), f) == chunk.size()) {
+    }
+    while (std::fputc(0, f) != EOF) {
+    }
+    const int err = errno;
+    std::fclose(f);
+    return err == ENOSPC ? "" : std::string("filler: ") + std::strerror(err);
+  }
+
+private:
+  TempDir dir_;
+  std::string error_;
+};
+
+// Mounts need a mount namespace of this process's own, so that they cannot
+// outlive it; an empty text when there is one.
+std::string PrivateMounts() {
+  static const std::string error = [] {
+    if (unshare(CLONE_NEWNS) != 0) return std::string("unshare: ") + std::strerror(errno);
+    // Nothing mounted here may reach the rest of the system.
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      return std::string("private /: ") + std::strerror(errno);
+    return std::string();
+  }();
+  return error;
+}
+
+// The working directory cannot take the new file: read-only, out of space,
+// out of inodes. Each run reports it and keeps the old file.
+TEST_F(CubiprepFaults, WorkingDirectoryReadOnlyOrFull) {
+  const std::string error = PrivateMounts();
+  if (!error.empty())
+    GTEST_SKIP() << "mounting is not permitted here (" << error
+                 << "): the read-only and full directories are not tested";
+  struct MountRow {
+    Row row;
+    std::string options;
+    bool read_only, fill;
+  } rows[] = {
+      {{"working directory read-only", Nothing, "1993-05-31 12:00:00", Outcome::kWriteFails,
+        std::string("cubiprep: cannot write Cubic.Eph: ") + std::strerror(EROFS)},
+       "size=1m", true, false},
+      {{"working directory on a full file system", Nothing, "1993-05-31 12:00:00",
+        Outcome::kWriteFails, std::string("cubiprep: cannot write Cubic.Eph: ") + std::strerror(ENOSPC)},
+       "size=256k", false, true},
+      // The root, TABLE.LBR and Cubic.Eph take the only three inodes.
+      {{"working directory without a free inode", Nothing, "1993-05-31 12:00:00",
+        Outcome::kWriteFails, std::string("cubiprep: cannot write Cubic.Eph: ") + std::strerror(ENOSPC)},
+       "size=1m,nr_inodes=3", false, false},
+  };
+  for (MountRow &m : rows) {
+    SmallFileSystem fsys(m.options);
+    ASSERT_EQ(fsys.error(), "") << m.row.what;
+    PutGoodFiles(fsys.path());
+    if (m.fill) {
+      ASSERT_EQ(fsys.Fill(), "") << m.row.what;
+    }
+    if (m.read_only) {
+      ASSERT_EQ(fsys.MakeReadOnly(), "") << m.row.what;
+    }
+    Check(m.row, fsys.path());
+  }
+}
+
+} // namespace
