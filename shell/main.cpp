@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pmbackend.h"
 #include "velorin.h"
 #include "velorin_uf.h"
 
@@ -22,50 +21,6 @@ const char kUsage[] =
     "  --size WxH       the snapshot's window size in pels\n"
     "  --help           show this text\n"
     "  --version        show the version\n";
-
-const char *const kBodyLabels[kBodyCount] = {"Sun",     "Moon",   "Mercury", "Venus",
-                                             "Mars",    "Jupiter", "Saturn", "Uranus",
-                                             "Neptune", "Pluto"};
-
-// One clock reading with the bodies, printed in the window's order.
-int PrintOnce() {
-  UfInitVelorin();
-  DATETIME now{};
-  DosGetDateTime(&now);
-  ClockTexts t;
-  UfComputeClock(&now, true, &t);
-  std::printf("%s\n", t.clock);
-  const struct {
-    const char *label, *value;
-  } rows[] = {{"Sid Time", t.sidTime}, {"MC", t.mc},         {"11th House", t.cusp11},
-              {"12th House", t.cusp12}, {"Asc", t.asc},       {"2nd House", t.cusp2},
-              {"3rd House", t.cusp3}};
-  for (const auto &r : rows) std::printf("%s\t%s\n", r.label, r.value);
-  for (int i = 0; i < kBodyCount; ++i) std::printf("%s\t%s\n", kBodyLabels[i], t.bodies[i]);
-  return std::fflush(stdout) == 0 ? 0 : 1;
-}
-
-// Runs the messages that are waiting, on the headless backend.
-void DrainQueue() {
-  QMSG qmsg;
-  while (WinGetMsg(habMainTask, &qmsg, 0, 0, 0)) WinDispatchMsg(habMainTask, &qmsg);
-}
-
-// The window, headless, after its first body update, into a picture file.
-int Snapshot(const char *path, LONG cx, LONG cy) {
-  PmSelectBackend(PM_BACKEND_HEADLESS);
-  const int early = VelorinStartup();
-  if (early >= 0) return early == 0 ? 1 : early;
-  if (cx > 0 && cy > 0)
-    WinSetWindowPos(hwndFrameMainWindow, 0, 0, 0, cx, cy, SWP_SIZE);
-  DrainQueue();
-  PmHeadlessAdvance(4000); // the first tick: the bodies
-  DrainQueue();
-  const bool ok = PmSnapshotFrame(hwndFrameMainWindow, path);
-  if (!ok) std::fprintf(stderr, "velorin: cannot write the snapshot %s\n", path);
-  VelorinShutdown();
-  return ok ? 0 : 1;
-}
 
 bool ParseSize(const char *text, LONG *cx, LONG *cy) {
   int w = 0, h = 0;
@@ -111,8 +66,8 @@ int main(int argc, char **argv) {
     }
   }
   if (print && snapshot) return Usage("--print and --snapshot do not go together");
-  if (print) return PrintOnce();
-  if (snapshot) return Snapshot(snapshot, cx, cy);
+  if (print) return VelorinPrint();
+  if (snapshot) return VelorinSnapshot(snapshot, cx, cy);
 
   const int early = VelorinStartup();
   if (early >= 0) DosExit(EXIT_PROCESS, static_cast<ULONG>(early));

@@ -56,6 +56,15 @@ int VelorinStartup();
 void VelorinMessageLoop();
 int VelorinShutdown();
 
+// ---- One reading without a display (oneshot.cpp) ------------------------------------
+// Reads the clock once, computes one update with the bodies and prints the
+// clock text, then "label<TAB>value" in the window's order; exit code.
+int VelorinPrint();
+// Starts the clock headless, runs its first tick (the bodies), and writes
+// the main window into a PNG or SVG file (cx x cy pels when both > 0);
+// exit code.
+int VelorinSnapshot(const char *path, LONG cx, LONG cy);
+
 // ---- Main window (main_window.cpp) -------------------------------------------------
 HWND CreateMainWindow(PVOID pCreateParams);
 MRESULT ShowMainWindow(PVOID pCreateParams);

@@ -1,0 +1,58 @@
+// One reading of the clock without a display: printed, or drawn into a
+// picture of the window.
+#include <cstdio>
+
+#include "pmbackend.h"
+#include "velorin.h"
+#include "velorin_uf.h"
+
+namespace {
+
+const char *const kBodyLabels[kBodyCount] = {"Sun",     "Moon",   "Mercury", "Venus",
+                                             "Mars",    "Jupiter", "Saturn", "Uranus",
+                                             "Neptune", "Pluto"};
+
+} // namespace
+
+int VelorinPrint() {
+  UfInitVelorin();
+  DATETIME now{};
+  DosGetDateTime(&now);
+  ClockTexts t;
+  UfComputeClock(&now, true, &t);
+  std::printf("%s\n", t.clock);
+  const struct {
+    const char *label, *value;
+  } rows[] = {{"Sid Time", t.sidTime}, {"MC", t.mc},         {"11th House", t.cusp11},
+              {"12th House", t.cusp12}, {"Asc", t.asc},       {"2nd House", t.cusp2},
+              {"3rd House", t.cusp3}};
+  for (const auto &r : rows) std::printf("%s\t%s\n", r.label, r.value);
+  for (int i = 0; i < kBodyCount; ++i) std::printf("%s\t%s\n", kBodyLabels[i], t.bodies[i]);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+namespace {
+
+// Runs the messages that are waiting, on the headless backend.
+void DrainQueue() {
+  QMSG qmsg;
+  while (WinGetMsg(habMainTask, &qmsg, 0, 0, 0)) WinDispatchMsg(habMainTask, &qmsg);
+}
+
+} // namespace
+
+int VelorinSnapshot(const char *path, LONG cx, LONG cy) {
+  PmSelectBackend(PM_BACKEND_HEADLESS);
+  const int early = VelorinStartup();
+  if (early >= 0) return early == 0 ? 1 : early;
+  if (cx > 0 && cy > 0)
+    WinSetWindowPos(hwndFrameMainWindow, 0, 0, 0, cx, cy, SWP_SIZE);
+  DrainQueue();
+  PmHeadlessAdvance(4000); // the first tick: the bodies
+  DrainQueue();
+  const bool ok = PmSnapshotFrame(hwndFrameMainWindow, path);
+  if (!ok) std::fprintf(stderr, "velorin: cannot write the snapshot %s\n", path);
+  VelorinShutdown();
+  return ok ? 0 : 1;
+}
+

@@ -1,0 +1,6 @@
+# The shell driven headless in one process.
+add_executable(shell_tests ${CMAKE_CURRENT_LIST_DIR}/shell_test.cpp)
+target_link_libraries(shell_tests PRIVATE velorin_shell GTest::gtest_main)
+target_compile_definitions(shell_tests PRIVATE
+  VELORIN_HELP_LIBRARY="${CMAKE_CURRENT_SOURCE_DIR}/data/Velorin.Hlp")
+gtest_discover_tests(shell_tests)

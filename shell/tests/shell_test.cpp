@@ -1,0 +1,279 @@
+// The clock program's shell, driven headless: first paint, repaint
+// requests, the wheel's close and return, shutdown, help failures, and the
+// agreement of --print with the window.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "pmbackend.h"
+#include "velorin.h"
+#include "velorin_uf.h"
+
+namespace {
+
+DATETIME fixedNow;
+void FixedClock(DATETIME *dt) { *dt = fixedNow; }
+
+class Shell : public ::testing::Test {
+protected:
+  std::filesystem::path dir, old, noData;
+  void SetUp() override {
+    char tmpl[] = "/tmp/shell-XXXXXX";
+    dir = mkdtemp(tmpl);
+    noData = dir / "share";
+    std::filesystem::create_directory(noData);
+    old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    fixedNow = DATETIME{};
+    fixedNow.year = 2026, fixedNow.month = 12, fixedNow.day = 21;
+    fixedNow.hours = 10, fixedNow.timezone = 300;
+    DosSetDateTimeSource(FixedClock);
+    PmSetDataDirectory(noData.c_str()); // no installed help library
+    PlanetCounter = 0;
+    ASSERT_TRUE(PmSelectBackend(PM_BACKEND_HEADLESS));
+    Write("Velorin.Dat", "5\n71W14\n42N23\n");
+    WriteCubics();
+  }
+  void TearDown() override {
+    if (habMainTask && hwndFrameMainWindow) VelorinShutdown();
+    habMainTask = 0;
+    DosSetDateTimeSource(nullptr);
+    PmSetDataDirectory(nullptr);
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+  }
+  void Write(const char *name, const std::string &bytes) {
+    std::FILE *f = std::fopen(name, "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  // Today's cubics: body i stands still at (i + 1) * 30 degrees + 1 degree.
+  void WriteCubics() {
+    CubicRecord rec{};
+    rec.Month = 12, rec.Day = 21, rec.Year = 2026;
+    for (int i = 0; i < kBodyCount; ++i) rec.Coef[i][3] = ((i + 1) * 30 + 1) * 0.0174532925199433;
+    unsigned char bytes[kCubicRecordSize];
+    SerializeCubicRecord(&rec, bytes);
+    Write("Cubic.Eph", std::string(reinterpret_cast<char *>(bytes), sizeof bytes));
+  }
+  void UseHelpLibrary() {
+    std::filesystem::copy_file(VELORIN_HELP_LIBRARY, dir / "Velorin.Hlp");
+  }
+  void Start() {
+    UseHelpLibrary();
+    ASSERT_EQ(VelorinStartup(), -1);
+    ASSERT_NE(hwndFrameMainWindow, 0u);
+    ASSERT_NE(hwndWndWheel, 0u);
+  }
+  void Drain() {
+    QMSG q;
+    while (WinGetMsg(habMainTask, &q, 0, 0, 0)) WinDispatchMsg(habMainTask, &q);
+  }
+  // The wheel client's pels, read from the main frame's picture.
+  std::vector<ULONG> WheelPicture() {
+    SWP client{}, wheelFrame{}, wheelClient{};
+    WinQueryWindowPos(hwndMainWindow, &client);
+    WinQueryWindowPos(hwndFrameWndWheel, &wheelFrame);
+    WinQueryWindowPos(hwndWndWheel, &wheelClient);
+    const LONG x0 = client.x + wheelFrame.x + wheelClient.x;
+    const LONG y0 = client.y + wheelFrame.y + wheelClient.y;
+    std::vector<ULONG> pels;
+    for (LONG y = 0; y < wheelClient.cy; ++y)
+      for (LONG x = 0; x < wheelClient.cx; ++x)
+        pels.push_back(PmQueryFramePel(hwndFrameMainWindow, x0 + x, y0 + y));
+    return pels;
+  }
+  std::string Text(ULONG id) {
+    char buf[64] = "";
+    WinQueryDlgItemText(hwndMainWindow, id, sizeof buf, buf);
+    return buf;
+  }
+};
+
+TEST_F(Shell, FirstPaintShowsEverythingAtZeroAries) {
+  Start();
+  // The wheel painted before the first update: all positions zero. The
+  // update that followed set the angles without asking for a repaint.
+  const std::vector<ULONG> first = WheelPicture();
+  EXPECT_NE(chartPositions.MCPos, 0);
+  const ChartPositions afterUpdate = chartPositions;
+  std::memset(&chartPositions, 0, sizeof chartPositions);
+  WinPostMsg(hwndWndWheel, UM_INVALIDATE, 0, 0);
+  Drain();
+  EXPECT_TRUE(WheelPicture() == first) << "the first paint was not of an all-zero chart";
+  chartPositions = afterUpdate;
+  WinPostMsg(hwndWndWheel, UM_INVALIDATE, 0, 0);
+  Drain();
+  EXPECT_FALSE(WheelPicture() == first);
+  EXPECT_EQ(Text(10049), "00Ar00"); // the template's text until the first body update
+}
+
+TEST_F(Shell, OnlyTheRepaintRequestRepaints) {
+  Start();
+  const std::vector<ULONG> before = WheelPicture();
+  WinPostMsg(hwndWndWheel, WM_USER, 0, 0);
+  WinPostMsg(hwndWndWheel, WM_USER + 7, 0, 0);
+  Drain();
+  EXPECT_TRUE(WheelPicture() == before);
+  WinPostMsg(hwndWndWheel, UM_INVALIDATE, 0, 0);
+  Drain();
+  EXPECT_FALSE(WheelPicture() == before);
+}
+
+TEST_F(Shell, FirstTickShowsTheBodiesAndRepaints) {
+  Start();
+  const std::vector<ULONG> before = WheelPicture();
+  PmHeadlessAdvance(4000);
+  Drain();
+  EXPECT_EQ(Text(10049), " 1Ta00.0'"); // the Sun at 31 degrees
+  EXPECT_EQ(Text(10058), " 1Aq00.0'"); // Pluto at 301 degrees
+  EXPECT_EQ(chartPositions.BodyPos[kMoon], 61 * 3600);
+  EXPECT_FALSE(WheelPicture() == before);
+}
+
+TEST_F(Shell, ClosingTheWheelHidesItUntilTheMainWindowShowsAgain) {
+  Start();
+  WinSendMsg(hwndWndWheel, WM_CLOSE, 0, 0);
+  Drain();
+  EXPECT_TRUE(WinIsWindow(habMainTask, hwndWndWheel));
+  EXPECT_FALSE(WinIsWindowVisible(hwndFrameWndWheel));
+  EXPECT_TRUE(WinIsWindowVisible(hwndFrameMainWindow)) << "the clock must go on";
+  const BYTE counter = PlanetCounter;
+  PmHeadlessMinimize(hwndFrameMainWindow);
+  Drain();
+  PmHeadlessRestore(hwndFrameMainWindow);
+  Drain();
+  EXPECT_TRUE(WinIsWindowVisible(hwndFrameWndWheel));
+  EXPECT_EQ(PlanetCounter, static_cast<BYTE>(counter + 1)) << "showing again is a clock update";
+}
+
+TEST_F(Shell, MinimizeAndRestoreGiveBackTheLayout) {
+  Start();
+  SWP before{};
+  WinQueryWindowPos(hwndFrameWndWheel, &before);
+  PmHeadlessMinimize(hwndFrameMainWindow);
+  Drain();
+  PmHeadlessRestore(hwndFrameMainWindow);
+  Drain();
+  SWP after{};
+  WinQueryWindowPos(hwndFrameWndWheel, &after);
+  EXPECT_EQ(std::vector<LONG>({before.x, before.y, before.cx, before.cy}),
+            std::vector<LONG>({after.x, after.y, after.cx, after.cy}));
+  // Twice the width: the wheel window's x and width double, to the pel.
+  SWP frame{};
+  WinQueryWindowPos(hwndFrameMainWindow, &frame);
+  SWP client{};
+  WinQueryWindowPos(hwndMainWindow, &client);
+  PmHeadlessResize(hwndFrameMainWindow, frame.cx + client.cx, frame.cy);
+  Drain();
+  SWP wide{};
+  WinQueryWindowPos(hwndFrameWndWheel, &wide);
+  EXPECT_NEAR(wide.x, 2 * before.x, 1);
+  EXPECT_NEAR(wide.cx, 2 * before.cx, 1);
+  EXPECT_EQ(wide.cy, before.cy);
+}
+
+BOOL NoteIdle(PVOID ctx) {
+  *static_cast<bool *>(ctx) = true;
+  return kFalse;
+}
+
+TEST_F(Shell, ClosingTheMainWindowEndsWithZero) {
+  Start();
+  bool ranDry = false;
+  PmHeadlessSetIdleHook(NoteIdle, &ranDry);
+  PmHeadlessClose(hwndFrameMainWindow);
+  VelorinMessageLoop();
+  EXPECT_EQ(EndOfAppl, 1);
+  EXPECT_FALSE(ranDry) << "the loop ran out of messages instead of getting WM_QUIT";
+  EXPECT_EQ(VelorinShutdown(), 0);
+  EXPECT_EQ(hwndFrameMainWindow, 0u);
+  EXPECT_EQ(hwndWndWheel, 0u) << "the wheel goes with its parent";
+  habMainTask = 0;
+}
+
+TEST_F(Shell, HelpProblemsShowTheirBoxesAndTheClockGoesOn) {
+  struct Case {
+    const char *name;
+    const char *library; // nullptr: none
+    const char *box;
+  } cases[] = {
+      {"no help library", nullptr, "Help Creation Error: Help Not Available"},
+      {"broken help library", "not a help library\n",
+       "Help Creation Error: Help Terminated Due to Error"},
+  };
+  for (const auto &c : cases) {
+    std::filesystem::remove(dir / "Velorin.Hlp");
+    if (c.library) Write("Velorin.Hlp", c.library);
+    PlanetCounter = 0;
+    testing::internal::CaptureStderr();
+    const int early = VelorinStartup();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(early, -1) << c.name;
+    EXPECT_NE(err.find(c.box), std::string::npos) << c.name << ": " << err;
+    EXPECT_EQ(hwndHelp, 0u) << c.name;
+    EXPECT_NE(hwndFrameMainWindow, 0u) << c.name;
+    VelorinShutdown();
+  }
+}
+
+TEST_F(Shell, HelpRunningOutOfMemoryEndsHelp) {
+  Start();
+  ASSERT_NE(hwndHelp, 0u);
+  testing::internal::CaptureStderr();
+  PmHelpReportError(hwndHelp, HMERR_NO_MEMORY);
+  Drain();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Help Error: Help Terminated Due to Error"), std::string::npos) << err;
+  EXPECT_EQ(hwndHelp, 0u);
+}
+
+TEST_F(Shell, PrintShowsWhatTheWindowShows) {
+  Start();
+  PmHeadlessAdvance(4000);
+  Drain();
+  const ULONG ids[] = {10005, 10017, 10019, 10030, 10034, 10020, 10035, 10036, 10049, 10050,
+                       10051, 10052, 10053, 10054, 10055, 10056, 10057, 10058};
+  std::string window;
+  for (ULONG id : ids) window += Text(id) + "\n";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(VelorinPrint(), 0);
+  std::string printed = testing::internal::GetCapturedStdout();
+  // Keep only the values of the label<TAB>value lines.
+  std::string values;
+  size_t pos = 0;
+  while (pos < printed.size()) {
+    size_t end = printed.find('\n', pos);
+    std::string line = printed.substr(pos, end - pos);
+    const size_t tab = line.find('\t');
+    values += (tab == std::string::npos ? line : line.substr(tab + 1)) + "\n";
+    pos = end + 1;
+  }
+  EXPECT_EQ(values, window);
+}
+
+TEST_F(Shell, MainTemplateHasEveryControl) {
+  Start();
+  const struct {
+    ULONG id;
+    const char *text;
+  } controls[] = {{10021, "Sid Time"}, {10023, "MC"},     {10024, "Asc"},
+                  {10003, "11th House"}, {10031, "12th House"}, {10032, "2nd House"},
+                  {10033, "3rd House"}, {10018, "Sun"},   {10022, "Moon"},
+                  {10039, "Mercury"}, {10040, "Venus"}, {10041, "Mars"},
+                  {10042, "Jupiter"}, {10044, "Saturn"}, {10046, "Uranus"},
+                  {10047, "Neptune"}, {10048, "Pluto"}, {10069, "Velorin"}};
+  for (const auto &c : controls) EXPECT_EQ(Text(c.id), c.text) << c.id;
+  EXPECT_EQ(Text(10068).rfind("v 0.9 5/93 ", 0), 0u) << Text(10068);
+  EXPECT_NE(WinWindowFromID(hwndMainWindow, 10067), 0u) << "the logo";
+  char title[32] = "";
+  WinQueryWindowText(hwndFrameMainWindow, sizeof title, title);
+  EXPECT_STREQ(title, "Velorin");
+}
+
+} // namespace

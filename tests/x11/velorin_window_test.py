@@ -1,0 +1,98 @@
+"""The real clock under a private X server, at a fixed date, in a directory
+prepared by the real cubiprep: the window appears, shows the bodies after the
+first tick as the headless snapshot draws them, and the desktop's close
+request ends it with status 0."""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+import xvfb  # noqa: E402
+
+START = "2026-12-21 10:00:00"
+ZONE = "America/New_York"  # five hours behind Universal Time in December
+
+
+def fail(msg):
+    print("FAIL:", msg)
+    sys.exit(1)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--velorin", required=True)
+    ap.add_argument("--cubiprep", required=True)
+    ap.add_argument("--table", required=True)
+    ap.add_argument("--help-library", required=True)
+    a = ap.parse_args()
+
+    work = tempfile.mkdtemp(prefix="velorin-x11-")
+    try:
+        shutil.copy(a.table, os.path.join(work, "TABLE.LBR"))
+        shutil.copy(a.help_library, os.path.join(work, "Velorin.Hlp"))
+        with open(os.path.join(work, "Velorin.Dat"), "w") as f:
+            f.write("5\n71W14\n42N23\n")
+        env = dict(os.environ, TZ=ZONE)
+        r = subprocess.run(["faketime", START, a.cubiprep], cwd=work, env=env,
+                           capture_output=True, text=True)
+        if r.returncode != 0 or "Cubic ready" not in r.stdout:
+            fail(f"cubiprep: {r.returncode} {r.stdout} {r.stderr}")
+        # What the window should show after its first tick, drawn headless.
+        snap = os.path.join(work, "expected.png")
+        r = subprocess.run(["faketime", "2026-12-21 10:00:04", a.velorin, "--snapshot", snap],
+                           cwd=work, env=env, capture_output=True, text=True)
+        if r.returncode != 0:
+            fail(f"snapshot: {r.returncode} {r.stderr}")
+
+        with xvfb.Xvfb() as x:
+            env_x = dict(env, DISPLAY=x.display, FAKETIME_DONT_FAKE_MONOTONIC="1")
+            clock = subprocess.Popen(["faketime", START, a.velorin], cwd=work, env=env_x,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            try:
+                wid = xvfb.find_window(x.display, "Velorin")
+                if wid is None:
+                    fail("no window titled Velorin appeared")
+                time.sleep(6.0)  # past the first tick at 4 s
+                if clock.poll() is not None:
+                    fail(f"velorin ended early: {clock.returncode} {clock.stderr.read()}")
+                sw, sh, shot = xvfb.read_image(wid, x.display)
+                ew, eh, want = xvfb.read_image(snap)
+                if (sw, sh) != (ew, eh):
+                    fail(f"window {sw}x{sh} against snapshot {ew}x{eh}")
+                # The clock text and the sidereal time tick on; everything
+                # else (the bodies' texts, the wheel) must be as drawn headless.
+                differ = sum(1 for i in range(0, len(shot), 3) if shot[i:i + 3] != want[i:i + 3])
+                share = differ / (sw * sh)
+                print(f"window {sw}x{sh}: {differ} pels ({share:.2%}) differ from the snapshot")
+                if share > 0.01:
+                    subprocess.run(["convert", "-size", f"{sw}x{sh}", "-depth", "8",
+                                    f"rgb:-", os.path.join(work, "shot.png")], input=shot)
+                    keep = shutil.copytree(work, work + "-kept")
+                    fail(f"the window differs from the snapshot by {share:.2%}; kept {keep}")
+                # The window is not blank: the wheel's red axes are there.
+                reds = sum(1 for i in range(0, len(shot), 3)
+                           if shot[i] > 200 and shot[i + 1] < 60 and shot[i + 2] < 60)
+                if reds < 100:
+                    fail(f"only {reds} red pels: no wheel axes on screen")
+                xvfb.close_window(x.display, wid)
+                try:
+                    status = clock.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    fail("the close request did not end velorin")
+                if status != 0:
+                    fail(f"velorin ended with status {status}: {clock.stderr.read()}")
+            finally:
+                if clock.poll() is None:
+                    clock.kill()
+                    clock.wait()
+        print("PASS")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

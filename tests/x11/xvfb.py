@@ -1,0 +1,89 @@
+"""A private X server for one test: Xvfb on a free display, stopped on exit."""
+import os
+import subprocess
+import time
+
+
+class Xvfb:
+    def __init__(self, width=1280, height=1024):
+        self.size = (width, height)
+        self.proc = None
+        self.display = None
+
+    def __enter__(self):
+        for n in range(140, 400):
+            if os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                continue
+            proc = subprocess.Popen(
+                ["Xvfb", f":{n}", "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
+                 "-dpi", "96", "-nolisten", "tcp"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for _ in range(100):
+                if proc.poll() is not None:
+                    break
+                if subprocess.run(["xdpyinfo", "-display", f":{n}"], stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL).returncode == 0:
+                    self.proc, self.display = proc, f":{n}"
+                    return self
+                time.sleep(0.1)
+            proc.kill()
+            proc.wait()
+        raise RuntimeError("no free display for Xvfb")
+
+    def __exit__(self, *exc):
+        if self.proc:
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+
+def find_window(display, title, timeout=15.0):
+    """The X id of the window whose title is exactly title, or None."""
+    end = time.time() + timeout
+    while time.time() < end:
+        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                           env=dict(os.environ, DISPLAY=display), capture_output=True, text=True)
+        ids = r.stdout.split()
+        if ids:
+            return int(ids[0])
+        time.sleep(0.2)
+    return None
+
+
+def close_window(display, wid):
+    """Asks a window to close as a window manager does (WM_DELETE_WINDOW)."""
+    from Xlib import X, display as xdisplay, protocol
+    d = xdisplay.Display(display)
+    w = d.create_resource_object("window", wid)
+    protocols = d.intern_atom("WM_PROTOCOLS")
+    delete = d.intern_atom("WM_DELETE_WINDOW")
+    ev = protocol.event.ClientMessage(window=w, client_type=protocols,
+                                      data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    w.send_event(ev, event_mask=X.NoEventMask)
+    d.sync()
+    d.close()
+
+
+def read_image(path_or_id, display=None):
+    """(width, height, bytes RGB) of a PNG file, or of a window when display is given."""
+    if display:
+        data = subprocess.run(["import", "-display", display, "-window", str(path_or_id), "-depth", "8",
+                               "ppm:-"],
+                              capture_output=True, check=True).stdout
+    else:
+        data = subprocess.run(["convert", path_or_id, "-depth", "8", "ppm:-"], capture_output=True,
+                              check=True).stdout
+    # P6 header: magic, width, height, maxval, then one white-space byte.
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        start = pos
+        while not data[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(data[start:pos])
+    w, h = int(fields[1]), int(fields[2])
+    return w, h, data[pos + 1:pos + 1 + 3 * w * h]
