@@ -4,3 +4,6 @@ target_link_libraries(shell_tests PRIVATE velorin_shell GTest::gtest_main)
 target_compile_definitions(shell_tests PRIVATE
   VELORIN_HELP_LIBRARY="${CMAKE_CURRENT_SOURCE_DIR}/data/Velorin.Hlp")
 gtest_discover_tests(shell_tests)
+
+add_executable(bench_shell ${CMAKE_CURRENT_LIST_DIR}/shell_bench.cpp)
+target_link_libraries(bench_shell PRIVATE velorin_shell benchmark::benchmark_main)

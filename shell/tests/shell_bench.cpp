@@ -1,0 +1,63 @@
+// The clock's work per tick and per wheel paint, on the headless backend
+// with the real windows: one UfUpdateClock without and with the body
+// update, and one paint of the wheel window at its default size.
+#include <filesystem>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include "pmbackend.h"
+#include "velorin.h"
+#include "velorin_uf.h"
+
+namespace {
+
+struct Clock {
+  std::filesystem::path dir, old;
+  Clock() {
+    char tmpl[] = "/tmp/shell-bench-XXXXXX";
+    dir = mkdtemp(tmpl);
+    old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    PmSelectBackend(PM_BACKEND_HEADLESS);
+    VelorinStartup();
+  }
+  ~Clock() {
+    VelorinShutdown();
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+  }
+  void Drain() {
+    QMSG q;
+    while (WinGetMsg(habMainTask, &q, 0, 0, 0)) WinDispatchMsg(habMainTask, &q);
+  }
+};
+
+void UpdateClock(benchmark::State &state, bool bodies) {
+  Clock c;
+  auto *pgp = static_cast<PGPFPARMS>(WinQueryWindowPtr(hwndMainWindow, QWL_USER));
+  for (auto _ : state) {
+    PlanetCounter = bodies ? 1 : 5;
+    UfUpdateClock(pgp);
+    state.PauseTiming();
+    c.Drain(); // the wheel's repaint request is not part of the tick
+    state.ResumeTiming();
+  }
+}
+
+void BM_UpdateClock(benchmark::State &state) { UpdateClock(state, false); }
+void BM_UpdateClockWithBodies(benchmark::State &state) { UpdateClock(state, true); }
+
+void BM_PaintWheelWindow(benchmark::State &state) {
+  Clock c;
+  SWP swp{};
+  WinQueryWindowPos(hwndWndWheel, &swp);
+  state.SetLabel(std::to_string(swp.cx) + "x" + std::to_string(swp.cy) + " pels");
+  for (auto _ : state) WinInvalidateRect(hwndWndWheel, nullptr, kTrue); // painted at once
+}
+
+} // namespace
+
+BENCHMARK(BM_UpdateClock)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateClockWithBodies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintWheelWindow)->Unit(benchmark::kMicrosecond);
