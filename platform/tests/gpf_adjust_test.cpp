@@ -1,0 +1,171 @@
+// Proportional resizing: the desktop resizing a frame whose client hands
+// WM_SIZE to GpfAdjustControlSize; minimize and restore through the
+// 1000 x 1000 reference; rounding; sizes that are not meaningful; the
+// dialog keys.
+#include "win_test_support.h"
+
+using namespace wintest;
+
+namespace {
+
+struct Place {
+  LONG x, y, cx, cy;
+  bool operator==(const Place &o) const {
+    return x == o.x && y == o.y && cx == o.cx && cy == o.cy;
+  }
+};
+
+std::ostream &operator<<(std::ostream &os, const Place &p) {
+  return os << "(" << p.x << ", " << p.y << ") " << p.cx << " x " << p.cy;
+}
+
+Place PlaceOf(HWND h) {
+  SWP swp;
+  WinQueryWindowPos(h, &swp);
+  return {swp.x, swp.y, swp.cx, swp.cy};
+}
+
+MRESULT AdjustingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_SIZE) GpfAdjustControlSize(hwnd, mp1, mp2);
+  return RecordingProc(hwnd, msg, mp1, mp2);
+}
+
+class Adjust : public Headless {
+protected:
+  void SetUp() override {
+    Headless::SetUp();
+    ASSERT_TRUE(WinRegisterClass(hab, "Adjusting", AdjustingProc, 0, 16));
+    frame = Frame(200, 120, "Adjusting", &client);
+    // Two controls and a child frame with a border and its own client.
+    a = Child(client, 16, 100, 80, 10, 1);
+    b = Child(client, 9, 3, 41, 7, 2);
+    ULONG fcf = 0;
+    inner = WinCreateWindow(client, WC_FRAME, "", WS_VISIBLE | FS_BORDER, 100, 10, 90, 100, client,
+                            HWND_TOP, 3, &fcf, nullptr);
+    innerClient = WinCreateWindow(inner, "Recording", "", WS_VISIBLE, 0, 0, 0, 0, inner, HWND_TOP,
+                                  FID_CLIENT, nullptr, nullptr);
+    Pump();
+    Log().clear();
+  }
+  HWND Child(HWND parent, LONG x, LONG y, LONG cx, LONG cy, ULONG id) {
+    return WinCreateWindow(parent, "Recording", "", WS_VISIBLE, x, y, cx, cy, parent, HWND_TOP, id,
+                           nullptr, nullptr);
+  }
+  HWND frame = 0, client = 0, a = 0, b = 0, inner = 0, innerClient = 0;
+};
+
+} // namespace
+
+TEST_F(Adjust, DoublingTheWidthDoublesXAndWidth) {
+  ASSERT_TRUE(PmHeadlessResize(frame, 400, 120));
+  Pump();
+  EXPECT_EQ(PlaceOf(a), (Place{32, 100, 160, 10}));
+  EXPECT_EQ(PlaceOf(b), (Place{18, 3, 82, 7}));
+  EXPECT_EQ(PlaceOf(inner), (Place{200, 10, 180, 100}));
+  EXPECT_EQ(PlaceOf(innerClient), (Place{1, 1, 178, 98})) << "the inner frame's border is 1 pel";
+  ASSERT_EQ(Find(WM_SIZE, innerClient).size(), 1u);
+  EXPECT_EQ(Find(WM_SIZE, innerClient)[0].mp2, MPFROM2SHORT(178, 98));
+  EXPECT_FALSE(Find(WM_PAINT, client).empty()) << "the client is repainted";
+  EXPECT_FALSE(Find(WM_PAINT, a).empty()) << "and its children";
+}
+
+TEST_F(Adjust, MinimizeAndRestoreGiveBackTheLayout) {
+  const Place before[] = {PlaceOf(a), PlaceOf(b), PlaceOf(inner)};
+  PmHeadlessMinimize(frame);
+  Pump();
+  // While minimized the children stand at the 1000 x 1000 reference:
+  // x 16 * 1000 / 200 = 80, y 100 * 1000 / 120 = 833.3, cy 10 * 1000 / 120 = 83.3.
+  EXPECT_EQ(PlaceOf(a), (Place{80, 833, 400, 83}));
+  PmHeadlessRestore(frame);
+  Pump();
+  EXPECT_EQ(PlaceOf(a), before[0]);
+  EXPECT_EQ(PlaceOf(b), before[1]);
+  EXPECT_EQ(PlaceOf(inner), before[2]);
+  // Once more, from a size whose scaling to the reference loses a fraction.
+  PmHeadlessResize(frame, 1280, 700);
+  Pump();
+  const Place big[] = {PlaceOf(a), PlaceOf(b), PlaceOf(inner)};
+  PmHeadlessMinimize(frame);
+  PmHeadlessRestore(frame);
+  Pump();
+  EXPECT_EQ(PlaceOf(a), big[0]);
+  EXPECT_EQ(PlaceOf(b), big[1]);
+  EXPECT_EQ(PlaceOf(inner), big[2]);
+}
+
+TEST_F(Adjust, RestoringToAnotherSizeScalesFromTheReference) {
+  PmHeadlessMinimize(frame);
+  PmHeadlessResize(frame, 400, 240); // the desktop resized the minimized frame
+  PmHeadlessRestore(frame);
+  Pump();
+  // a: reference (80, 833) 400 x 83 -> x 80 * 400 / 1000 = 32, y 833 * 240 / 1000 = 199.9,
+  // cx 400 * 0.4 = 160, cy 83 * 0.24 = 19.9: twice the first layout, to the nearest pel.
+  EXPECT_EQ(PlaceOf(a), (Place{32, 200, 160, 20}));
+}
+
+TEST_F(Adjust, RoundsEachValueToTheNearestPel) {
+  HWND w = WinCreateWindow(HWND_OBJECT, "Recording", "", 0, 0, 0, 100, 100, 0, HWND_TOP, 1,
+                           nullptr, nullptr);
+  struct Case {
+    Place child;
+    SHORT fromCx, fromCy, toCx, toCy;
+    Place want;
+  } cases[] = {
+      {{3, 7, 5, 9}, 100, 100, 140, 100, {4, 7, 7, 9}},    // 4.2, 7.0
+      {{7, 3, 9, 5}, 100, 100, 100, 140, {7, 4, 9, 7}},    // 4.2, 7.0
+      {{10, 10, 20, 20}, 30, 30, 20, 20, {7, 7, 13, 13}},  // 6.67, 13.33
+      {{-6, 0, 8, 8}, 100, 100, 150, 100, {-9, 0, 12, 8}}, // a child sticking out left
+  };
+  for (const Case &c : cases) {
+    HWND ch = WinCreateWindow(w, "Recording", "", 0, c.child.x, c.child.y, c.child.cx, c.child.cy,
+                              w, HWND_TOP, 2, nullptr, nullptr);
+    ASSERT_TRUE(GpfAdjustControlSize(w, MPFROM2SHORT(c.fromCx, c.fromCy),
+                                     MPFROM2SHORT(c.toCx, c.toCy)));
+    EXPECT_EQ(PlaceOf(ch), c.want) << c.child << " from " << c.fromCx << " x " << c.fromCy
+                                   << " to " << c.toCx << " x " << c.toCy;
+    WinDestroyWindow(ch);
+  }
+}
+
+TEST_F(Adjust, SizesThatAreNotMeaningfulScaleNothingOrThroughTheReference) {
+  const Place was = PlaceOf(a);
+  // A first sizing from nothing.
+  GpfAdjustControlSize(client, MPFROM2SHORT(0, 0), MPFROM2SHORT(200, 120));
+  EXPECT_EQ(PlaceOf(a), was);
+  // A few pels wide counts as minimized, and comes back.
+  PmHeadlessResize(frame, 5, 120);
+  Pump();
+  EXPECT_EQ(PlaceOf(a), (Place{80, 833, 400, 83}));
+  PmHeadlessResize(frame, 200, 120);
+  Pump();
+  EXPECT_EQ(PlaceOf(a), was);
+  // Nothing from a reference never reached.
+  GpfAdjustControlSize(client, MPFROM2SHORT(3, 3), MPFROM2SHORT(200, 120));
+  EXPECT_EQ(PlaceOf(a), was);
+}
+
+TEST_F(Adjust, TabulationMovesTheFocusAmongTabStops) {
+  HWND t1 = WinCreateWindow(client, "Recording", "", WS_VISIBLE | WS_TABSTOP, 0, 0, 5, 5, client,
+                            HWND_TOP, 11, nullptr, nullptr);
+  HWND t2 = WinCreateWindow(client, "Recording", "", WS_VISIBLE | WS_TABSTOP, 0, 0, 5, 5, client,
+                            HWND_TOP, 12, nullptr, nullptr);
+  auto key = [](USHORT vk, USHORT flags) {
+    return std::pair<MPARAM, MPARAM>{MPFROM2SHORT(KC_VIRTUALKEY | flags, 1), MPFROM2SHORT(0, vk)};
+  };
+  WinSetFocus(HWND_DESKTOP, t1);
+  auto k = key(VK_TAB, 0);
+  EXPECT_EQ(GpfSetTabulation(client, WM_CHAR, k.first, k.second), static_cast<MRESULT>(kTrue));
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), t2);
+  EXPECT_EQ(GpfSetTabulation(client, WM_CHAR, k.first, k.second), static_cast<MRESULT>(kTrue));
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), t1) << "wraps around";
+  k = key(VK_BACKTAB, KC_SHIFT);
+  GpfSetTabulation(client, WM_CHAR, k.first, k.second);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), t2);
+  k = key(VK_TAB, KC_KEYUP);
+  EXPECT_EQ(GpfSetTabulation(client, WM_CHAR, k.first, k.second), static_cast<MRESULT>(kFalse));
+  k = key(VK_F12, 0);
+  EXPECT_EQ(GpfSetTabulation(client, WM_CHAR, k.first, k.second), static_cast<MRESULT>(kFalse));
+  EXPECT_EQ(GpfSetTabulation(innerClient, WM_CHAR, key(VK_TAB, 0).first, key(VK_TAB, 0).second),
+            static_cast<MRESULT>(kFalse))
+      << "no tab stops there";
+}

@@ -1,0 +1,197 @@
+// Templates: dialog units to pels, what the building sends and in which
+// order, hidden frames and clients, focus, static text and bitmap statics.
+#include <cstdio>
+
+#include "win_test_support.h"
+
+using namespace wintest;
+
+namespace {
+
+constexpr ULONG kTemplate = 500;
+constexpr ULONG kBitmap = 501;
+constexpr USHORT kText = 510, kLogo = 511;
+
+// A 4 x 2 bitmap: row 0 nibbles 1 2 3 4, row 1 nibbles 5 6 7 8.
+const BYTE kPels[] = {0x12, 0x34, 0x56, 0x78};
+const ULONG kPalette[16] = {0x000000, 0x110000, 0x220000, 0x330000, 0x440000, 0x550000,
+                            0x660000, 0x770000, 0x880000, 0, 0, 0, 0, 0, 0, 0};
+
+const GpfControl kControls[] = {
+    {kText, GpfControlKind::kStaticText, "Sid Time", 0, 4, 50, 40, 8,
+     WS_VISIBLE | DT_LEFT | DT_VCENTER, "10.Helvetica", CLR_DARKBLUE, CLR_YELLOW},
+    {kLogo, GpfControlKind::kStaticBitmap, nullptr, kBitmap, 50, 10, 30, 20, WS_VISIBLE, nullptr,
+     GPF_NOCOLOR, GPF_NOCOLOR},
+};
+const GpfTemplate kFrame{400, "Tmpl", 10, 20, 100, 60, WS_VISIBLE | FS_SIZEBORDER,
+                         FCF_TITLEBAR | FCF_SYSMENU, "TmplClient", 0, nullptr, GPF_NOCOLOR,
+                         SYSCLR_WINDOW, kControls, 2};
+
+MRESULT g_initResult = 0;
+
+MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_INITDLG) {
+    Log().push_back({hwnd, msg, mp1, mp2});
+    return g_initResult;
+  }
+  if (msg == WM_PAINT) {
+    RECTL r;
+    HPS hps = WinBeginPaint(hwnd, nullptr, &r);
+    WinFillRect(hps, &r, SYSCLR_WINDOW);
+    WinEndPaint(hps);
+    return 0;
+  }
+  return RecordingProc(hwnd, msg, mp1, mp2);
+}
+
+class Templates : public Headless {
+protected:
+  void SetUp() override {
+    Headless::SetUp();
+    ASSERT_TRUE(GpfSetDialogFont(8, 16)); // 2 x 2 pels per dialog unit
+    PmBitmap bmp{4, 2, {}, kPels};
+    for (int i = 0; i < 16; ++i) bmp.palette[i] = kPalette[i];
+    ASSERT_TRUE(PmRegisterBitmap(kBitmap, &bmp));
+    ASSERT_TRUE(GpfRegisterTemplate(kTemplate, &kFrame));
+    ASSERT_TRUE(WinRegisterClass(hab, "TmplClient", ClientProc, CS_SYNCPAINT, 16));
+    g_initResult = 0;
+  }
+};
+
+struct Place {
+  LONG x, y, cx, cy;
+};
+
+Place PlaceOf(HWND h) {
+  SWP swp;
+  WinQueryWindowPos(h, &swp);
+  return {swp.x, swp.y, swp.cx, swp.cy};
+}
+
+std::string Hex(ULONG rgb) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%06X", rgb);
+  return b;
+}
+
+} // namespace
+
+TEST_F(Templates, DialogUnitsFollowTheDialogFont) {
+  // Horizontal unit: average character width / 4; vertical: height / 8;
+  // each value rounded to the nearest pel.
+  struct Case {
+    double width, height;
+    LONG units, wantX, wantY;
+  } cases[] = {
+      {8, 16, 420, 840, 840}, {8, 16, 1, 2, 2},     {6, 12, 7, 11, 11}, // 10.5 -> 11
+      {6, 12, 54, 81, 81},    {7, 15, 236, 413, 443}, // 413.0, 442.5 -> 443
+      {7, 15, 9, 16, 17},     // 15.75, 16.875
+      {6, 12, -3, -5, -5},    // -4.5 -> -5, away from zero
+  };
+  for (const Case &c : cases) {
+    ASSERT_TRUE(GpfSetDialogFont(c.width, c.height));
+    EXPECT_EQ(GpfDialogUnitsToPelsX(c.units), c.wantX) << c.units << " units, width " << c.width;
+    EXPECT_EQ(GpfDialogUnitsToPelsY(c.units), c.wantY) << c.units << " units, height " << c.height;
+  }
+  EXPECT_FALSE(GpfSetDialogFont(-1, 10));
+  ASSERT_TRUE(GpfSetDialogFont(0, 0));
+  EXPECT_GT(GpfDialogUnitsToPelsX(100), 100) << "10.Helvetica: more than 4 pels a character";
+}
+
+TEST_F(Templates, BuildsFrameClientAndControlsInPels) {
+  int params = 0;
+  HWND frame = GpfCreateTemplate(kTemplate, 0, HWND_DESKTOP, HWND_DESKTOP, &params, 0, 0);
+  ASSERT_NE(frame, 0u);
+  HWND client = WinWindowFromID(frame, FID_CLIENT);
+  HWND text = WinWindowFromID(client, kText), logo = WinWindowFromID(client, kLogo);
+  ASSERT_NE(client, 0u);
+  ASSERT_NE(text, 0u);
+  ASSERT_NE(logo, 0u);
+  struct Case {
+    HWND h;
+    Place want;
+    const char *what;
+  } cases[] = {
+      {frame, {20, 40, 200, 120}, "frame (10, 20) 100 x 60 units"},
+      {client, {0, 0, 200, 120}, "client fills the frame"},
+      {text, {8, 100, 80, 16}, "text (4, 50) 40 x 8 units"},
+      {logo, {100, 20, 60, 40}, "bitmap (50, 10) 30 x 20 units"},
+  };
+  for (const Case &c : cases) {
+    const Place got = PlaceOf(c.h);
+    EXPECT_EQ(got.x, c.want.x) << c.what;
+    EXPECT_EQ(got.y, c.want.y) << c.what;
+    EXPECT_EQ(got.cx, c.want.cx) << c.what;
+    EXPECT_EQ(got.cy, c.want.cy) << c.what;
+  }
+  EXPECT_EQ(WinQueryWindowUShort(frame, QWS_ID), 400u);
+  char title[16];
+  WinQueryWindowText(frame, sizeof title, title);
+  EXPECT_STREQ(title, "Tmpl");
+  // Built hidden: the frame and the client, although the template says visible.
+  EXPECT_FALSE(WinQueryWindowULong(frame, QWL_STYLE) & WS_VISIBLE);
+  EXPECT_FALSE(WinQueryWindowULong(client, QWL_STYLE) & WS_VISIBLE);
+  EXPECT_TRUE(WinQueryWindowULong(text, QWL_STYLE) & WS_VISIBLE);
+  // WM_CREATE, then WM_SIZE from nothing when the frame is placed, then WM_INITDLG.
+  std::vector<ULONG> order;
+  for (const Got &g : Log())
+    if (g.hwnd == client && (g.msg == WM_CREATE || g.msg == WM_SIZE || g.msg == WM_INITDLG))
+      order.push_back(g.msg);
+  ASSERT_EQ(order, (std::vector<ULONG>{WM_CREATE, WM_SIZE, WM_INITDLG}));
+  EXPECT_EQ(Find(WM_SIZE, client)[0].mp1, MPFROM2SHORT(0, 0));
+  EXPECT_EQ(Find(WM_SIZE, client)[0].mp2, MPFROM2SHORT(200, 120));
+  EXPECT_EQ(Find(WM_INITDLG, client)[0].mp2, reinterpret_cast<MPARAM>(&params));
+  EXPECT_EQ(Find(WM_INITDLG, client)[0].mp1, MPFROMHWND(text));
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), text) << "WM_INITDLG gave 0: the first control";
+  char item[16];
+  WinQueryDlgItemText(client, kText, sizeof item, item);
+  EXPECT_STREQ(item, "Sid Time");
+}
+
+TEST_F(Templates, InitDialogAnsweringTrueKeepsTheFocus) {
+  g_initResult = kTrue;
+  WinSetFocus(HWND_DESKTOP, 0);
+  ASSERT_NE(GpfCreateTemplate(kTemplate, 0, HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 0), 0u);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), 0u);
+}
+
+TEST_F(Templates, UnknownTemplatesGiveZero) {
+  EXPECT_EQ(GpfCreateTemplate(4711, 0, HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 0), 0u);
+  EXPECT_EQ(GpfCreateTemplate(kTemplate, 1, HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 0), 0u)
+      << "only module 0 has templates";
+  GpfTemplate noClass = kFrame;
+  noClass.clientClass = "NoSuchClass";
+  ASSERT_TRUE(GpfRegisterTemplate(kTemplate + 1, &noClass));
+  EXPECT_EQ(GpfCreateTemplate(kTemplate + 1, 0, HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 0), 0u);
+  GpfTemplate noControls = kFrame;
+  noControls.controls = nullptr;
+  EXPECT_FALSE(GpfRegisterTemplate(kTemplate + 2, &noControls));
+}
+
+TEST_F(Templates, StaticsPaintTheirColoursAndBitmaps) {
+  HWND frame = GpfCreateTemplate(kTemplate, 0, HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 0);
+  HWND client = WinWindowFromID(frame, FID_CLIENT);
+  WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
+  WinShowWindow(client, kTrue);
+  Pump();
+  // The text control, (8, 100) 80 x 16: its background and some text pels.
+  EXPECT_EQ(Hex(PmQueryFramePel(frame, 8, 100)), Hex(GpiColorRgb(CLR_YELLOW)));
+  EXPECT_EQ(Hex(PmQueryFramePel(frame, 87, 115)), Hex(GpiColorRgb(CLR_YELLOW)));
+  int ink = 0;
+  for (LONG x = 8; x < 88; ++x)
+    for (LONG y = 100; y < 116; ++y) ink += PmQueryFramePel(frame, x, y) == GpiColorRgb(CLR_DARKBLUE);
+  EXPECT_GT(ink, 20) << "dark blue text on yellow";
+  // The 4 x 2 bitmap centred in the 60 x 40 control at (100, 20): its
+  // top-left pel at (100 + 28, 20 + 40 - 1 - 19).
+  for (int col = 0; col < 4; ++col) {
+    EXPECT_EQ(Hex(PmQueryFramePel(frame, 128 + col, 40)), Hex(kPalette[1 + col])) << col;
+    EXPECT_EQ(Hex(PmQueryFramePel(frame, 128 + col, 39)), Hex(kPalette[5 + col])) << col;
+  }
+  EXPECT_EQ(Hex(PmQueryFramePel(frame, 127, 40)), Hex(GpiColorRgb(SYSCLR_WINDOW)));
+  // A new text repaints the control at once.
+  WinSetDlgItemText(client, kText, "");
+  ink = 0;
+  for (LONG x = 8; x < 88; ++x)
+    for (LONG y = 100; y < 116; ++y) ink += PmQueryFramePel(frame, x, y) == GpiColorRgb(CLR_DARKBLUE);
+  EXPECT_EQ(ink, 0);
+}

@@ -1,0 +1,291 @@
+// The help manager: reading help libraries, creating instances (working
+// directory first, then the data directory; missing and broken libraries),
+// showing panels, the help keys and the help messages a program gets.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "help_internal.h"
+#include "win_test_support.h"
+
+using namespace wintest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kLibrary[] =
+    "VELORIN HELP 1\n"
+    "# Panels of the test program\n"
+    ".panel 10000 General Help\n"
+    "The clock shows the sky of this moment.\n"
+    "\n"
+    ".panel 9999 Keys Help\n"
+    "F1  help\n";
+
+// ---- Parsing ---------------------------------------------------------------------------
+
+const char kWithNul[] = "VELORIN HELP 1\n.panel 5 A\nx\0y\n";
+
+TEST(HelpLibrary, ParsesPanelsAndRefusesBrokenOnes) {
+  struct Case {
+    std::string text;
+    bool ok;
+    size_t panels;
+    const char *what;
+  } cases[] = {
+      {kLibrary, true, 2, "two panels, a comment, a trailing empty line"},
+      {"VELORIN HELP 1\r\n.panel 1 A\r\nline\r\n", true, 1, "CR LF line ends"},
+      {"VELORIN HELP 1\n\n# c\n.panel 65535 Last\n", true, 1, "an empty panel, the last number"},
+      {"", false, 0, "empty file"},
+      {"VELORIN HELP 2\n.panel 1 A\n", false, 0, "another format version"},
+      {"HELP\n.panel 1 A\n", false, 0, "not a help library"},
+      {"VELORIN HELP 1\n", false, 0, "no panel"},
+      {"VELORIN HELP 1\n.panel abc Title\n", false, 0, "panel number not a number"},
+      {"VELORIN HELP 1\n.panel 0 Title\n", false, 0, "panel number 0"},
+      {"VELORIN HELP 1\n.panel 65536 Title\n", false, 0, "panel number above 65535"},
+      {"VELORIN HELP 1\n.panel 5\n", false, 0, "no title"},
+      {"VELORIN HELP 1\n.panel 5  \n", false, 0, "a blank title"},
+      {"VELORIN HELP 1\n.panel 5 A\n.panel 5 B\n", false, 0, "a number twice"},
+      {"VELORIN HELP 1\nstray text\n.panel 5 A\n", false, 0, "text before the first panel"},
+      {std::string(kWithNul, sizeof kWithNul - 1), false, 0, "a NUL byte"},
+  };
+  for (const Case &c : cases) {
+    pm::HelpLibrary lib;
+    std::string why;
+    EXPECT_EQ(pm::ParseHelpLibrary(c.text, &lib, &why), c.ok) << c.what << ": " << why;
+    EXPECT_EQ(lib.panels.size(), c.panels) << c.what;
+  }
+  pm::HelpLibrary lib;
+  std::string why;
+  ASSERT_TRUE(pm::ParseHelpLibrary(kLibrary, &lib, &why));
+  EXPECT_EQ(lib.panels[10000].title, "General Help");
+  ASSERT_EQ(lib.panels[10000].lines.size(), 1u) << "the trailing empty line is dropped";
+  EXPECT_EQ(lib.panels[10000].lines[0], "The clock shows the sky of this moment.");
+  EXPECT_EQ(pm::ParseHelpLibrary(std::string("VELORIN HELP 1\n.panel 1 A\n") +
+                                     std::string(1u << 20, 'x'),
+                                 &lib, &why),
+            false)
+      << "more than 1 MiB";
+}
+
+// ---- Instances -------------------------------------------------------------------------
+
+const HELPSUBITEM kItems[] = {{10000, 10000}, {10077, 12345}};
+const HELPSUBTABLE kSubtables[] = {{10000, kItems, 2}};
+const HELPTABLEENTRY kEntries[] = {{10000, 10000, 10000}, {10004, 10000, 10000}, {10038, 10000, 0}};
+const HELPTABLE kTable{kEntries, 3, kSubtables, 1};
+
+MRESULT g_subitemResult = kTrue;
+
+MRESULT HelpClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+  case HM_HELPSUBITEM_NOT_FOUND: Log().push_back({hwnd, msg, mp1, mp2}); return g_subitemResult;
+  case HM_QUERY_KEYS_HELP: Log().push_back({hwnd, msg, mp1, mp2}); return 9999;
+  case HM_ERROR:
+  case HM_EXT_HELP_UNDEFINED: Log().push_back({hwnd, msg, mp1, mp2}); return 0;
+  default: return RecordingProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+class Help : public Headless {
+protected:
+  void SetUp() override {
+    Headless::SetUp();
+    dir = fs::temp_directory_path() / ("help_test_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "work");
+    fs::create_directories(dir / "share");
+    oldCwd = fs::current_path();
+    fs::current_path(dir / "work");
+    PmSetDataDirectory((dir / "share").c_str());
+    ASSERT_TRUE(PmRegisterHelpTable(10000, &kTable));
+    ASSERT_TRUE(WinRegisterClass(hab, "HelpClient", HelpClientProc, 0, 16));
+    g_subitemResult = kTrue;
+  }
+  void TearDown() override {
+    fs::current_path(oldCwd);
+    PmSetDataDirectory(nullptr);
+    fs::remove_all(dir);
+    Headless::TearDown();
+  }
+  void Write(const fs::path &p, const std::string &text) { std::ofstream(p) << text; }
+  HWND Create(ULONG *code, ULONG table = PMHELPTABLE_RESOURCE(10000)) {
+    HELPINIT hi{};
+    hi.cb = 44;
+    hi.phtHelpTable = table;
+    hi.pszHelpWindowTitle = "Velorin";
+    hi.pszHelpLibraryName = "Velorin.Hlp";
+    hi.ulReturnCode = 0xDEAD;
+    HWND h = WinCreateHelpInstance(hab, &hi);
+    *code = hi.ulReturnCode;
+    return h;
+  }
+  // A frame with identifier id, a HelpClient client and two controls, 10000
+  // and 10005, the instance attached.
+  HWND HelpFrame(USHORT id, HWND hinst) {
+    frame = Frame(300, 200, "HelpClient", &client, id);
+    item10000 = WinCreateWindow(client, "Recording", "", WS_VISIBLE, 0, 0, 10, 10, client,
+                                HWND_TOP, 10000, nullptr, nullptr);
+    item10005 = WinCreateWindow(client, "Recording", "", WS_VISIBLE, 20, 0, 10, 10, client,
+                                HWND_TOP, 10005, nullptr, nullptr);
+    EXPECT_TRUE(WinAssociateHelpInstance(hinst, frame));
+    Pump();
+    Log().clear();
+    return frame;
+  }
+  void F1(HWND focus) {
+    WinSetFocus(HWND_DESKTOP, focus);
+    PmHeadlessKey(frame, VK_F1, 0, 0);
+    Pump();
+  }
+  fs::path dir, oldCwd;
+  HWND frame = 0, client = 0, item10000 = 0, item10005 = 0;
+};
+
+} // namespace
+
+TEST_F(Help, LibraryFromTheWorkingDirectoryThenTheDataDirectory) {
+  ULONG code;
+  EXPECT_EQ(Create(&code), 0u) << "found nowhere";
+  EXPECT_EQ(code, HMERR_LIBRARY_NOT_FOUND);
+  Write(dir / "share" / "Velorin.Hlp", kLibrary);
+  HWND h = Create(&code);
+  ASSERT_NE(h, 0u) << "found in the data directory";
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(WinSendMsg(h, HM_DISPLAY_HELP, MPFROMSHORT(10000), HM_RESOURCEID), 0u);
+  WinDestroyHelpInstance(h);
+  Write(dir / "work" / "Velorin.Hlp", "not a help library\n");
+  h = Create(&code);
+  ASSERT_NE(h, 0u) << "a broken library still makes an instance";
+  EXPECT_EQ(code, HMERR_LIBRARY_BROKEN) << "the working directory's copy comes first";
+  EXPECT_TRUE(WinDestroyHelpInstance(h));
+  EXPECT_FALSE(WinDestroyHelpInstance(h));
+  Write(dir / "work" / "Velorin.Hlp", kLibrary);
+  h = Create(&code, PMHELPTABLE_RESOURCE(4711));
+  EXPECT_NE(h, 0u);
+  EXPECT_EQ(code, HMERR_HELPTABLE_NOT_FOUND);
+}
+
+TEST_F(Help, DisplayShowsAPanelInTheHelpWindow) {
+  Write(dir / "work" / "Velorin.Hlp", kLibrary);
+  ULONG code;
+  HWND h = Create(&code);
+  ASSERT_NE(h, 0u);
+  EXPECT_EQ(PmHelpShownPanel(h), 0u);
+  EXPECT_EQ(WinSendMsg(h, HM_DISPLAY_HELP, MPFROMSHORT(10000), HM_RESOURCEID), 0u);
+  EXPECT_EQ(PmHelpShownPanel(h), 10000u);
+  HWND win = PmHelpWindow(h);
+  ASSERT_NE(win, 0u);
+  char title[64];
+  WinQueryWindowText(win, sizeof title, title);
+  EXPECT_STREQ(title, "Velorin: General Help");
+  int ink = 0;
+  RECTL r;
+  WinQueryWindowRect(win, &r);
+  for (LONG x = 0; x < r.xRight; x += 2)
+    for (LONG y = 0; y < r.yTop; y += 2) ink += PmQueryFramePel(win, x, y) == 0x000000;
+  EXPECT_GT(ink, 10) << "the panel's text is drawn";
+  EXPECT_EQ(WinSendMsg(h, HM_DISPLAY_HELP, MPFROMSHORT(4711), HM_RESOURCEID),
+            HMERR_PANEL_NOT_FOUND);
+  EXPECT_EQ(PmHelpShownPanel(h), 10000u) << "a failed request leaves the panel";
+  PmHeadlessKey(win, VK_ESC, 0x1B, 0);
+  Pump();
+  EXPECT_EQ(PmHelpShownPanel(h), 0u) << "Esc hides the help window";
+  EXPECT_EQ(WinSendMsg(h, HM_DISPLAY_HELP, MPFROMSHORT(9999), HM_RESOURCEID), 0u);
+  PmHeadlessClose(win);
+  Pump();
+  EXPECT_EQ(PmHelpShownPanel(h), 0u) << "closing hides it, the program goes on";
+  EXPECT_TRUE(WinDestroyHelpInstance(h));
+  EXPECT_FALSE(WinIsWindow(hab, win));
+}
+
+TEST_F(Help, F1ShowsThePanelOfTheFocusWindow) {
+  Write(dir / "work" / "Velorin.Hlp", kLibrary);
+  ULONG code;
+  HWND h = Create(&code);
+  HelpFrame(10004, h);
+  F1(item10000);
+  EXPECT_EQ(PmHelpShownPanel(h), 10000u) << "item 10000 of subtable 10000";
+  EXPECT_TRUE(Find(HM_HELPSUBITEM_NOT_FOUND).empty());
+}
+
+TEST_F(Help, ItemsWithoutAPanelAskTheProgram) {
+  Write(dir / "work" / "Velorin.Hlp", kLibrary);
+  ULONG code;
+  HWND h = Create(&code);
+  HelpFrame(10004, h);
+  F1(item10005);
+  auto asked = Find(HM_HELPSUBITEM_NOT_FOUND, client);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(SHORT1FROMMP(asked[0].mp1), HLPM_WINDOW);
+  EXPECT_EQ(USHORT1FROMMP(asked[0].mp2), 10004u) << "the frame";
+  EXPECT_EQ(USHORT2FROMMP(asked[0].mp2), 10005u) << "the focus window";
+  EXPECT_EQ(PmHelpShownPanel(h), 0u) << "the program answered kTrue: it handled it";
+  g_subitemResult = kFalse;
+  F1(item10005);
+  EXPECT_EQ(PmHelpShownPanel(h), 10000u) << "unhandled: the extended help panel";
+}
+
+TEST_F(Help, FramesOutsideTheTableAskTheProgram) {
+  Write(dir / "work" / "Velorin.Hlp", kLibrary);
+  ULONG code;
+  HWND h = Create(&code);
+  HelpFrame(77, h);
+  F1(item10000);
+  auto asked = Find(HM_HELPSUBITEM_NOT_FOUND, client);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(SHORT1FROMMP(asked[0].mp1), HLPM_FRAME);
+  EXPECT_EQ(USHORT1FROMMP(asked[0].mp2), 77u);
+}
+
+TEST_F(Help, KeysHelpAndExtendedHelpFromTheHelpWindow) {
+  Write(dir / "work" / "Velorin.Hlp", kLibrary);
+  ULONG code;
+  HWND h = Create(&code);
+  HelpFrame(10004, h);
+  F1(item10000);
+  HWND win = PmHelpWindow(h);
+  PmHeadlessKey(win, VK_F9, 0, 0);
+  Pump();
+  EXPECT_EQ(Find(HM_QUERY_KEYS_HELP, client).size(), 1u);
+  EXPECT_EQ(PmHelpShownPanel(h), 9999u) << "the panel the program named";
+  PmHeadlessKey(win, VK_F2, 0, 0);
+  Pump();
+  EXPECT_EQ(PmHelpShownPanel(h), 10000u) << "extended help of frame 10004";
+}
+
+TEST_F(Help, MissingPanelsAndErrorsReachTheProgram) {
+  Write(dir / "work" / "Velorin.Hlp", kLibrary);
+  ULONG code;
+  HWND h = Create(&code);
+  HelpFrame(10038, h);
+  F1(item10000);
+  HWND win = PmHelpWindow(h);
+  Log().clear();
+  PmHeadlessKey(win, VK_F2, 0, 0);
+  Pump();
+  EXPECT_EQ(Find(HM_EXT_HELP_UNDEFINED, client).size(), 1u) << "frame 10038 has none";
+  // Item 10077 names panel 12345, which the library lacks.
+  HWND item = WinCreateWindow(client, "Recording", "", WS_VISIBLE, 40, 0, 10, 10, client, HWND_TOP,
+                              10077, nullptr, nullptr);
+  F1(item);
+  ASSERT_EQ(Find(HM_ERROR, client).size(), 1u);
+  EXPECT_EQ(Find(HM_ERROR, client)[0].mp1, HMERR_PANEL_NOT_FOUND);
+  ASSERT_TRUE(PmHelpReportError(h, HMERR_NO_MEMORY));
+  ASSERT_EQ(Find(HM_ERROR, client).size(), 2u);
+  EXPECT_EQ(Find(HM_ERROR, client)[1].mp1, 0x2007u);
+}
+
+TEST_F(Help, WithoutAnInstanceHelpDoesNothing) {
+  Write(dir / "work" / "Velorin.Hlp", kLibrary);
+  ULONG code;
+  HWND h = Create(&code);
+  HelpFrame(10004, h);
+  ASSERT_TRUE(WinAssociateHelpInstance(0, frame)) << "detaches";
+  F1(item10005);
+  EXPECT_TRUE(Find(HM_HELPSUBITEM_NOT_FOUND).empty());
+  EXPECT_EQ(PmHelpShownPanel(h), 0u);
+  EXPECT_FALSE(PmHelpReportError(h, HMERR_NO_MEMORY)) << "no frame to tell";
+  EXPECT_FALSE(WinAssociateHelpInstance(0x80007777u, frame));
+}

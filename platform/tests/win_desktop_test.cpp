@@ -1,0 +1,160 @@
+// Desktop events as messages (close, resize, minimize and restore, keys,
+// help key, mouse), message boxes, the pointer and the switch list, on the
+// headless backend.
+#include "win_test_support.h"
+
+using namespace wintest;
+
+namespace {
+
+class Desktop : public Headless {
+protected:
+  void SetUp() override {
+    Headless::SetUp();
+    frame = Frame(200, 100, "Recording", &client);
+    Pump();
+    Log().clear();
+  }
+  HWND frame = 0, client = 0;
+};
+
+} // namespace
+
+TEST_F(Desktop, CloseRequestIsAWmCloseForTheClient) {
+  ASSERT_TRUE(PmHeadlessClose(frame));
+  EXPECT_TRUE(Log().empty()) << "posted: nothing happens until the loop runs";
+  Pump();
+  ASSERT_EQ(Find(WM_CLOSE).size(), 1u);
+  EXPECT_EQ(Find(WM_CLOSE)[0].hwnd, client);
+  EXPECT_FALSE(PmHeadlessClose(client)) << "only top-level frames get desktop events";
+}
+
+TEST_F(Desktop, AltF4IsTheSystemCloseCommand) {
+  PmHeadlessKey(frame, VK_F4, 0, KC_ALT);
+  Pump();
+  ASSERT_EQ(Find(WM_CLOSE, client).size(), 1u);
+  EXPECT_TRUE(Find(WM_CHAR).empty());
+}
+
+TEST_F(Desktop, ResizeGivesOldAndNewSizes) {
+  ASSERT_TRUE(PmHeadlessResize(frame, 300, 150));
+  Pump();
+  auto sizes = Find(WM_SIZE, client);
+  ASSERT_EQ(sizes.size(), 1u);
+  EXPECT_EQ(sizes[0].mp1, MPFROM2SHORT(200, 100));
+  EXPECT_EQ(sizes[0].mp2, MPFROM2SHORT(300, 150));
+  RECTL r;
+  WinQueryWindowRect(client, &r);
+  EXPECT_EQ(r.xRight, 300);
+  EXPECT_EQ(r.yTop, 150);
+  EXPECT_EQ(Find(WM_PAINT, client).size(), 1u) << "a new size paints the client again";
+}
+
+TEST_F(Desktop, MinimizeHidesTheClientAndRestoreShowsIt) {
+  ASSERT_TRUE(PmHeadlessMinimize(frame));
+  Pump();
+  ASSERT_EQ(Log().size(), 2u);
+  EXPECT_EQ(Log()[0].msg, WM_SHOW);
+  EXPECT_EQ(Log()[0].mp1, 0u);
+  EXPECT_EQ(Log()[1].msg, WM_SIZE);
+  EXPECT_EQ(Log()[1].mp1, MPFROM2SHORT(200, 100));
+  EXPECT_EQ(Log()[1].mp2, MPFROM2SHORT(0, 0));
+  EXPECT_FALSE(WinIsWindowVisible(client));
+  Log().clear();
+  ASSERT_TRUE(PmHeadlessRestore(frame));
+  Pump();
+  ASSERT_GE(Log().size(), 2u);
+  EXPECT_EQ(Log()[0].msg, WM_SIZE) << "the layout is back before the client shows";
+  EXPECT_EQ(Log()[0].mp1, MPFROM2SHORT(0, 0));
+  EXPECT_EQ(Log()[0].mp2, MPFROM2SHORT(200, 100));
+  EXPECT_EQ(Log()[1].msg, WM_SHOW);
+  EXPECT_EQ(Log()[1].mp1, 1u);
+  EXPECT_TRUE(WinIsWindowVisible(client));
+  Log().clear();
+  PmHeadlessRestore(frame);
+  Pump();
+  EXPECT_TRUE(Find(WM_SHOW).empty()) << "restoring a restored frame does nothing";
+}
+
+TEST_F(Desktop, KeysGoToTheFocusWindow) {
+  HWND item = WinCreateWindow(client, "Recording", "", WS_VISIBLE, 0, 0, 10, 10, client,
+                              HWND_TOP, 5, nullptr, nullptr);
+  WinSetFocus(HWND_DESKTOP, item);
+  Log().clear();
+  PmHeadlessKey(frame, 0, 'a', 0);
+  PmHeadlessKey(frame, VK_TAB, 0, KC_SHIFT);
+  PmHeadlessKey(frame, VK_ESC, 0x1B, KC_KEYUP);
+  Pump();
+  auto chars = Find(WM_CHAR, item);
+  ASSERT_EQ(chars.size(), 3u);
+  EXPECT_EQ(USHORT1FROMMP(chars[0].mp1) & (KC_CHAR | KC_VIRTUALKEY), KC_CHAR);
+  EXPECT_EQ(USHORT1FROMMP(chars[0].mp2), 'a');
+  EXPECT_EQ(USHORT2FROMMP(chars[1].mp2), VK_TAB);
+  EXPECT_TRUE(USHORT1FROMMP(chars[1].mp1) & KC_SHIFT);
+  EXPECT_TRUE(USHORT1FROMMP(chars[2].mp1) & KC_KEYUP);
+  // The default processing hands keys on to the owner.
+  EXPECT_EQ(Find(WM_CHAR, client).size(), 3u);
+  WinSetFocus(HWND_DESKTOP, 0);
+  Log().clear();
+  PmHeadlessKey(frame, 0, 'b', 0);
+  Pump();
+  EXPECT_EQ(Find(WM_CHAR, client).size(), 1u) << "no focus in the frame: its client";
+}
+
+TEST_F(Desktop, F1AsksForHelp) {
+  PmHeadlessKey(frame, VK_F1, 0, 0);
+  PmHeadlessKey(frame, VK_F1, 0, KC_KEYUP);
+  Pump();
+  ASSERT_EQ(Find(WM_HELP, client).size(), 1u);
+  EXPECT_EQ(USHORT1FROMMP(Find(WM_HELP)[0].mp2), CMDSRC_ACCELERATOR);
+  EXPECT_TRUE(Find(WM_CHAR).empty());
+}
+
+TEST_F(Desktop, WaitPointerLastsUntilTheMouseMoves) {
+  const HPOINTER wait = WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, kFalse);
+  const HPOINTER arrow = WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, kFalse);
+  ASSERT_NE(wait, arrow);
+  ASSERT_TRUE(WinSetPointer(HWND_DESKTOP, wait));
+  EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), wait);
+  PmHeadlessMouseMove(frame, 50, 50);
+  Pump();
+  ASSERT_EQ(Find(WM_MOUSEMOVE, client).size(), 1u);
+  EXPECT_EQ(Find(WM_MOUSEMOVE)[0].mp1, MPFROM2SHORT(50, 50));
+  EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), arrow);
+}
+
+TEST_F(Desktop, MessageBoxWritesTitleAndTextToStandardError) {
+  testing::internal::CaptureStderr();
+  const ULONG r = WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Help Not Available",
+                                "Help Creation Error", 1, MB_OK | MB_MOVEABLE);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(r, MBID_OK);
+  EXPECT_EQ(err, "Help Creation Error: Help Not Available\n");
+  EXPECT_EQ(WinMessageBox(0x80001234u, HWND_DESKTOP, "x", "y", 1, MB_OK), MBID_ERROR);
+}
+
+TEST_F(Desktop, SwitchEntryNamesTheDesktopWindow) {
+  struct Case {
+    const char *title, *appId;
+  } cases[] = {{"Velorin", "velorin"}, {"PM Demo", "pm-demo"}, {"  A  b ", "a-b"}};
+  for (const Case &c : cases) {
+    SWCNTRL sw{};
+    sw.hwnd = frame;
+    sw.uchVisibility = SWL_VISIBLE;
+    sw.fbJump = SWL_JUMPABLE;
+    std::snprintf(sw.szSwtitle, sizeof sw.szSwtitle, "%s", c.title);
+    EXPECT_NE(WinAddSwitchEntry(&sw), 0u);
+    char id[64];
+    PmQueryAppId(frame, sizeof id, id);
+    EXPECT_STREQ(id, c.appId) << c.title;
+  }
+  SWCNTRL sw{};
+  sw.hwnd = client;
+  EXPECT_EQ(WinAddSwitchEntry(&sw), 0u) << "only top-level frames";
+}
+
+TEST_F(Desktop, OneWindowSystemAtATime) {
+  EXPECT_EQ(WinInitialize(0), 0u);
+  EXPECT_FALSE(PmSelectBackend(PM_BACKEND_SDL)) << "not while the system is in use";
+  EXPECT_EQ(PmQueryBackend(), PM_BACKEND_HEADLESS);
+}
