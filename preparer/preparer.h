@@ -24,8 +24,9 @@ inline constexpr const char *kCubicFileName = "Cubic.Eph";
 inline constexpr const char *kSiteFileName = "Velorin.Dat";
 
 // Time zone (hours, west of Greenwich positive) used when the site file is
-// missing or its first item is not a finite number. It is the clock's own
-// default, so that both programs agree on local midnight.
+// missing or its first item is no time zone (not a number of less than 24
+// hours either way). It is the clock's own default, so that both programs
+// agree on local midnight.
 inline constexpr double kDefaultTimeZone = 4.0;
 
 // ---- The run (run.cpp) -------------------------------------------------------
@@ -63,7 +64,8 @@ short CubicFileIsCurrent(const char *path, short month, short day, short year);
 // Reads the time zone from Velorin.Dat in the working directory and prints
 // "Time Zone: %lf" with the resulting value, when the file opens.
 //   tz  in: the default (hours); out: the file's first item when it is a
-//       finite number ("%lf" syntax), otherwise unchanged
+//       number ("%lf" syntax) of less than 24 hours either way, otherwise
+//       unchanged (also for a NaN or an infinity)
 void ReadTimeZone(double *tz);
 
 // ReadTimeZone on any file and output stream.

@@ -1,7 +1,8 @@
 // Fuzz target: cubiprep's time-zone read of the site file. Whatever the
-// file holds, the time zone that leaves the reader is finite, it is the
-// file's first item when that is a finite number and the default
-// otherwise, and the one printed line shows that value.
+// file holds, the time zone that leaves the reader is finite and less than
+// a day, it is the file's first item when that is a number of less than 24
+// hours either way and the default otherwise, and the one printed line
+// shows that value.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   double tz = 4.0;
   const int opened = ReadTimeZoneFile(file.path(), &tz, out);
   std::fclose(out);
-  if (opened != 1 || !std::isfinite(tz)) std::abort();
+  if (opened != 1 || !(std::fabs(tz) < 24.0)) std::abort();
 
   char want_line[400];
   std::snprintf(want_line, sizeof want_line, "Time Zone: %lf\n", tz);
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (std::memchr(data, 0, size) == nullptr) {
     const std::string text(reinterpret_cast<const char *>(data), size);
     double first = 0.0;
-    const bool number = std::sscanf(text.c_str(), "%lf", &first) == 1 && std::isfinite(first);
+    const bool number = std::sscanf(text.c_str(), "%lf", &first) == 1 && std::fabs(first) < 24.0;
     const double want = number ? first : 4.0;
     if (std::memcmp(&tz, &want, sizeof tz) != 0) std::abort();
   }

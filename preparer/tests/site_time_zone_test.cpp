@@ -47,6 +47,14 @@ TEST(ReadTimeZone, FirstItemTable) {
       {"-Infinity", 4.0, "Time Zone: 4.000000\n"},
       {"1e999", 4.0, "Time Zone: 4.000000\n"},
       {"-1e999", 4.0, "Time Zone: 4.000000\n"},
+      // Nor is a day or more: the theories would get another date, or for
+      // 1e300 no finite time at all.
+      {"23.75", 23.75, "Time Zone: 23.750000\n"},
+      {"-23.75", -23.75, "Time Zone: -23.750000\n"},
+      {"24", 4.0, "Time Zone: 4.000000\n"},
+      {"-24", 4.0, "Time Zone: 4.000000\n"},
+      {"100000", 4.0, "Time Zone: 4.000000\n"},
+      {"1e300\n71W14\n", 4.0, "Time Zone: 4.000000\n"},
   };
   for (const auto &c : cases) {
     double tz;

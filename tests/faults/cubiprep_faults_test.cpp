@@ -325,6 +325,8 @@ TEST_F(CubiprepFaults, SiteFile) {
        Outcome::kWritten, kDefault},
       {"site file with 1e400 items", Site("1e400\n1e400\n1e400\n"), "1993-05-31 12:00:00",
        Outcome::kWritten, kDefault},
+      {"site file with a time zone of 1e300 hours", Site("1e300\n71W14\n42N23\n"),
+       "1993-05-31 12:00:00", Outcome::kWritten, kDefault},
       {"site file with CR-LF line ends", Site("-1.5\r\n71E14\r\n42N23\r\n"),
        "1993-05-31 12:00:00", Outcome::kWritten, "Time Zone: -1.500000"},
       {"site file of 10 MB after the time zone", Site("5\n" + lines), "1993-05-31 12:00:00",
