@@ -23,6 +23,7 @@ struct DesktopEvent {
     kExpose,      // the desktop lost the picture
     kKey,         // vk, ch, flags (KC_*), scan
     kMouseMove,   // x, y in frame pels (y up)
+    kButton,      // button 1 pressed (flags 0) or released (KC_KEYUP) at x, y
     kFocus,       // the frame became the desktop's active window
     kDisplayLost, // the connection to the display is gone
   };
@@ -66,7 +67,9 @@ public:
   // Ends a Wait from another thread.
   virtual void Wake() = 0;
 
-  virtual void MessageBox(const char *text, const char *title, ULONG style, Window *owner) = 0;
+  // Shows a message box the backend's own way and returns true, or
+  // returns false to have the window manager draw its own modal box.
+  virtual bool MessageBox(const char *text, const char *title, ULONG style, Window *owner) = 0;
   virtual void SetPointer(LONG sptr) = 0;
 };
 

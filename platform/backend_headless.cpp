@@ -4,7 +4,7 @@
 //
 // Supported: everything of backend.h; PmHeadlessClose, PmHeadlessResize,
 // PmHeadlessMinimize, PmHeadlessRestore, PmHeadlessExpose, PmHeadlessKey,
-// PmHeadlessMouseMove, PmHeadlessNow, PmHeadlessAdvance,
+// PmHeadlessMouseMove, PmHeadlessClick, PmHeadlessDrawMessageBoxes, PmHeadlessNow, PmHeadlessAdvance,
 // PmHeadlessNextTimer, PmHeadlessSetResolution, PmHeadlessSetDesktopSize,
 // PmHeadlessSetIdleHook.
 #include <cstdio>
@@ -54,9 +54,11 @@ public:
     return hook_ && hook_(hookCtx_);
   }
   void Wake() override {}
-  void MessageBox(const char *text, const char *title, ULONG, Window *) override {
+  bool MessageBox(const char *text, const char *title, ULONG, Window *) override {
+    if (drawBoxes_) return false;
     std::fprintf(stderr, "%s: %s\n", title, text);
     std::fflush(stderr);
+    return true;
   }
   void SetPointer(LONG) override {}
 
@@ -66,12 +68,14 @@ public:
     hook_ = hook;
     hookCtx_ = ctx;
   }
+  void DrawBoxes(bool draw) { drawBoxes_ = draw; }
 
 private:
   std::deque<DesktopEvent> events_;
   uint64_t now_ = 0; // ms since WinInitialize
   PFNPMIDLE hook_ = nullptr;
   PVOID hookCtx_ = nullptr;
+  bool drawBoxes_ = false;
 };
 
 HeadlessBackend *Headless() {
@@ -127,6 +131,22 @@ BOOL PmHeadlessMouseMove(HWND hwndFrame, LONG x, LONG y) {
   ev.x = x;
   ev.y = y;
   return InjectFor(hwndFrame, ev);
+}
+
+BOOL PmHeadlessClick(HWND hwndFrame, LONG x, LONG y) {
+  DesktopEvent ev{K::kButton};
+  ev.x = x;
+  ev.y = y;
+  if (!InjectFor(hwndFrame, ev)) return kFalse;
+  ev.flags = KC_KEYUP;
+  return InjectFor(hwndFrame, ev);
+}
+
+BOOL PmHeadlessDrawMessageBoxes(BOOL fDraw) {
+  HeadlessBackend *b = Headless();
+  if (!b) return kFalse;
+  b->DrawBoxes(fDraw != kFalse);
+  return kTrue;
 }
 
 ULONG PmHeadlessNow() {

@@ -4,7 +4,7 @@
 // Supported: everything of backend.h. Window events close, size changed,
 // moved, minimized, restored, exposed and focus gained; key presses and
 // releases (function, cursor and editing keys as VK_*, printable ASCII as
-// characters); mouse motion; SDL_QUIT, which with our hints only a lost
+// characters); mouse motion and the left button; SDL_QUIT, which with our hints only a lost
 // Wayland connection sends. On X11 a lost connection ends the process
 // through the Xlib I/O error handler. The loop sleeps in
 // SDL_WaitEventTimeout: only the video subsystem is started, so SDL waits
@@ -270,18 +270,9 @@ public:
     SDL_PushEvent(&e);
   }
 
-  void MessageBox(const char *text, const char *title, ULONG style, Window *owner) override {
-    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
-    if ((style & MB_ERROR) == MB_ERROR)
-      flags = SDL_MESSAGEBOX_ERROR;
-    else if ((style & MB_WARNING) == MB_WARNING)
-      flags = SDL_MESSAGEBOX_WARNING;
-    auto *parent = owner ? static_cast<SDL_Window *>(owner->native) : nullptr;
-    if (SDL_ShowSimpleMessageBox(flags, title, text, parent) != 0) {
-      std::fprintf(stderr, "%s: %s\n", title, text);
-      std::fflush(stderr);
-    }
-  }
+  // SDL's own boxes need X core fonts or zenity, which a bare X server
+  // lacks: the window manager draws its own.
+  bool MessageBox(const char *, const char *, ULONG, Window *) override { return false; }
 
   void SetPointer(LONG sptr) override {
     const SDL_SystemCursor id = sptr == SPTR_WAIT ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW;
@@ -336,6 +327,18 @@ private:
       if (e.type == SDL_KEYUP) ev.flags |= KC_KEYUP;
       ev.scan = static_cast<USHORT>(e.key.keysym.scancode & 0xFF);
       break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.button != SDL_BUTTON_LEFT) return;
+      ev.kind = K::kButton;
+      ev.frame = FrameOf(e.button.windowID);
+      Window *w = W(ev.frame);
+      if (!w) return;
+      ev.x = e.button.x;
+      ev.y = FlipY(w->cy, e.button.y, 1);
+      ev.flags = e.type == SDL_MOUSEBUTTONUP ? KC_KEYUP : 0;
+      break;
+    }
     case SDL_MOUSEMOTION: {
       ev.kind = K::kMouseMove;
       ev.frame = FrameOf(e.motion.windowID);

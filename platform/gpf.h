@@ -129,6 +129,6 @@ MRESULT GpfDrawItem(PGPFPARMS pGpfParms);
 LONG GpfDialogUnitsToPelsX(LONG units);
 LONG GpfDialogUnitsToPelsY(LONG units);
 // Overrides the dialog font's metrics (pels), for tests: aveCharWidth and
-// charHeight > 0; 0, 0 returns to "10.Helvetica" at the display's
-// resolution.
+// charHeight > 0; 0, 0 (and WinTerminate) return to "10.Helvetica" at the
+// display's resolution.
 BOOL GpfSetDialogFont(double aveCharWidth, double charHeight);

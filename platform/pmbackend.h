@@ -33,7 +33,8 @@ const char *PmBackendError();
 // or a file that cannot be written.
 BOOL PmSnapshotFrame(HWND hwndFrame, const char *path);
 // The colour of pel (x, y) of a top-level frame's picture (frame pels, y
-// up) as 0xRRGGBB, GPI_NO_RGB outside it; for tests.
+// up) as 0xRRGGBB, GPI_NO_RGB outside it; pending paints of the frame are
+// done first. For tests.
 ULONG PmQueryFramePel(HWND hwndFrame, LONG x, LONG y);
 // The application identifier given to a frame by WinAddSwitchEntry ("" when
 // none), copied to buf; its length.
@@ -44,9 +45,9 @@ LONG PmQueryAppId(HWND hwndFrame, LONG cchBuf, char *buf);
 // WinGetMsg exactly as the SDL backend acts on the desktop's: close (a
 // WM_CLOSE for the frame's client), resize to cx x cy pels, minimize,
 // restore, exposure (the picture is shown again), a key (vk one of VK_*
-// or 0, ch a character or 0, KC_SHIFT/KC_CTRL/KC_ALT in flags; F1 asks
-// for help), a mouse move to (x, y) in frame pels. kFalse for a bad frame or
-// another backend.
+// or 0, ch a character or 0, KC_SHIFT/KC_CTRL/KC_ALT/KC_KEYUP in flags; F1
+// asks for help), a mouse move to (x, y) in frame pels (y up). kFalse for a
+// bad frame or another backend.
 BOOL PmHeadlessClose(HWND hwndFrame);
 BOOL PmHeadlessResize(HWND hwndFrame, LONG cx, LONG cy);
 BOOL PmHeadlessMinimize(HWND hwndFrame);
@@ -54,6 +55,12 @@ BOOL PmHeadlessRestore(HWND hwndFrame);
 BOOL PmHeadlessExpose(HWND hwndFrame);
 BOOL PmHeadlessKey(HWND hwndFrame, USHORT vk, USHORT ch, USHORT flags);
 BOOL PmHeadlessMouseMove(HWND hwndFrame, LONG x, LONG y);
+// A click of the left button at (x, y), frame pels: press and release.
+BOOL PmHeadlessClick(HWND hwndFrame, LONG x, LONG y);
+// kTrue: WinMessageBox draws its modal box on the headless backend too,
+// instead of writing to standard error (for tests of the box). Cleared by
+// WinTerminate.
+BOOL PmHeadlessDrawMessageBoxes(BOOL fDraw);
 
 // The headless clock: milliseconds since WinInitialize, moved only by
 // PmHeadlessAdvance, which puts each timer that falls due into the queue
@@ -63,7 +70,8 @@ void PmHeadlessAdvance(ULONG ms);
 // Milliseconds until the next timer falls due, -1 when no timer runs.
 LONG PmHeadlessNextTimer();
 // Display resolution reported by DevQueryCaps on the headless backend
-// (pels per metre, > 0); 3780 x 3780 unless set. Takes effect at once.
+// (pels per metre, > 0); 3780 x 3780 unless set. Takes effect at once and
+// lasts for later WinInitialize calls of the process.
 BOOL PmHeadlessSetResolution(LONG pelsPerMetreX, LONG pelsPerMetreY);
 // Desktop size of the headless backend (pels); 1280 x 1024 unless set.
 BOOL PmHeadlessSetDesktopSize(LONG cx, LONG cy);

@@ -107,6 +107,8 @@ constexpr SHORT SHORT1FROMMR(MRESULT mr) { return static_cast<SHORT>(mr & 0xFFFF
 //   WM_INITDLG     mp1 the control to get the focus, mp2 creation parameters
 //   WM_QUERYICON   result HPOINTER of the frame's icon (0: none)
 //   WM_MOUSEMOVE   mp1 MPFROM2SHORT(x, y) in window pels
+//   WM_BUTTON1DOWN, WM_BUTTON1UP  mp1 MPFROM2SHORT(x, y) in window pels (the
+//                  left mouse button)
 inline constexpr ULONG WM_NULL = 0x0000;
 inline constexpr ULONG WM_CREATE = 0x0001;
 inline constexpr ULONG WM_DESTROY = 0x0002;
@@ -133,6 +135,8 @@ inline constexpr ULONG WM_MENUEND = 0x0016;
 inline constexpr ULONG WM_CONTROLPOINTER = 0x0017;
 inline constexpr ULONG WM_MEASUREITEM = 0x0018;
 inline constexpr ULONG WM_DRAWITEM = 0x0019;
+inline constexpr ULONG WM_BUTTON1DOWN = 0x001A;
+inline constexpr ULONG WM_BUTTON1UP = 0x001B;
 inline constexpr ULONG WM_USER = 0x1000; // first message number of the programs
 
 // WM_COMMAND/WM_SYSCOMMAND sources and system commands.
@@ -490,10 +494,14 @@ BOOL WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
 
 // ---- Message box, pointer, switch list -----------------------------------------------
 
-// Shows a modal box with pszText, the title pszCaption and an OK button, and
-// waits for it to be dismissed; MBID_OK (MBID_ERROR for bad arguments). On
-// the SDL backend a desktop message box; on the headless backend the line
-// "<title>: <text>" on standard error.
+// Shows a modal box with pszText (lines split at '\n'), the title pszCaption
+// and an OK button, and waits for it to be dismissed (OK clicked, Enter,
+// Space or Esc, or the desktop's close request): MBID_OK, MBID_ERROR for bad
+// arguments. The box is a frame of our own, centred on the owner's frame or
+// the desktop; while it waits, timers and paints go on and other frames get
+// no input. A WM_QUIT fetched meanwhile is posted again afterwards. On the
+// headless backend the line "<title>: <text>" goes to standard error
+// instead (unless PmHeadlessDrawMessageBoxes), as it does without a queue.
 ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, const char *pszText,
                     const char *pszCaption, ULONG idWindow, ULONG flStyle);
 // A system pointer (SPTR_ARROW, SPTR_WAIT); fLoad must be kFalse.

@@ -6,9 +6,11 @@
 // is hidden and sized to nothing, then sized back and shown; WM_SHOW and
 // WM_SIZE tell it), exposure (the picture is shown again), keys (WM_CHAR to
 // the focus window; F1 becomes WM_HELP, Alt+F4 WM_SYSCOMMAND SC_CLOSE),
-// mouse moves (WM_MOUSEMOVE to the window under the pointer), activation
+// mouse moves and left-button clicks (WM_MOUSEMOVE, WM_BUTTON1DOWN and
+// WM_BUTTON1UP to the window under the pointer), activation
 // (the focus moves into the frame), a lost display (the process ends with
-// status 1). WinMessageBox, WinQuerySysPointer, WinSetPointer,
+// status 1); while a message box waits, input for other frames is dropped.
+// WinMessageBox, WinQuerySysPointer, WinSetPointer,
 // WinQueryPointer, WinAddSwitchEntry, PmQueryAppId.
 #include <unistd.h>
 
@@ -91,6 +93,9 @@ void HandleDesktopEvent(const DesktopEvent &ev) {
   }
   Window *frame = W(ev.frame);
   if (!frame || !IsTopFrame(frame)) return;
+  const bool input = ev.kind == K::kClose || ev.kind == K::kKey || ev.kind == K::kMouseMove ||
+                     ev.kind == K::kButton;
+  if (input && W(S().modal) && ev.frame != S().modal) return; // a message box waits
   switch (ev.kind) {
   case K::kClose: {
     Window *client = ClientOf(frame);
@@ -138,6 +143,12 @@ void HandleDesktopEvent(const DesktopEvent &ev) {
     }
     break;
   }
+  case K::kButton: {
+    LONG lx, ly;
+    const HWND target = WindowAt(frame, ev.x, ev.y, &lx, &ly);
+    Post(target, (ev.flags & KC_KEYUP) ? WM_BUTTON1UP : WM_BUTTON1DOWN, MPFROM2SHORT(lx, ly), 0);
+    break;
+  }
   case K::kFocus:
     if (!Contains(frame, S().focus)) {
       Window *client = ClientOf(frame);
@@ -163,7 +174,14 @@ ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, const char *pszText,
     return MBID_ERROR;
   }
   Window *owner = Root(W(hwndOwner));
-  s.backend->MessageBox(pszText ? pszText : "", pszCaption ? pszCaption : "", flStyle, owner);
+  const char *text = pszText ? pszText : "", *title = pszCaption ? pszCaption : "";
+  if (s.backend->MessageBox(text, title, flStyle, owner)) return MBID_OK;
+  if (s.hmq) {
+    RunMessageBox(text, title, owner);
+  } else {
+    std::fprintf(stderr, "%s: %s\n", title, text);
+    std::fflush(stderr);
+  }
   return MBID_OK;
 }
 

@@ -97,6 +97,7 @@ struct State {
   size_t capacity = 1024;
   std::vector<Timer> timers;
   HWND focus = 0;
+  HWND modal = 0; // the message box waiting, whose frame alone gets input
   HPOINTER pointer = 0;
   ERRORID lastError = PMERR_OK;
   int paintBatch = 0;
@@ -195,6 +196,9 @@ void KitTerminate();
 
 // The one place where desktop events become messages.
 void HandleDesktopEvent(const DesktopEvent &ev);
+// The modal message box of our own (win_msgbox.cpp).
+void RunMessageBox(const char *text, const char *title, Window *owner);
+void RegisterMessageBoxClass();
 
 // Colour of a window's presentation parameter as 0xRRGGBB (from the RGB id
 // or the index id, inherited), or fallback (a colour index) when unset.

@@ -124,6 +124,7 @@ HAB WinInitialize(ULONG flOptions) {
   s.classes[WC_FRAME] = ClassRec{FrameProc, CS_SYNCPAINT, 0};
   s.classes[WC_STATIC] = ClassRec{StaticProc, CS_SYNCPAINT, 0};
   RegisterHelpClasses();
+  RegisterMessageBoxClass();
   return s.hab;
 }
 

@@ -158,3 +158,92 @@ TEST_F(Desktop, OneWindowSystemAtATime) {
   EXPECT_FALSE(PmSelectBackend(PM_BACKEND_SDL)) << "not while the system is in use";
   EXPECT_EQ(PmQueryBackend(), PM_BACKEND_HEADLESS);
 }
+
+namespace {
+
+// The idle hook's script for the message-box tests: what it does at each
+// call, and what it saw.
+struct BoxScript {
+  int step = 0;
+  HWND box = 0, mainFrame = 0;
+  int dismissal = 0; // 0 click on OK, 1 Esc, 2 Enter, 3 close request, 4 WM_QUIT
+  ULONG buttonFace = 0, buttonEdge = 0;
+  std::string title;
+};
+BoxScript g_box;
+
+BOOL BoxIdle(PVOID) {
+  BoxScript &b = g_box;
+  const int step = b.step++;
+  if (step == 0) {
+    b.box = WinQueryWindow(WinQueryFocus(HWND_DESKTOP), QW_PARENT);
+    char t[64] = {};
+    WinQueryWindowText(b.box, sizeof t, t);
+    b.title = t;
+    RECTL r;
+    WinQueryWindowRect(b.box, &r);
+    const LONG left = (r.xRight - 80) / 2; // the 80 x 26 OK button, 16 pels up
+    b.buttonEdge = PmQueryFramePel(b.box, left, 16);
+    b.buttonFace = PmQueryFramePel(b.box, left + 3, 19);
+    // Meanwhile time passes, and the main frame's input is dropped.
+    PmHeadlessAdvance(1000);
+    PmHeadlessKey(b.mainFrame, 0, 'x', 0);
+    PmHeadlessClose(b.mainFrame);
+    return PmHeadlessClick(b.box, 2, 2); // beside the button: nothing
+  }
+  if (step == 1) {
+    RECTL r;
+    WinQueryWindowRect(b.box, &r);
+    switch (b.dismissal) {
+    case 0: return PmHeadlessClick(b.box, r.xRight / 2, 16 + 13);
+    case 1: return PmHeadlessKey(b.box, VK_ESC, 0x1B, 0);
+    case 2: return PmHeadlessKey(b.box, VK_NEWLINE, '\r', 0);
+    case 3: return PmHeadlessClose(b.box);
+    default: return WinPostMsg(0, WM_QUIT, 0, 0);
+    }
+  }
+  return kFalse;
+}
+
+} // namespace
+
+TEST_F(Desktop, OwnMessageBoxWaitsModallyUntilDismissed) {
+  const char *ways[] = {"click on OK", "Esc", "Enter", "close request", "WM_QUIT"};
+  for (int way = 0; way < 5; ++way) {
+    Log().clear();
+    g_box = BoxScript{};
+    g_box.mainFrame = frame;
+    g_box.dismissal = way;
+    ASSERT_TRUE(PmHeadlessDrawMessageBoxes(kTrue));
+    PmHeadlessSetIdleHook(BoxIdle, nullptr);
+    WinStartTimer(hab, client, 1, 1000);
+    HWND item = WinCreateWindow(client, "Recording", "", WS_VISIBLE, 0, 0, 5, 5, client, HWND_TOP,
+                                8, nullptr, nullptr);
+    WinSetFocus(HWND_DESKTOP, item);
+    EXPECT_EQ(WinMessageBox(HWND_DESKTOP, client, "Help Terminated Due to Error", "Help Error", 1,
+                            MB_OK | MB_MOVEABLE),
+              MBID_OK)
+        << ways[way];
+    EXPECT_EQ(g_box.step, 2) << ways[way] << ": ended by the second action, not the first";
+    EXPECT_EQ(g_box.title, "Help Error");
+    EXPECT_EQ(g_box.buttonEdge, GpiColorRgb(CLR_DARKGRAY)) << ways[way];
+    EXPECT_EQ(g_box.buttonFace, GpiColorRgb(CLR_PALEGRAY)) << ways[way];
+    EXPECT_EQ(Find(WM_TIMER, client).size(), 1u) << "timers go on while the box waits";
+    EXPECT_TRUE(Find(WM_CHAR, client).empty()) << "no input for other frames";
+    EXPECT_TRUE(Find(WM_CLOSE, client).empty());
+    EXPECT_FALSE(WinIsWindow(hab, g_box.box)) << "the box is gone";
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), item) << "the focus is back";
+    PmHeadlessSetIdleHook(nullptr, nullptr);
+    QMSG q;
+    const BOOL more = WinGetMsg(hab, &q, 0, 0, 0);
+    if (way == 4) {
+      EXPECT_FALSE(more);
+      EXPECT_EQ(q.msg, WM_QUIT) << "a WM_QUIT during the box is posted again";
+    } else {
+      EXPECT_FALSE(more);
+      EXPECT_EQ(q.msg, WM_NULL);
+    }
+    WinStopTimer(hab, client, 1);
+    WinDestroyWindow(item);
+  }
+}

@@ -4,12 +4,13 @@
 // proportion. Runs on the desktop (SDL2) or headless.
 //
 //   pm_demo [--headless] [--interval MS] [--ticks N] [--resize WxH]
-//           [--snapshot FILE]
+//           [--snapshot FILE] [--message TEXT]
 //
 // --interval  timer interval in ms (default 1000)
 // --ticks     end after N timer ticks (default: run until closed; headless: 3)
 // --resize    headless: after the ticks, the desktop resizes the frame to W x H pels
 // --snapshot  write the frame's picture (PNG, or SVG for *.svg) before closing
+// --message   first show a message box with TEXT, titled "PM Demo Message"
 //
 // Prints "pm_demo: WM_CLOSE" when the close request arrives and
 // "pm_demo: ticks N" at the end; exit status 0, or 1 when the display cannot
@@ -36,6 +37,7 @@ struct Options {
   long ticks = -1;       // -1: until closed
   LONG resizeCx = 0, resizeCy = 0;
   const char *snapshot = nullptr;
+  const char *message = nullptr;
 };
 
 Options g_opt;
@@ -167,6 +169,8 @@ bool ParseArgs(int argc, char **argv) {
       if (std::sscanf(argv[++i], "%dx%d", &g_opt.resizeCx, &g_opt.resizeCy) != 2) return false;
     } else if (a == "--snapshot" && more) {
       g_opt.snapshot = argv[++i];
+    } else if (a == "--message" && more) {
+      g_opt.message = argv[++i];
     } else {
       return false;
     }
@@ -180,7 +184,7 @@ bool ParseArgs(int argc, char **argv) {
 int main(int argc, char **argv) {
   if (!ParseArgs(argc, argv)) {
     std::fprintf(stderr, "usage: pm_demo [--headless] [--interval MS] [--ticks N] "
-                         "[--resize WxH] [--snapshot FILE]\n");
+                         "[--resize WxH] [--snapshot FILE] [--message TEXT]\n");
     return 2;
   }
   if (g_opt.headless) PmSelectBackend(PM_BACKEND_HEADLESS);
@@ -191,6 +195,9 @@ int main(int argc, char **argv) {
   }
   HMQ hmq = WinCreateMsgQueue(g_hab, 0);
   WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, kFalse));
+  if (g_opt.message)
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, g_opt.message, "PM Demo Message", 1,
+                  MB_OK | MB_MOVEABLE);
   RegisterResources();
   WinRegisterClass(g_hab, "DemoClient", ClientProc, CS_SIZEREDRAW | CS_SYNCPAINT, 16);
   WinRegisterClass(g_hab, "DemoBox", BoxProc, CS_SIZEREDRAW, 16);

@@ -112,11 +112,11 @@ def start_xvfb():
     raise RuntimeError("Xvfb did not start")
 
 
-def find_window(display, timeout=10):
+def find_window(display, timeout=10, name="PM Demo"):
     env = dict(os.environ, DISPLAY=display)
     end = time.time() + timeout
     while time.time() < end:
-        r = subprocess.run(["xdotool", "search", "--name", "^PM Demo$"], env=env,
+        r = subprocess.run(["xdotool", "search", "--name", "^%s$" % name], env=env,
                            capture_output=True, text=True)
         if r.returncode == 0 and r.stdout.split():
             return int(r.stdout.split()[0])
@@ -128,6 +128,38 @@ def stop(proc):
     if proc and proc.poll() is None:
         proc.kill()
         proc.wait()
+
+
+def message_box(demo, env, tmp):
+    """A message box of our own: shown, painted, dismissed by a click on OK."""
+    disp = env["DISPLAY"]
+    proc = subprocess.Popen([demo, "--ticks", "1", "--interval", "200", "--message", "Help Not Available"],
+                            env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        wid = find_window(disp, name="PM Demo Message")
+        check(wid != 0, "the message box appears")
+        if not wid:
+            return
+        shot = os.path.join(tmp, "box.png")
+        end, pic = time.time() + 10, None
+        while time.time() < end:
+            subprocess.run(["import", "-display", disp, "-window", str(wid), shot], check=True)
+            pic = picture(shot)
+            if at(pic, 0.5, 0.95) != 0 and pic[2](pic[0] // 2 - 37, pic[1] - 19) == 0xCCCCCC:
+                break
+            time.sleep(0.2)
+        w, h, pel = pic
+        check(pel(w // 2 - 37, h - 19) == 0xCCCCCC, "it shows a pale grey OK button")
+        check(any(pel(x, y) == BLACK for x in range(16, w - 16) for y in range(16, 30)),
+              "and its black text")
+        check(find_window(disp, timeout=0.5) == 0, "the program waits: no main window yet")
+        subprocess.run(["xdotool", "mousemove", "--window", str(wid), str(w // 2), str(h - 16 - 13),
+                        "click", "1"], env=env, check=True)
+        check(find_window(disp) != 0, "a click on OK lets the program go on")
+        out, err = proc.communicate(timeout=10)
+        check(proc.returncode == 0 and out.endswith("ticks 1\n"), "and end normally: %r %r" % (out, err))
+    finally:
+        stop(proc)
 
 
 def xvfb(demo, tmp):
@@ -191,6 +223,9 @@ def xvfb(demo, tmp):
         check(demo_proc.returncode == 1, "a lost display ends it with status 1, not a signal (%d)"
               % demo_proc.returncode)
         check("the connection to the display was lost" in err, "and says why: %r" % err)
+        server, disp = start_xvfb()
+        env["DISPLAY"] = disp
+        message_box(demo, env, tmp)
     finally:
         stop(demo_proc)
         stop(server)
