@@ -8,6 +8,11 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ifeq ($(SANITIZE),1)
 BUILD ?= build-sanitize
 CMAKE_FLAGS += -DVELORIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+# A report names where it came from; every report ends the program. Tests
+# that preload libfaketime put it before the sanitizers' runtime, which
+# AddressSanitizer accepts only when told to.
+TEST_ENV = UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+           ASAN_OPTIONS=verify_asan_link_order=0
 else
 BUILD ?= build
 endif
@@ -29,7 +34,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	scripts/run-benchmarks $(BUILD)
