@@ -12,4 +12,6 @@ if(TARGET velorin_pm)
   add_test(NAME pm_demo_xvfb COMMAND /usr/bin/python3 ${PM_DEMO_TEST} xvfb
                                      $<TARGET_FILE:pm_demo>)
   set_tests_properties(pm_demo_headless pm_demo_xvfb PROPERTIES LABELS "platform;e2e" TIMEOUT 120)
+  set_tests_properties(pm_demo_xvfb PROPERTIES ENVIRONMENT
+                       "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/pm_demo/lsan.supp")
 endif()
