@@ -78,17 +78,17 @@ void DateOf(const std::string &when, int *month, int *day, int *year) {
 
 // What a row expects.
 enum class Outcome {
-  kWritten, // status 0, last line "Cubic ready", a new record of the run's date
-  kTableStop, // status 2, the line on standard output last, old file kept
-  kWriteFails, // status 1, the line alone on standard error, old file kept
+  kWritten,    // status 0, last line "Cubic ready", a new record of the run's date
+  kTableStop,  // status 2, the line last on standard output, the old file kept
+  kWriteFails, // status 1, the line alone on standard error, the old file kept
 };
 
 struct Row {
   const char *what;
   std::function<void(const std::string &dir)> damage; // after the good files are in place
-  const char *when;      // local date and time of the run
+  const char *when; // local date and time of the run
   Outcome outcome;
-  std::string line;      // kWritten: the first line ("" = "Preparing Cubic"); else the message
+  std::string line; // kWritten: the first line ("" for "Preparing Cubic"); else the message
 };
 
 class CubiprepFaults : public ::testing::Test {
