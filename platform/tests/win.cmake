@@ -7,7 +7,7 @@ if(TARGET velorin_pm)
   if(WIN_TEST_SOURCES)
     add_executable(win_tests ${WIN_TEST_SOURCES})
     target_link_libraries(win_tests PRIVATE velorin_pm GTest::gtest_main)
-    gtest_discover_tests(win_tests PROPERTIES LABELS platform)
+    gtest_discover_tests(win_tests TEST_PREFIX "pm." PROPERTIES LABELS platform)
     # The local date and time against a clock fixed by faketime.
     add_test(NAME win_dos_datetime_faketime
              COMMAND env TZ=America/New_York VELORIN_WANT_DATETIME=2000-07-04T23:59:30
