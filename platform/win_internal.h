@@ -152,7 +152,8 @@ void SetFocusTo(HWND hwnd);
 void Invalidate(Window *w, const cairo_region_t *region, bool children);
 void InvalidateRect(Window *w, LONG x, LONG y, LONG cx, LONG cy, bool children);
 // While a PaintBatch lives, CS_SYNCPAINT windows wait; the outermost one
-// paints them on leaving.
+// paints them on leaving. A message sent to a procedure starts afresh, so a
+// call the procedure makes paints before it returns.
 class PaintBatch {
 public:
   PaintBatch();

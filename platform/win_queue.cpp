@@ -70,7 +70,13 @@ bool HabOk(HAB hab) {
 MRESULT Send(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   Window *w = W(hwnd);
   if (!w || !w->proc) return 0;
-  return w->proc(hwnd, msg, mp1, mp2);
+  // Calls the procedure makes are calls of their own: their synchronous
+  // paints happen before each returns, whatever batch this send is part of.
+  const int batch = S().paintBatch;
+  S().paintBatch = 0;
+  const MRESULT r = w->proc(hwnd, msg, mp1, mp2);
+  S().paintBatch = batch;
+  return r;
 }
 
 bool Post(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

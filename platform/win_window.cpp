@@ -317,9 +317,12 @@ bool Show(Window *w, bool show) {
   if (!show) {
     Damage(before);
     if (Contains(w, s.focus)) s.focus = W(w->parent) ? w->parent : 0;
+  } else {
+    // What shows now is invalid; windows that WM_SHOW's handler shows
+    // paint on their own showing.
+    Invalidate(w, nullptr, true);
   }
   Send(h, WM_SHOW, show ? kTrue : kFalse, 0);
-  if (show && (w = W(h))) Invalidate(w, nullptr, true);
   return true;
 }
 

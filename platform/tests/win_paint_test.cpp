@@ -41,7 +41,36 @@ std::string Hex(ULONG rgb) {
   return b;
 }
 
+HWND g_inner = 0;
+size_t g_innerPaintsWhenShown = 0;
+
+// Shows g_inner while handling its own WM_SHOW, as a main window shows the
+// window inside it.
+MRESULT ShowingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_SHOW && mp1) {
+    WinShowWindow(g_inner, kTrue);
+    g_innerPaintsWhenShown = Find(WM_PAINT, g_inner).size();
+  }
+  return RecordingProc(hwnd, msg, mp1, mp2);
+}
+
 } // namespace
+
+TEST_F(Paint, AWindowShownDuringWmShowPaintsAtItsShowingAndNotAgain) {
+  ASSERT_TRUE(WinRegisterClass(hab, "Showing", ShowingProc, CS_SYNCPAINT, 16));
+  HWND client;
+  Frame(200, 100, "Showing", &client);
+  WinShowWindow(client, kFalse);
+  g_inner = WinCreateWindow(client, "RecordingSync", "", 0, 10, 10, 50, 50, client, HWND_TOP, 5,
+                            nullptr, nullptr);
+  Pump();
+  Log().clear();
+  WinShowWindow(client, kTrue);
+  EXPECT_EQ(g_innerPaintsWhenShown, 1u) << "painted before its WinShowWindow returned";
+  Pump();
+  EXPECT_EQ(Find(WM_PAINT, g_inner).size(), 1u) << "the outer showing does not paint it again";
+  EXPECT_EQ(Find(WM_PAINT, client).size(), 1u);
+}
 
 TEST_F(Paint, InvalidationsCoalesceIntoOnePaintOfTheirUnion) {
   HWND client;
