@@ -7,3 +7,7 @@ gtest_discover_tests(shell_tests)
 
 add_executable(bench_shell ${CMAKE_CURRENT_LIST_DIR}/shell_bench.cpp)
 target_link_libraries(bench_shell PRIVATE velorin_shell benchmark::benchmark_main)
+
+add_executable(long_run_tests ${CMAKE_CURRENT_LIST_DIR}/long_run_test.cpp)
+target_link_libraries(long_run_tests PRIVATE velorin_shell GTest::gtest_main)
+gtest_discover_tests(long_run_tests PROPERTIES TIMEOUT 600)
