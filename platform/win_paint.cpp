@@ -275,6 +275,14 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL *prclPaint) {
   HPS result = PsCreateForCairo(cr, std::max<LONG>(1, w->cx), std::max<LONG>(1, w->cy), s.ppmX,
                                 s.ppmY);
   cairo_destroy(cr);
+  // The paint starts with the window's font and foreground colour
+  // (presentation parameters, inherited), as its controls do.
+  if (result) {
+    if (!PsSetFontName(result, PresFont(hwnd, PS_DEFAULT_FONT).c_str()))
+      PsSetFontName(result, PS_DEFAULT_FONT);
+    GpiSetColor(result, NearestColorIndex(PresColorRgb(hwnd, PP_FOREGROUNDCOLOR,
+                                                       PP_FOREGROUNDCOLORINDEX, CLR_BLACK)));
+  }
   cairo_rectangle_int_t e{0, 0, 0, 0};
   cairo_region_get_extents(clip, &e);
   cairo_region_destroy(clip);
