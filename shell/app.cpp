@@ -166,6 +166,16 @@ MRESULT GpfWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, PFNGPFDISPAT
   return result;
 }
 
+void GpfShowOnTop(HWND hwndFrame, HWND hwndClient) {
+  WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
+  WinShowWindow(hwndClient, kTrue);
+}
+
+void GpfHandleNoCommand(PGPFPARMS pgp) {
+  pgp->Flag |= GPF_FLAG_HANDLED;
+  pgp->Flag &= ~GPF_FLAG_HANDLED; // no command identifier is ours
+}
+
 bool GpfProcessCommand(PGPFPARMS pgp, void (*command)(PGPFPARMS), void (*closeAction)(PGPFPARMS),
                        MRESULT *result) {
   switch (pgp->msg) {

@@ -12,9 +12,7 @@ void CloseMainWindow(PGPFPARMS pgp) { WinPostMsg(pgp->hwnd, WM_QUIT, 0, 0); }
 } // namespace
 
 HWND CreateMainWindow(PVOID pCreateParams) {
-  WinRegisterClass(habMainTask, "MainWindow", fnwpMainWindow,
-                   CS_MOVENOTIFY | CS_SIZEREDRAW | CS_SYNCPAINT | CS_SAVEBITS | CS_CLIPSIBLINGS,
-                   16);
+  WinRegisterClass(habMainTask, "MainWindow", fnwpMainWindow, kClientClassStyles, 16);
   hwndFrameMainWindow = GpfCreateTemplate(ID_MAINWINDOW, hmodVelorin, HWND_DESKTOP,
                                           HWND_DESKTOP, pCreateParams, 0, 0);
   return hwndFrameMainWindow;
@@ -27,20 +25,14 @@ MRESULT ShowMainWindow(PVOID pCreateParams) {
 
 void AsynShowMainWindow(PVOID pCreateParams) {
   if (hwndFrameMainWindow == 0) CreateMainWindow(pCreateParams);
-  WinSetWindowPos(hwndFrameMainWindow, HWND_TOP, 0, 0, 0, 0,
-                  SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
-  WinShowWindow(hwndMainWindow, kTrue);
+  GpfShowOnTop(hwndFrameMainWindow, hwndMainWindow);
 }
 
 MRESULT fnwpMainWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return GpfWindowProc(hwnd, msg, mp1, mp2, ProcessMainWindow);
 }
 
-void CommandMainWindow(PGPFPARMS pgp) {
-  pgp->Flag |= GPF_FLAG_HANDLED;
-  // No command is handled here.
-  pgp->Flag &= ~GPF_FLAG_HANDLED;
-}
+void CommandMainWindow(PGPFPARMS pgp) { GpfHandleNoCommand(pgp); }
 
 void WmInitWndMainWindow(PGPFPARMS pgp) {
   pgp->mresult = 0;

@@ -50,8 +50,18 @@ MRESULT GpfWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, PFNGPFDISPAT
 bool GpfProcessCommand(PGPFPARMS pgp, void (*command)(PGPFPARMS), void (*closeAction)(PGPFPARMS),
                        MRESULT *result);
 
-// Start-up of 6 steps before the loop, the loop, and the shutdown; each
-// returns the process's exit code where it ends the program.
+// Class styles of both client windows.
+inline constexpr ULONG kClientClassStyles =
+    CS_MOVENOTIFY | CS_SIZEREDRAW | CS_SYNCPAINT | CS_SAVEBITS | CS_CLIPSIBLINGS;
+// Puts a frame on top of its siblings, shows and activates it, and shows
+// its client: the second half of both AsynShow functions.
+void GpfShowOnTop(HWND hwndFrame, HWND hwndClient);
+// The command function of a window that handles no command: the handled
+// bit is set, no identifier matches, and it is cleared again.
+void GpfHandleNoCommand(PGPFPARMS pgp);
+
+// Start-up up to the shown main window (-1: running; else the exit code
+// of a start that ended), the message loop, and the shutdown (exit code).
 int VelorinStartup();
 void VelorinMessageLoop();
 int VelorinShutdown();

@@ -3,10 +3,19 @@
 #include "velorin.h"
 #include "velorin_uf.h"
 
+namespace {
+
+// The wheel's handlers of creation, dialog initialisation, size and paint:
+// the painting module acts on each as its message asks.
+void PaintStep(PGPFPARMS pgp) {
+  pgp->mresult = 0;
+  UfPaintHsWheel(pgp);
+}
+
+} // namespace
+
 HWND CreateWndWheel(PVOID pCreateParams) {
-  WinRegisterClass(habMainTask, "WndWheel", fnwpWndWheel,
-                   CS_MOVENOTIFY | CS_SIZEREDRAW | CS_SYNCPAINT | CS_SAVEBITS | CS_CLIPSIBLINGS,
-                   16);
+  WinRegisterClass(habMainTask, "WndWheel", fnwpWndWheel, kClientClassStyles, 16);
   hwndFrameWndWheel = GpfCreateTemplate(ID_WNDWHEEL, hmodVelorin, hwndMainWindow,
                                         hwndMainWindow, pCreateParams, 0, 0);
   return hwndFrameWndWheel;
@@ -19,9 +28,7 @@ MRESULT ShowWndWheel(PVOID pCreateParams) {
 
 void AsynShowWndWheel(PVOID pCreateParams) {
   if (hwndFrameWndWheel == 0) CreateWndWheel(pCreateParams);
-  WinSetWindowPos(hwndFrameWndWheel, HWND_TOP, 0, 0, 0, 0,
-                  SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
-  WinShowWindow(hwndWndWheel, kTrue);
+  GpfShowOnTop(hwndFrameWndWheel, hwndWndWheel);
 }
 
 void DismissWndWheel() {
@@ -33,31 +40,15 @@ MRESULT fnwpWndWheel(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return GpfWindowProc(hwnd, msg, mp1, mp2, ProcessWndWheel);
 }
 
-void CommandWndWheel(PGPFPARMS pgp) {
-  pgp->Flag |= GPF_FLAG_HANDLED;
-  // No command is handled here.
-  pgp->Flag &= ~GPF_FLAG_HANDLED;
-}
+void CommandWndWheel(PGPFPARMS pgp) { GpfHandleNoCommand(pgp); }
 
-void WmInitWndWndWheel(PGPFPARMS pgp) {
-  pgp->mresult = 0;
-  UfPaintHsWheel(pgp);
-}
+void WmInitWndWndWheel(PGPFPARMS pgp) { PaintStep(pgp); }
 
-void WmCreateWndWheel(PGPFPARMS pgp) {
-  pgp->mresult = 0;
-  UfPaintHsWheel(pgp);
-}
+void WmCreateWndWheel(PGPFPARMS pgp) { PaintStep(pgp); }
 
-void WmSizeWndWheel(PGPFPARMS pgp) {
-  pgp->mresult = 0;
-  UfPaintHsWheel(pgp);
-}
+void WmSizeWndWheel(PGPFPARMS pgp) { PaintStep(pgp); }
 
-void WmPaintWndWheel(PGPFPARMS pgp) {
-  pgp->mresult = 0;
-  UfPaintHsWheel(pgp);
-}
+void WmPaintWndWheel(PGPFPARMS pgp) { PaintStep(pgp); }
 
 void WmUserWndWheel(PGPFPARMS pgp) {
   pgp->mresult = 0;
