@@ -42,6 +42,12 @@ grep -q "edit it" "$tmp/second.err" && fail "second start wrote the site file ag
 HOME="$tmp/home" XDG_DATA_HOME= "$tmp/prefix/bin/velorin-start" --version >/dev/null
 [ -e "$tmp/home/.local/share/velorin/Velorin.Dat" ] || fail "no ~/.local/share/velorin"
 
+# A snapshot without a display, as SVG.
+HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" "$tmp/prefix/bin/velorin-start" \
+  --snapshot "$tmp/clock.svg" --size 900x500 >/dev/null 2>&1 || fail "velorin-start --snapshot"
+grep -q '<svg' "$tmp/clock.svg" || fail "no SVG written"
+grep -q 'width="900' "$tmp/clock.svg" || fail "the snapshot is not 900 pels wide"
+
 desktop-file-validate "$tmp/prefix/share/applications/velorin.desktop" >"$tmp/dfv" 2>&1 ||
   fail "desktop-file-validate: $(cat "$tmp/dfv")"
 [ -s "$tmp/dfv" ] && fail "desktop-file-validate says: $(cat "$tmp/dfv")"
