@@ -277,3 +277,50 @@ TEST_F(Shell, MainTemplateHasEveryControl) {
 }
 
 } // namespace
+
+namespace {
+
+struct Seen {
+  USHORT msgAfterNestedSend;
+  MPARAM mp1AfterNestedSend;
+  USHORT nestedMsg;
+};
+Seen seen;
+
+MRESULT NestingDispatch(PGPFPARMS pgp) {
+  if (pgp->msg == WM_USER + 10) {
+    WinSendMsg(pgp->hwnd, WM_USER + 11, 5, 6);
+    seen.msgAfterNestedSend = pgp->msg;
+    seen.mp1AfterNestedSend = pgp->mp1;
+    return 7;
+  }
+  if (pgp->msg == WM_USER + 11) {
+    seen.nestedMsg = pgp->msg;
+    return 0;
+  }
+  return GpfDefWindowProc(pgp->hwnd, pgp->msg, pgp->mp1, pgp->mp2);
+}
+
+MRESULT NestingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return GpfWindowProc(hwnd, msg, mp1, mp2, NestingDispatch);
+}
+
+TEST(Protocol, ANestedSendFindsTheOuterMessageIntactAfterwards) {
+  ASSERT_TRUE(PmSelectBackend(PM_BACKEND_HEADLESS));
+  const HAB hab = WinInitialize(0);
+  const HMQ hmq = WinCreateMsgQueue(hab, 0);
+  WinRegisterClass(hab, "Nesting", NestingProc, 0, 16);
+  const HWND hwnd = WinCreateWindow(HWND_OBJECT, "Nesting", "", 0, 0, 0, 10, 10, 0, HWND_TOP, 1,
+                                    nullptr, nullptr);
+  ASSERT_NE(hwnd, 0u);
+  ASSERT_NE(WinQueryWindowPtr(hwnd, QWL_USER), nullptr) << "no record made on WM_CREATE";
+  EXPECT_EQ(WinSendMsg(hwnd, WM_USER + 10, 1, 2), 7u);
+  EXPECT_EQ(seen.nestedMsg, WM_USER + 11);
+  EXPECT_EQ(seen.msgAfterNestedSend, WM_USER + 10);
+  EXPECT_EQ(seen.mp1AfterNestedSend, 1u);
+  WinDestroyWindow(hwnd); // WM_DESTROY frees the record; the protocol must not touch it
+  WinDestroyMsgQueue(hmq);
+  WinTerminate(hab);
+}
+
+} // namespace
