@@ -99,7 +99,9 @@ SiteReadResult ParseSiteText(const char *text, unsigned long length, SiteRecord 
   SiteReadResult r{true, false, false, false};
   Scanner s{text, text + length};
   double tz;
-  if (s.Double(&tz) && std::isfinite(tz)) {
+  // A zone a day or more from Greenwich is no time zone (the preparer
+  // reads it the same way, so both agree on local midnight).
+  if (s.Double(&tz) && std::isfinite(tz) && std::fabs(tz) < 24.0) {
     site->TimeZone = tz;
     r.haveTimeZone = true;
   }

@@ -27,8 +27,8 @@ struct SiteReadResult {
 
 // Reads the site items from text over the values already in *site: each
 // field keeps its value unless its item converts in full. Item 1 is one
-// floating-point number; a non-finite one ("nan", "inf", "1e999") counts as
-// no number. Items 2 and 3 are degrees, exactly one character, and minutes
+// floating-point number; a non-finite one ("nan", "inf", "1e999") or one
+// of 24 hours or more either way counts as no number. Items 2 and 3 are degrees, exactly one character, and minutes
 // (two signed decimal integers in the range of int); an item that converts
 // only in part (71W at the end of the text, or a blank between degrees and
 // letter that leaves the minutes unread) leaves its field as it was. The

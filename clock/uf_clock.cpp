@@ -24,6 +24,9 @@ void WarnAboutInputs(CubicFileState cubic, const DATETIME &now) {
   if (cubic == CubicFileState::kMissing) {
     std::fprintf(stderr, "velorin: %s not found: the bodies stand at 0 Aries; run cubiprep "
                          "in this directory first.\n", kCubicFile);
+  } else if (cubic == CubicFileState::kNotFinite) {
+    std::fprintf(stderr, "velorin: %s holds coefficients that are no numbers: those bodies stand "
+                         "at 0 Aries; run cubiprep in this directory first.\n", kCubicFile);
   } else if (cubic == CubicFileState::kWrongSize) {
     std::fprintf(stderr, "velorin: %s is not a complete ephemeris (not %zu bytes): the bodies "
                          "are wrong; run cubiprep in this directory first.\n",

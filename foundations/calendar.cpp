@@ -27,6 +27,18 @@ double MeeusJD(int year, int month, int day, double hours) {
   return yterm + mterm + day + hours / 24.0 + 1720994.5 + b;
 }
 
+namespace {
+
+// A whole double as an int, saturated at the ends of int's range (a
+// Julian Day far outside any calendar gives no date, but defined numbers).
+int ToInt(double v) {
+  if (!(v > -2147483648.0)) return v != v ? 0 : -2147483647 - 1; // NaN gives 0
+  if (!(v < 2147483648.0)) return 2147483647;
+  return static_cast<int>(v);
+}
+
+} // namespace
+
 void MeeusCalDate(double jd, int *year, int *month, int *day) {
   const double f = std::fmod(jd + 0.5, 1.0);
   const double z = std::floor(jd + 0.5);
@@ -42,7 +54,7 @@ void MeeusCalDate(double jd, int *year, int *month, int *day) {
   const double dd = b - d - std::floor(30.6001 * e) + f;
   const double mm = (e < 13.5) ? e - 1.0 : e - 13.0;
   const double yy = (mm > 2.5) ? c - 4716.0 : c - 4715.0;
-  *day = static_cast<int>(dd);
-  *month = static_cast<int>(mm);
-  *year = static_cast<int>(yy);
+  *day = ToInt(dd);
+  *month = ToInt(mm);
+  *year = ToInt(yy);
 }

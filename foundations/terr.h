@@ -40,6 +40,7 @@ void rect_pol(double angle, double radius, double *x, double *y);
 // 15 October 1582) plus hours, which are simply added as hours/24.
 double MeeusJD(int year, int month, int day, double hours);
 // Calendar date of a Julian Day (jd >= 0); the day's fraction is dropped.
+// Outside that range the three numbers are no date, but always defined.
 void MeeusCalDate(double jd, int *year, int *month, int *day);
 
 // ---- Chart angles (chart.cpp) ---------------------------------------------

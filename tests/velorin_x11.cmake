@@ -5,5 +5,6 @@ if(TARGET velorin AND TARGET cubiprep AND DEFINED VELORIN_TABLE_LBR)
                    --velorin $<TARGET_FILE:velorin> --cubiprep $<TARGET_FILE:cubiprep>
                    --table ${VELORIN_TABLE_LBR}
                    --help-library ${CMAKE_SOURCE_DIR}/shell/data/Velorin.Hlp)
-  set_tests_properties(velorin_x11_window PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "PASS")
+  set_tests_properties(velorin_x11_window PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "PASS"
+                       RESOURCE_LOCK xserver)
 endif()

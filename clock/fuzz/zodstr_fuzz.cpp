@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     double x;
     std::memcpy(&x, data + i, sizeof x);
     const char *t = ZodStr(x);
-    if (std::strlen(t) != 9 || t[8] != '\'' || t[5] != '.') std::abort();
+    if (std::strlen(t) != 9 || t[8] != '\'' || t[6] != '.') std::abort();
     const int pos = ArcSecPos(x);
     if (pos <= -1296000 || pos >= 1296000) std::abort();
   }

@@ -46,6 +46,8 @@ TEST(SiteFile, ParsingTable) {
       {"nan zone", "nan 71W14 42N23", NAN, W7114, N4223},
       {"inf zone", "-inf 71W14 42N23", NAN, W7114, N4223},
       {"1e400 zone", "1e400 71W14 42N23", NAN, W7114, N4223},
+      {"a day away is no zone", "24 71W14 42N23", NAN, W7114, N4223},
+      {"just under a day", "-23.5 71W14 42N23", -23.5, W7114, N4223},
       {"longitude without minutes at the end", "5 71W", 5.0, NAN, NAN},
       // A blank between degrees and letter makes the blank the letter;
       // "W14" then leaves the minutes unread.

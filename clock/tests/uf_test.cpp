@@ -92,7 +92,7 @@ TEST_F(EngineDir, UniversalTimeAndDayFraction) {
     UfComputeClock(&fixedNow, true, &texts);
     EXPECT_NEAR(timeData.JD, MeeusJD(2000, 1, 1, c.u), 1e-9) << c.site;
     // The Sun's position is t radians in whole arc-seconds.
-    EXPECT_EQ(chartPositions.BodyPos[kSun], ArcSecPos(c.t)) << c.site;
+    EXPECT_EQ(LONG{chartPositions.BodyPos[kSun]}, ArcSecPos(c.t)) << c.site;
     EXPECT_STREQ(texts.bodies[kSun], ZodStr(c.t)) << c.site;
   }
 }
@@ -141,7 +141,7 @@ TEST_F(EngineDir, MissingEphemerisShowsZeroAries) {
   UfComputeClock(&fixedNow, true, &texts);
   for (int i = 0; i < kBodyCount; ++i) {
     EXPECT_STREQ(texts.bodies[i], " 0Ar00.0'") << "body " << i;
-    EXPECT_EQ(chartPositions.BodyPos[i], 0) << "body " << i;
+    EXPECT_EQ(LONG{chartPositions.BodyPos[i]}, 0) << "body " << i;
   }
 }
 

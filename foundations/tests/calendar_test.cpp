@@ -103,3 +103,16 @@ TEST(Calendar, YearsAroundZero) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Calendar, AbsurdJulianDaysGiveDefinedNumbers) {
+  // No dates, but no undefined conversions either (checked under UBSan).
+  for (double jd : {1e12, -1e12, 1e300, -1e300, std::nan(""), HUGE_VAL}) {
+    int y = 1, m = 1, d = 1;
+    MeeusCalDate(jd, &y, &m, &d);
+    SUCCEED() << jd << " gives " << y << "-" << m << "-" << d;
+  }
+}
+
+} // namespace

@@ -100,7 +100,7 @@ TEST_F(Shell, FirstPaintShowsEverythingAtZeroAries) {
   // The wheel painted before the first update: all positions zero. The
   // update that followed set the angles without asking for a repaint.
   const std::vector<ULONG> first = WheelPicture();
-  EXPECT_NE(chartPositions.MCPos, 0);
+  EXPECT_NE(LONG{chartPositions.MCPos}, 0); // packed fields: read by value
   const ChartPositions afterUpdate = chartPositions;
   std::memset(&chartPositions, 0, sizeof chartPositions);
   WinPostMsg(hwndWndWheel, UM_INVALIDATE, 0, 0);
@@ -132,7 +132,7 @@ TEST_F(Shell, FirstTickShowsTheBodiesAndRepaints) {
   Drain();
   EXPECT_EQ(Text(10049), " 1Ta00.0'"); // the Sun at 31 degrees
   EXPECT_EQ(Text(10058), " 1Aq00.0'"); // Pluto at 301 degrees
-  EXPECT_EQ(chartPositions.BodyPos[kMoon], 61 * 3600);
+  EXPECT_EQ(LONG{chartPositions.BodyPos[kMoon]}, 61 * 3600);
   EXPECT_FALSE(WheelPicture() == before);
 }
 

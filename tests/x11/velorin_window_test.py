@@ -37,6 +37,9 @@ def main():
         with open(os.path.join(work, "Velorin.Dat"), "w") as f:
             f.write("5\n71W14\n42N23\n")
         env = dict(os.environ, TZ=ZONE)
+        # Under the sanitizers: LeakSanitizer cannot run its exit check
+        # beneath libfaketime.
+        env["ASAN_OPTIONS"] = (os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
         r = subprocess.run(["faketime", START, a.cubiprep], cwd=work, env=env,
                            capture_output=True, text=True)
         if r.returncode != 0 or "Cubic ready" not in r.stdout:

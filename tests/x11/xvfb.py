@@ -11,24 +11,26 @@ class Xvfb:
         self.display = None
 
     def __enter__(self):
-        for n in range(140, 400):
-            if os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
-                continue
-            proc = subprocess.Popen(
-                ["Xvfb", f":{n}", "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
-                 "-dpi", "96", "-nolisten", "tcp"],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            for _ in range(100):
-                if proc.poll() is not None:
+        # Xvfb picks a free display itself and writes its number to a pipe.
+        rfd, wfd = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(wfd), "-screen", "0",
+             f"{self.size[0]}x{self.size[1]}x24", "-dpi", "96", "-nolisten", "tcp"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(wfd,))
+        os.close(wfd)
+        number = b""
+        with os.fdopen(rfd, "rb") as r:
+            while not number.endswith(b"\n"):
+                chunk = r.read(1)
+                if not chunk:
                     break
-                if subprocess.run(["xdpyinfo", "-display", f":{n}"], stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL).returncode == 0:
-                    self.proc, self.display = proc, f":{n}"
-                    return self
-                time.sleep(0.1)
-            proc.kill()
-            proc.wait()
-        raise RuntimeError("no free display for Xvfb")
+                number += chunk
+        if not number.strip().isdigit():
+            self.proc.kill()
+            self.proc.wait()
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number.strip().decode()
+        return self
 
     def __exit__(self, *exc):
         if self.proc:
