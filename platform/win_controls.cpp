@@ -27,9 +27,11 @@ struct BitmapRec {
   cairo_surface_t *surface; // RGB24, kept for the process
 };
 
+// Registrations live as long as the process (they outlive WinTerminate):
+// the map is never destroyed, so its surfaces stay reachable to the end.
 std::map<ULONG, BitmapRec> &Bitmaps() {
-  static std::map<ULONG, BitmapRec> bitmaps;
-  return bitmaps;
+  static auto *bitmaps = new std::map<ULONG, BitmapRec>;
+  return *bitmaps;
 }
 
 void FillRgb(HPS hps, LONG cx, LONG cy, ULONG rgb) {

@@ -112,7 +112,13 @@ TEST(LongRun, TwoDaysAcrossMidnightAndBothClockChanges) {
   EXPECT_EQ(bodyUpdates, 10000 / 30 + 1); // calls 2, 32, ... of 10001
   EXPECT_EQ(midnights, 2);
   EXPECT_EQ(badTexts, 0);
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer keeps freed memory in quarantine: the resident size
+  // says nothing there, and LeakSanitizer checks the leaks instead.
+  (void)kibAtEnd;
+#else
   EXPECT_LT(kibAtEnd - kibAfterWarmUp, 1024) << "memory grew over the run";
+#endif
 
   VelorinShutdown();
   DosSetDateTimeSource(nullptr);
