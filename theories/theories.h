@@ -111,3 +111,11 @@ void OuterCorrect(double T);
 // reduced to the Earth, plus NutLong; no aberration. The series holds from 1885 to
 // 2099; outside it the result is finite but drifts.
 void PlutoPos(double T, BodyRecord *rec);
+
+// ---- One epoch (all_bodies.cpp) ---------------------------------------------
+
+// The apparent geocentric longitudes (radians, [0, 2pi)) of the ten bodies
+// at jd, in the order 0 Sun, 1 Moon, 2 Mercury .. 9 Pluto, from the
+// theories called in the order they need. OuterPos reads TABLE.LBR of the
+// working directory (and ends the program without it).
+void TheoryLongitudes(double jd, double *lon);

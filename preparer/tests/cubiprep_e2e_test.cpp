@@ -88,28 +88,8 @@ long ParseBodyLine(const std::string &line, const char *label) {
 void TheoryLongitudes(double jd, const std::string &dir, double *lon) {
   const auto here = std::filesystem::current_path();
   std::filesystem::current_path(dir);
-  const double T = (jd - 2415020.0) / 36525.0;
-  const double U = TimeU(T);
-  BodyRecord moon{}, mercury{}, venus{}, mars{}, pluto{};
-  MoonPos(T, &moon);
-  Nutation(U);
-  SunPos(U, &SunRecord);
-  MercuryPos(U, &mercury);
-  VenusPos(U, &venus);
-  MarsPos(U, &mars);
-  OuterPos(T);
-  PlutoPos(T, &pluto);
+  ::TheoryLongitudes(jd, lon);
   std::filesystem::current_path(here);
-  lon[kSun] = SunRecord.GeoLong;
-  lon[kMoon] = moon.GeoLong;
-  lon[kMercury] = mercury.GeoLong;
-  lon[kVenus] = venus.GeoLong;
-  lon[kMars] = mars.GeoLong;
-  lon[kJupiter] = JupiterRecord.GeoLong;
-  lon[kSaturn] = SaturnRecord.GeoLong;
-  lon[kUranus] = UranusRecord.GeoLong;
-  lon[kNeptune] = NeptuneRecord.GeoLong;
-  lon[kPluto] = pluto.GeoLong;
 }
 
 // Difference a - b of two angles folded into (-half circle, half circle].

@@ -51,32 +51,6 @@ double AngleDiff(double a, double b) {
 
 double Poly(const double *c, double t) { return ((c[0] * t + c[1]) * t + c[2]) * t + c[3]; }
 
-// The ten apparent longitudes at jd from the theories, called in the order
-// they need; OuterPos reads TABLE.LBR in the working directory.
-void TheoryLongitudes(double jd, double *lon) {
-  const double T = (jd - 2415020.0) / 36525.0;
-  const double U = TimeU(T);
-  BodyRecord moon{}, mercury{}, venus{}, mars{}, pluto{};
-  MoonPos(T, &moon);
-  Nutation(U);
-  SunPos(U, &SunRecord);
-  MercuryPos(U, &mercury);
-  VenusPos(U, &venus);
-  MarsPos(U, &mars);
-  OuterPos(T);
-  PlutoPos(T, &pluto);
-  lon[kSun] = SunRecord.GeoLong;
-  lon[kMoon] = moon.GeoLong;
-  lon[kMercury] = mercury.GeoLong;
-  lon[kVenus] = venus.GeoLong;
-  lon[kMars] = mars.GeoLong;
-  lon[kJupiter] = JupiterRecord.GeoLong;
-  lon[kSaturn] = SaturnRecord.GeoLong;
-  lon[kUranus] = UranusRecord.GeoLong;
-  lon[kNeptune] = NeptuneRecord.GeoLong;
-  lon[kPluto] = pluto.GeoLong;
-}
-
 // The first year of the table block that holds jd.
 int BlockYear(double jd) {
   double f = 0.0;

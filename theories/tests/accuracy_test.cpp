@@ -46,25 +46,6 @@ constexpr double kTolerance[kBodies] = {
 
 class Accuracy : public WithEphemeris {};
 
-// The ten longitudes (radians) of one epoch, in the order the run computes.
-void Theories(double jd, double *lon) {
-  const double T = (jd - 2415020.0) / 36525.0;
-  const double U = TimeU(T);
-  BodyRecord moon, mercury, venus, mars, pluto;
-  MoonPos(T, &moon);
-  Nutation(U);
-  SunPos(U, &SunRecord);
-  MercuryPos(U, &mercury);
-  VenusPos(U, &venus);
-  MarsPos(U, &mars);
-  OuterPos(T);
-  PlutoPos(T, &pluto);
-  const BodyRecord *recs[kBodies] = {&SunRecord,     &moon,         &mercury,      &venus,
-                                     &mars,          &JupiterRecord, &SaturnRecord, &UranusRecord,
-                                     &NeptuneRecord, &pluto};
-  for (int b = 0; b < kBodies; b++) lon[b] = recs[b]->GeoLong;
-}
-
 TEST_F(Accuracy, ApparentLongitudesAgreeWithTheSwissEphemeris) {
   double worst[kBodies] = {};
   double worst_jd[kBodies] = {};
@@ -84,7 +65,7 @@ TEST_F(Accuracy, ApparentLongitudesAgreeWithTheSwissEphemeris) {
   for (const Epoch &e : epochs) {
     const double jd = e.jd;
     double lon[kBodies];
-    Theories(jd, lon);
+    TheoryLongitudes(jd, lon);
     for (int b = 0; b < kBodies; b++) {
       if (b == 9 && (jd < pluto_from || jd >= pluto_to)) continue;
       if (b != 9 && e.pluto_only) continue;

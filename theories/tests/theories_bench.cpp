@@ -9,18 +9,9 @@
 namespace {
 
 void RunEpoch(double T) {
-  const double U = TimeU(T);
-  BodyRecord moon, mercury, venus, mars, pluto;
-  MoonPos(T, &moon);
-  Nutation(U);
-  SunPos(U, &SunRecord);
-  MercuryPos(U, &mercury);
-  VenusPos(U, &venus);
-  MarsPos(U, &mars);
-  OuterPos(T);
-  PlutoPos(T, &pluto);
-  benchmark::DoNotOptimize(moon.GeoLong + mercury.GeoLong + venus.GeoLong + mars.GeoLong +
-                           pluto.GeoLong + JupiterRecord.GeoLong + NeptuneRecord.GeoLong);
+  double lon[10];
+  TheoryLongitudes(T * 36525.0 + 2415020.0, lon);
+  benchmark::DoNotOptimize(lon);
 }
 
 void BM_AllTheoriesOneEpoch(benchmark::State &state) {
