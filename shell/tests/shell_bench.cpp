@@ -19,6 +19,7 @@ struct Clock {
     dir = mkdtemp(tmpl);
     old = std::filesystem::current_path();
     std::filesystem::current_path(dir);
+    std::filesystem::copy_file(VELORIN_HELP_LIBRARY, dir / "Velorin.Hlp");
     PmSelectBackend(PM_BACKEND_HEADLESS);
     VelorinStartup();
   }
