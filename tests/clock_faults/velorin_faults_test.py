@@ -2,7 +2,6 @@
 a missing help library, an unwritable snapshot, a read-only working
 directory, and the X server going away. Each row says what the clock must
 print and how it must end; none may end with a signal or garbled texts."""
-import argparse
 import os
 import re
 import shutil
@@ -13,13 +12,14 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "x11"))
+import clock_dir  # noqa: E402
 import xvfb  # noqa: E402
 
 ZODIAC = re.compile(r"^( [0-9]|[12][0-9])(Ar|Ta|Ge|Cn|Le|Vi|Li|Sc|Sg|Cp|Aq|Pi)[0-5][0-9]\.[0-9]'$")
 LABELS = ["Sid Time", "MC", "11th House", "12th House", "Asc", "2nd House", "3rd House", "Sun",
           "Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"]
 START = "2026-12-21 10:00:00"
-SITE = "5\n71W14\n42N23\n"
+SITE = clock_dir.SITE
 
 failures = []
 
@@ -46,35 +46,18 @@ def well_formed(out):
 
 
 def run(args, cwd, velorin, env=None, timeout=30):
-    e = dict(os.environ, TZ="America/New_York")
-    # Under the sanitizers: LeakSanitizer cannot run its exit check beneath
-    # libfaketime.
-    e["ASAN_OPTIONS"] = (os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
-    e.update(env or {})
-    return subprocess.run(["faketime", START, velorin] + args, cwd=cwd, env=e,
+    return subprocess.run(["faketime", START, velorin] + args, cwd=cwd,
+                          env=clock_dir.clock_env("America/New_York", **(env or {})),
                           capture_output=True, text=True, timeout=timeout)
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--velorin", required=True)
-    ap.add_argument("--cubiprep", required=True)
-    ap.add_argument("--table", required=True)
-    ap.add_argument("--help-library", required=True)
-    a = ap.parse_args()
+    a = clock_dir.arguments()
     root = tempfile.mkdtemp(prefix="velorin-faults-")
     try:
         good = os.path.join(root, "good")
         os.mkdir(good)
-        shutil.copy(a.table, os.path.join(good, "TABLE.LBR"))
-        shutil.copy(a.help_library, os.path.join(good, "Velorin.Hlp"))
-        with open(os.path.join(good, "Velorin.Dat"), "w") as f:
-            f.write(SITE)
-        r = subprocess.run(["faketime", START, a.cubiprep], cwd=good, capture_output=True,
-                           text=True, env=dict(os.environ, TZ="America/New_York"))
-        assert r.returncode == 0, r.stdout + r.stderr
-        with open(os.path.join(good, "Cubic.Eph"), "rb") as f:
-            cubic = f.read()
+        cubic = clock_dir.prepare(good, a, START, "America/New_York")
 
         def workdir(name, cubic_bytes=cubic, site=SITE, help_lib=True):
             d = os.path.join(root, name)
@@ -149,8 +132,8 @@ def main():
             if lib:
                 with open(os.path.join(d, "Velorin.Hlp"), "wb") as f:
                     f.write(lib)
-            r = run(["--snapshot", os.path.join(d, "s.png")], d, a.velorin,
-                    env={"VELORIN_TEST_NO_DATADIR": "1"})
+            # (An installed share/velorin/Velorin.Hlp would be found instead.)
+            r = run(["--snapshot", os.path.join(d, "s.png")], d, a.velorin)
             check(r.returncode == 0 and os.path.getsize(os.path.join(d, "s.png")) > 1000, row,
                   f"status {r.returncode} {r.stderr!r}")
             check(box in r.stderr, row, f"wanted {box!r}, got {r.stderr!r}")

@@ -2,7 +2,6 @@
 prepared by the real cubiprep: the window appears, shows the bodies after the
 first tick as the headless snapshot draws them, and the desktop's close
 request ends it with status 0."""
-import argparse
 import os
 import shutil
 import subprocess
@@ -11,6 +10,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
+import clock_dir  # noqa: E402
 import xvfb  # noqa: E402
 
 START = "2026-12-21 10:00:00"
@@ -23,27 +23,11 @@ def fail(msg):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--velorin", required=True)
-    ap.add_argument("--cubiprep", required=True)
-    ap.add_argument("--table", required=True)
-    ap.add_argument("--help-library", required=True)
-    a = ap.parse_args()
-
+    a = clock_dir.arguments()
     work = tempfile.mkdtemp(prefix="velorin-x11-")
     try:
-        shutil.copy(a.table, os.path.join(work, "TABLE.LBR"))
-        shutil.copy(a.help_library, os.path.join(work, "Velorin.Hlp"))
-        with open(os.path.join(work, "Velorin.Dat"), "w") as f:
-            f.write("5\n71W14\n42N23\n")
-        env = dict(os.environ, TZ=ZONE)
-        # Under the sanitizers: LeakSanitizer cannot run its exit check
-        # beneath libfaketime.
-        env["ASAN_OPTIONS"] = (os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
-        r = subprocess.run(["faketime", START, a.cubiprep], cwd=work, env=env,
-                           capture_output=True, text=True)
-        if r.returncode != 0 or "Cubic ready" not in r.stdout:
-            fail(f"cubiprep: {r.returncode} {r.stdout} {r.stderr}")
+        clock_dir.prepare(work, a, START, ZONE)
+        env = clock_dir.clock_env(ZONE)
         # What the window should show after its first tick, drawn headless.
         snap = os.path.join(work, "expected.png")
         r = subprocess.run(["faketime", "2026-12-21 10:00:04", a.velorin, "--snapshot", snap],

@@ -1,0 +1,41 @@
+"""What the end-to-end tests of the clock share: their arguments, and a
+working directory prepared as a user would, by the real cubiprep."""
+import argparse
+import os
+import shutil
+import subprocess
+
+SITE = "5\n71W14\n42N23\n"
+
+
+def arguments():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--velorin", required=True)
+    ap.add_argument("--cubiprep", required=True)
+    ap.add_argument("--table", required=True)
+    ap.add_argument("--help-library", required=True)
+    return ap.parse_args()
+
+
+def clock_env(zone, **extra):
+    """The environment of a child run at a faked date in a time zone. Under
+    the sanitizers LeakSanitizer cannot run its exit check beneath
+    libfaketime, so it is turned off there."""
+    env = dict(os.environ, TZ=zone, **extra)
+    env["ASAN_OPTIONS"] = (os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+    return env
+
+
+def prepare(work, a, start, zone):
+    """Table, help library and site file in work, then cubiprep at start;
+    returns the bytes of the Cubic.Eph it wrote."""
+    shutil.copy(a.table, os.path.join(work, "TABLE.LBR"))
+    shutil.copy(a.help_library, os.path.join(work, "Velorin.Hlp"))
+    with open(os.path.join(work, "Velorin.Dat"), "w") as f:
+        f.write(SITE)
+    r = subprocess.run(["faketime", start, a.cubiprep], cwd=work, env=clock_env(zone),
+                       capture_output=True, text=True)
+    if r.returncode != 0 or "Cubic ready" not in r.stdout:
+        raise RuntimeError(f"cubiprep: {r.returncode} {r.stdout} {r.stderr}")
+    with open(os.path.join(work, "Cubic.Eph"), "rb") as f:
+        return f.read()
