@@ -324,3 +324,15 @@ TEST(Protocol, ANestedSendFindsTheOuterMessageIntactAfterwards) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Shell, F1ShowsTheGeneralHelpPanel) {
+  Start();
+  ASSERT_NE(hwndHelp, 0u);
+  PmHeadlessKey(hwndFrameMainWindow, VK_F1, 0, 0);
+  Drain();
+  EXPECT_EQ(PmHelpShownPanel(hwndHelp), PANEL_GENERAL);
+}
+
+} // namespace
