@@ -56,10 +56,7 @@ def main():
                 share = differ / (sw * sh)
                 print(f"window {sw}x{sh}: {differ} pels ({share:.2%}) differ from the snapshot")
                 if share > 0.01:
-                    subprocess.run(["convert", "-size", f"{sw}x{sh}", "-depth", "8",
-                                    f"rgb:-", os.path.join(work, "shot.png")], input=shot)
-                    keep = shutil.copytree(work, work + "-kept")
-                    fail(f"the window differs from the snapshot by {share:.2%}; kept {keep}")
+                    fail(f"the window differs from the snapshot by {share:.2%}")
                 # The window is not blank: the wheel's red axes are there.
                 reds = sum(1 for i in range(0, len(shot), 3)
                            if shot[i] > 200 and shot[i + 1] < 60 and shot[i + 2] < 60)
