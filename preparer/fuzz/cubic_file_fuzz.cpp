@@ -10,23 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz_support.h"
 #include "cubic_record.h"
-#include "memory_file.h"
 #include "preparer.h"
 
 namespace {
 
 constexpr double kTwoPiLiteral = 6.28318530717959;
 
-// Names the broken promise on standard error, then aborts: the fuzzer
-// keeps the input that did it.
-#define CHECK(cond)                                                        \
-  do {                                                                     \
-    if (!(cond)) {                                                         \
-      std::fprintf(stderr, "%s:%d: broken: %s\n", __FILE__, __LINE__, #cond); \
-      std::abort();                                                        \
-    }                                                                      \
-  } while (0)
 
 } // namespace
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "memory_file.h"
+#include "fuzz_support.h"
 #include "preparer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

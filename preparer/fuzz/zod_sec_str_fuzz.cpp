@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz_support.h"
 #include "preparer.h"
 
 namespace {
@@ -17,15 +18,6 @@ const char *const kSigns[12] = {"Ar", "Ta", "Ge", "Cn", "Le", "Vi",
                                 "Li", "Sc", "Sg", "Cp", "Aq", "Pi"};
 constexpr long kCircle = 1296000; // arc-seconds
 
-// Names the broken promise on standard error, then aborts: the fuzzer
-// keeps the input that did it.
-#define CHECK(cond)                                                        \
-  do {                                                                     \
-    if (!(cond)) {                                                         \
-      std::fprintf(stderr, "%s:%d: broken: %s\n", __FILE__, __LINE__, #cond); \
-      std::abort();                                                        \
-    }                                                                      \
-  } while (0)
 
 // Two digits at p as a number, or -1.
 int TwoDigits(const char *p) {

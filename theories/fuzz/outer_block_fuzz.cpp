@@ -15,6 +15,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "fuzz_support.h"
 #include "terr.h"
 #include "theories.h"
 
@@ -23,26 +24,7 @@ namespace {
 constexpr long kBlockBytes = 336;
 constexpr double kTwoPiLiteral = 6.28318530717959;
 
-// Names the broken promise on standard error, then aborts: the fuzzer
-// keeps the input that did it.
-#define CHECK(cond)                                                        \
-  do {                                                                     \
-    if (!(cond)) {                                                         \
-      std::fprintf(stderr, "%s:%d: broken: %s\n", __FILE__, __LINE__, #cond); \
-      std::abort();                                                        \
-    }                                                                      \
-  } while (0)
 
-// The table file, in memory: named through /proc/self/fd, so that the
-// reader takes its real path (fopen, fstat, fseek, fread).
-struct TableFile {
-  int fd = memfd_create("TABLE.LBR", 0);
-  std::string path = "/proc/self/fd/" + std::to_string(fd);
-  void Set(const uint8_t *data, size_t size) {
-    CHECK(fd >= 0 && ftruncate(fd, 0) == 0);
-    CHECK(size == 0 || pwrite(fd, data, size, 0) == static_cast<ssize_t>(size));
-  }
-};
 
 bool Finite(const BodyRecord &r) {
   return std::isfinite(r.HelioLong) && std::isfinite(r.HelioLat) && std::isfinite(r.Radius) &&
@@ -54,7 +36,7 @@ bool Finite(const BodyRecord &r) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 3) return 0;
-  static TableFile file;
+  static MemoryFile file("TABLE.LBR");
   const int year = 1500 + 5 * ((data[0] | data[1] << 8) % 256);
   const double f = data[2] / 255.0 * 0.92; // a block spans f = 0 to 0.913
   const uint8_t *bytes = data + 3;
@@ -64,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   double table[84];
   for (double &v : table) v = 99.0;
   int last_year = -7;
-  const int status = LoadOuterBlock(file.path.c_str(), year, table, &last_year);
+  const int status = LoadOuterBlock(file.path(), year, table, &last_year);
   const long blocks = static_cast<long>(bytes_size) / kBlockBytes;
   CHECK(last_year == 1600 + 5 * blocks - 1);
   const long k = (year - 1600) / 5;

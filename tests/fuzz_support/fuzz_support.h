@@ -1,3 +1,5 @@
+// What the fuzz targets share: a CHECK that aborts with the broken promise,
+// and the fuzz input as a file the readers open by name.
 // The fuzz input as a file that the readers open by name: an anonymous
 // in-memory file (memfd), named through /proc/self/fd. No directory to
 // clean up, and the readers take their real path through fopen and fread.
@@ -11,6 +13,16 @@
 
 #include <sys/mman.h>
 #include <unistd.h>
+
+// Names the broken promise on standard error, then aborts: the fuzzer
+// keeps the input that did it.
+#define CHECK(cond)                                                           \
+  do {                                                                        \
+    if (!(cond)) {                                                            \
+      std::fprintf(stderr, "%s:%d: broken: %s\n", __FILE__, __LINE__, #cond); \
+      std::abort();                                                           \
+    }                                                                         \
+  } while (0)
 
 class MemoryFile {
 public:
