@@ -3,21 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "degrees.h"
 #include "terr.h"
 
 namespace {
-
-constexpr double kDeg = 0.0174532925199433;
-
-double Degrees(double rad) { return rad * 57.2957795130823; }
-
-// Difference of two angles in degrees, folded into [-180, 180].
-double AngleDiffDeg(double a, double b) {
-  double d = std::fmod(a - b, 360.0);
-  if (d > 180.0) d -= 360.0;
-  if (d < -180.0) d += 360.0;
-  return d;
-}
 
 struct Chart {
   TerrData terr{};
