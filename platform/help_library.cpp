@@ -2,6 +2,7 @@
 //
 // Supported: ParseHelpLibrary, LoadHelpLibrary, PmSetDataDirectory.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -84,6 +85,23 @@ bool ParseHelpLibrary(const std::string &text, HelpLibrary *lib, std::string *wh
   return true;
 }
 
+namespace {
+
+// share/velorin beside the directory of the running program, "" when the
+// program's path is unknown.
+std::string OwnDataDirectory() {
+  char exe[4096];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return "";
+  exe[n] = '\0';
+  std::string dir(exe);
+  const size_t slash = dir.rfind('/');
+  if (slash == std::string::npos) return "";
+  return dir.substr(0, slash) + "/../share/velorin";
+}
+
+} // namespace
+
 LibraryStatus LoadHelpLibrary(const char *name, HelpLibrary *lib, std::string *path) {
   if (!name || !*name) return LibraryStatus::kNotFound;
   std::vector<std::string> places;
@@ -91,7 +109,15 @@ LibraryStatus LoadHelpLibrary(const char *name, HelpLibrary *lib, std::string *p
     places.push_back(name);
   } else {
     places.push_back(name);
-    places.push_back((g_dataDir.empty() ? std::string(VELORIN_DATADIR) : g_dataDir) + "/" + name);
+    if (!g_dataDir.empty()) {
+      places.push_back(g_dataDir + "/" + name);
+    } else {
+      // The installation the program runs from (bin/../share/velorin),
+      // wherever it was installed, then the configured one.
+      if (const std::string own = OwnDataDirectory(); !own.empty())
+        places.push_back(own + "/" + name);
+      places.push_back(std::string(VELORIN_DATADIR) + "/" + name);
+    }
   }
   for (const std::string &p : places) {
     if (!IsFile(p)) continue;

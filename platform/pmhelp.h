@@ -26,7 +26,8 @@
 // than 1 MiB is broken.
 //
 // Lookup of the library: a name with a '/' as it is; otherwise the working
-// directory, then the installed data directory (share/velorin).
+// directory, then share/velorin of the installation the program runs from
+// (bin/../share/velorin), then the configured data directory.
 #pragma once
 #include "pmwin.h"
 

@@ -48,6 +48,12 @@ HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" "$tmp/prefix/bin/velorin-start" \
 grep -q '<svg' "$tmp/clock.svg" || fail "no SVG written"
 grep -q 'width="900' "$tmp/clock.svg" || fail "the snapshot is not 900 pels wide"
 
+# Run directly in a directory of its own, the clock finds the installed help.
+mkdir "$tmp/plain"
+(cd "$tmp/plain" && "$tmp/prefix/bin/velorin" --snapshot "$tmp/plain/s.png" 2>"$tmp/plain.err") ||
+  fail "velorin --snapshot in a bare directory"
+grep -q "Help Not Available" "$tmp/plain.err" && fail "the installed help library was not found"
+
 desktop-file-validate "$tmp/prefix/share/applications/velorin.desktop" >"$tmp/dfv" 2>&1 ||
   fail "desktop-file-validate: $(cat "$tmp/dfv")"
 [ -s "$tmp/dfv" ] && fail "desktop-file-validate says: $(cat "$tmp/dfv")"
