@@ -19,6 +19,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "x11"))
+import xvfb as xserver  # noqa: E402
+
 YELLOW, DARK_BLUE, BLACK, WINDOW = 0xFFFF00, 0x000080, 0x000000, 0xF8F8F8
 BOX_CENTRE = (0.73, 1 - 55 / 120)  # fractions of width and of height from the top
 BOX_INSIDE = (0.525, 1 - 55 / 120)  # 5 units in from the box's left edge
@@ -93,7 +96,8 @@ def headless(demo, tmp):
     check(r.returncode == 0 and "<svg" in svg, "an SVG snapshot is written")
 
 
-def free_display():
+def unused_display():
+    """A display number no X server answers on."""
     n = 70
     while os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
         n += 1
@@ -101,15 +105,9 @@ def free_display():
 
 
 def start_xvfb():
-    n = free_display()
-    xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1280x1024x24", "-dpi", "96",
-                             "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    for _ in range(100):
-        if subprocess.run(["xdpyinfo", "-display", ":%d" % n], capture_output=True).returncode == 0:
-            return xvfb, ":%d" % n
-        time.sleep(0.1)
-    xvfb.kill()
-    raise RuntimeError("Xvfb did not start")
+    """A private X server on a display Xvfb picks itself: (process, ":N")."""
+    x = xserver.Xvfb().__enter__()
+    return x.proc, x.display
 
 
 def find_window(display, timeout=10, name="PM Demo"):
@@ -231,7 +229,7 @@ def xvfb(demo, tmp):
         stop(server)
 
     # No display at all.
-    env = dict(os.environ, DISPLAY=":%d" % free_display())
+    env = dict(os.environ, DISPLAY=":%d" % unused_display())
     env.pop("WAYLAND_DISPLAY", None)
     r = run([demo], env=env, timeout=20)
     check(r.returncode == 1 and "cannot open the display" in r.stderr,
