@@ -176,8 +176,7 @@ def main():
                 clock.wait()
                 check(False, "display lost", "the clock did not end")
         finally:
-            x.proc = None if x.proc.poll() is not None else x.proc
-            x.__exit__(None, None, None)
+            x.__exit__(None, None, None)  # also the files the killed server left
     finally:
         shutil.rmtree(root, ignore_errors=True)
 

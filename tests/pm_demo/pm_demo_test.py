@@ -214,6 +214,7 @@ def xvfb(demo, tmp):
         check(find_window(disp) != 0, "a second run shows its window")
         server.kill()
         server.wait()
+        xserver.forget_display(disp)
         try:
             out, err = demo_proc.communicate(timeout=10)
         except subprocess.TimeoutExpired:

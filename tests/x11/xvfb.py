@@ -40,6 +40,18 @@ class Xvfb:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait()
+        if self.display:
+            forget_display(self.display)
+
+
+def forget_display(display):
+    """Removes the lock and socket files a killed X server left behind."""
+    n = display.lstrip(":")
+    for path in (f"/tmp/.X{n}-lock", f"/tmp/.X11-unix/X{n}"):
+        try:
+            os.unlink(path)
+        except FileNotFoundError:
+            pass
 
 
 def find_window(display, title, timeout=15.0):
