@@ -84,11 +84,14 @@ void PsInitState(PresentationSpace *ps, PsTarget target, cairo_surface_t *surfac
 
 } // namespace gpi
 
-HPS PsCreateImage(LONG width, LONG height, LONG pelsPerMetreX, LONG pelsPerMetreY) {
-  if (!SizeOk(width, height, pelsPerMetreX, pelsPerMetreY)) return nullptr;
-  cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+namespace {
+
+// A presentation space owning surface (a new image or SVG surface), erased
+// to its background; on failure the surface is released.
+HPS PsOverSurface(PsTarget target, cairo_surface_t *surface, LONG width, LONG height,
+                  LONG pelsPerMetreX, LONG pelsPerMetreY) {
   cairo_t *cr = cairo_create(surface);
-  HPS hps = MakePs(PsTarget::kImage, surface, cr, width, height, pelsPerMetreX, pelsPerMetreY);
+  HPS hps = MakePs(target, surface, cr, width, height, pelsPerMetreX, pelsPerMetreY);
   cairo_destroy(cr);
   if (!hps) {
     cairo_surface_destroy(surface);
@@ -96,6 +99,14 @@ HPS PsCreateImage(LONG width, LONG height, LONG pelsPerMetreX, LONG pelsPerMetre
   }
   GpiErase(hps);
   return hps;
+}
+
+} // namespace
+
+HPS PsCreateImage(LONG width, LONG height, LONG pelsPerMetreX, LONG pelsPerMetreY) {
+  if (!SizeOk(width, height, pelsPerMetreX, pelsPerMetreY)) return nullptr;
+  cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  return PsOverSurface(PsTarget::kImage, surface, width, height, pelsPerMetreX, pelsPerMetreY);
 }
 
 HPS PsCreateSvg(const char *path, LONG width, LONG height, LONG pelsPerMetreX,
@@ -108,15 +119,7 @@ HPS PsCreateSvg(const char *path, LONG width, LONG height, LONG pelsPerMetreX,
   }
   // One pel one SVG px, so viewers show the drawing at its pel size.
   cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
-  cairo_t *cr = cairo_create(surface);
-  HPS hps = MakePs(PsTarget::kSvg, surface, cr, width, height, pelsPerMetreX, pelsPerMetreY);
-  cairo_destroy(cr);
-  if (!hps) {
-    cairo_surface_destroy(surface);
-    return nullptr;
-  }
-  GpiErase(hps);
-  return hps;
+  return PsOverSurface(PsTarget::kSvg, surface, width, height, pelsPerMetreX, pelsPerMetreY);
 }
 
 HPS PsCreateForCairo(cairo_t *cr, LONG width, LONG height, LONG pelsPerMetreX,

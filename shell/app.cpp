@@ -135,12 +135,7 @@ MRESULT GpfWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, PFNGPFDISPAT
   if (!pgp) return GpfDefWindowProc(hwnd, msg, mp1, mp2);
 
   // The outer message's fields, for a message sent while this one is handled.
-  const USHORT saveMsg = pgp->msg;
-  const MPARAM saveMp1 = pgp->mp1, saveMp2 = pgp->mp2;
-  const MRESULT saveResult = pgp->mresult;
-  const USHORT saveCommand = pgp->Command, saveNotify = pgp->Notify;
-  const HWND saveControl = pgp->hwndControl;
-  const LONG saveComponent = pgp->VsComponentId;
+  const GPFPARMS saved = *pgp;
 
   pgp->hwnd = hwnd;
   pgp->msg = static_cast<USHORT>(msg);
@@ -154,14 +149,14 @@ MRESULT GpfWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, PFNGPFDISPAT
 
   // After WM_DESTROY the record is gone.
   if (auto *still = static_cast<PGPFPARMS>(WinQueryWindowPtr(hwnd, QWL_USER))) {
-    still->msg = saveMsg;
-    still->mp1 = saveMp1;
-    still->mp2 = saveMp2;
-    still->mresult = saveResult;
-    still->Command = saveCommand;
-    still->Notify = saveNotify;
-    still->hwndControl = saveControl;
-    still->VsComponentId = saveComponent;
+    still->msg = saved.msg;
+    still->mp1 = saved.mp1;
+    still->mp2 = saved.mp2;
+    still->mresult = saved.mresult;
+    still->Command = saved.Command;
+    still->Notify = saved.Notify;
+    still->hwndControl = saved.hwndControl;
+    still->VsComponentId = saved.VsComponentId;
   }
   return result;
 }
