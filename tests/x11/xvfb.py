@@ -11,11 +11,14 @@ class Xvfb:
         self.display = None
 
     def __enter__(self):
-        # Xvfb picks a free display itself and writes its number to a pipe.
+        # Xvfb picks a free display itself and writes its number to a pipe;
+        # -noreset keeps it answering while the last client goes and the
+        # next one comes.
         rfd, wfd = os.pipe()
         self.proc = subprocess.Popen(
             ["Xvfb", "-displayfd", str(wfd), "-screen", "0",
-             f"{self.size[0]}x{self.size[1]}x24", "-dpi", "96", "-nolisten", "tcp"],
+             f"{self.size[0]}x{self.size[1]}x24", "-dpi", "96", "-nolisten", "tcp",
+             "-noreset"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(wfd,))
         os.close(wfd)
         number = b""
