@@ -1,10 +1,8 @@
 # Fault injection against the real clock, as a table of cases.
-if(TARGET velorin AND TARGET cubiprep AND DEFINED VELORIN_TABLE_LBR)
-  add_test(NAME velorin_fault_table
-           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/clock_faults/velorin_faults_test.py
-                   --velorin $<TARGET_FILE:velorin> --cubiprep $<TARGET_FILE:cubiprep>
-                   --table ${VELORIN_TABLE_LBR}
-                   --help-library ${CMAKE_SOURCE_DIR}/shell/data/Velorin.Hlp)
-  set_tests_properties(velorin_fault_table PROPERTIES TIMEOUT 300 PASS_REGULAR_EXPRESSION "PASS"
-                       RESOURCE_LOCK xserver)
-endif()
+add_test(NAME velorin_fault_table
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/clock_faults/velorin_faults_test.py
+                 --velorin $<TARGET_FILE:velorin> --cubiprep $<TARGET_FILE:cubiprep>
+                 --table ${VELORIN_TABLE_LBR}
+                 --help-library ${CMAKE_SOURCE_DIR}/shell/data/Velorin.Hlp)
+set_tests_properties(velorin_fault_table PROPERTIES TIMEOUT 300 PASS_REGULAR_EXPRESSION "PASS"
+                     RESOURCE_LOCK xserver)

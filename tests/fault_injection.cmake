@@ -2,15 +2,10 @@
 # and Velorin.Dat, dates at and past the table's ends, and a read-only or
 # full working directory (small file systems of the test's own; skipped
 # where mounting is not permitted).
-if(TARGET cubiprep AND TARGET cubiprep_test_process)
-  add_executable(cubiprep_fault_tests ${CMAKE_CURRENT_LIST_DIR}/faults/cubiprep_faults_test.cpp)
-  target_link_libraries(cubiprep_fault_tests PRIVATE cubic cubiprep_test_process GTest::gtest_main)
-  target_compile_definitions(cubiprep_fault_tests PRIVATE
-    CUBIPREP_BINARY="$<TARGET_FILE:cubiprep>"
-    CUBIPREP_TABLE_LBR="${VELORIN_TABLE_LBR}")
-  add_dependencies(cubiprep_fault_tests cubiprep)
-  if(TARGET table_lbr)
-    add_dependencies(cubiprep_fault_tests table_lbr)
-  endif()
-  gtest_discover_tests(cubiprep_fault_tests)
-endif()
+add_executable(cubiprep_fault_tests ${CMAKE_CURRENT_LIST_DIR}/faults/cubiprep_faults_test.cpp)
+target_link_libraries(cubiprep_fault_tests PRIVATE cubic cubiprep_test_process GTest::gtest_main)
+target_compile_definitions(cubiprep_fault_tests PRIVATE
+  CUBIPREP_BINARY="$<TARGET_FILE:cubiprep>"
+  CUBIPREP_TABLE_LBR="${VELORIN_TABLE_LBR}")
+add_dependencies(cubiprep_fault_tests cubiprep table_lbr)
+gtest_discover_tests(cubiprep_fault_tests)

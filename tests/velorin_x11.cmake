@@ -1,10 +1,8 @@
 # The real clock in a real window under a private X server.
-if(TARGET velorin AND TARGET cubiprep AND DEFINED VELORIN_TABLE_LBR)
-  add_test(NAME velorin_x11_window
-           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/x11/velorin_window_test.py
-                   --velorin $<TARGET_FILE:velorin> --cubiprep $<TARGET_FILE:cubiprep>
-                   --table ${VELORIN_TABLE_LBR}
-                   --help-library ${CMAKE_SOURCE_DIR}/shell/data/Velorin.Hlp)
-  set_tests_properties(velorin_x11_window PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "PASS"
-                       RESOURCE_LOCK xserver)
-endif()
+add_test(NAME velorin_x11_window
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/x11/velorin_window_test.py
+                 --velorin $<TARGET_FILE:velorin> --cubiprep $<TARGET_FILE:cubiprep>
+                 --table ${VELORIN_TABLE_LBR}
+                 --help-library ${CMAKE_SOURCE_DIR}/shell/data/Velorin.Hlp)
+set_tests_properties(velorin_x11_window PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "PASS"
+                     RESOURCE_LOCK xserver)

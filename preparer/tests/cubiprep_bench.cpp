@@ -10,10 +10,6 @@
 
 #include "process_run.h"
 
-#ifndef CUBIPREP_TABLE_LBR
-#define CUBIPREP_TABLE_LBR ""
-#endif
-
 namespace {
 
 const std::string kBinary = CUBIPREP_BINARY;

@@ -23,10 +23,6 @@
 #include "terr.h"
 #include "theories.h"
 
-#ifndef CUBIPREP_TABLE_LBR
-#define CUBIPREP_TABLE_LBR ""
-#endif
-
 namespace fs = std::filesystem;
 
 namespace {

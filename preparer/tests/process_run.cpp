@@ -18,10 +18,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#ifndef LIBFAKETIME
-#define LIBFAKETIME ""
-#endif
-
 bool HaveFakeTime() { return LIBFAKETIME[0] != '\0'; }
 
 ProcessResult RunProgram(const std::string &program,

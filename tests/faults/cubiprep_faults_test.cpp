@@ -29,10 +29,6 @@
 #include "cubic_record.h"
 #include "process_run.h"
 
-#ifndef CUBIPREP_TABLE_LBR
-#define CUBIPREP_TABLE_LBR ""
-#endif
-
 namespace fs = std::filesystem;
 
 namespace {

@@ -140,8 +140,6 @@ TEST_F(RenderedWheel, TextAlignmentIsTheSameAfterwards) {
 
 // ---- The command-line tool --------------------------------------------------------
 
-#ifdef WHEEL_RENDER
-
 // A temporary directory, removed with everything in it.
 class ToolRun : public ::testing::Test {
 protected:
@@ -274,7 +272,5 @@ TEST_F(ToolRun, UnwritableOutputFails) {
   EXPECT_EQ(Run("-o '" + dir_ + "/taken.png'"), 1);
   EXPECT_NE(err_.find("cannot write"), std::string::npos) << err_;
 }
-
-#endif // WHEEL_RENDER
 
 } // namespace
