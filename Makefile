@@ -1,5 +1,6 @@
-# Front door over CMake. `make run` builds, installs into the build tree and
-# starts the clock; `make test` builds and runs every test.
+# Front door over CMake. `make run` builds the programs alone, quietly,
+# installs them into the build tree and starts the clock; `make test` builds
+# everything and runs every test.
 #   make test SANITIZE=1   the same under AddressSanitizer and UBSan
 #   make install PREFIX=/some/where
 
@@ -42,8 +43,10 @@ bench: build
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-run: build
-	scripts/run-clock $(BUILD)
+run:
+	@scripts/install-deps build
+	@scripts/build-quietly $(BUILD) $(JOBS) $(CMAKE_FLAGS)
+	@scripts/run-clock $(BUILD)
 
 FUZZ_SECONDS ?= 60
 fuzz:
