@@ -1,7 +1,7 @@
 // Proportional resizing of a window's children and the dialog keys.
 //
-// Supported: GpfAdjustControlSize (with the 1000 x 1000 reference for sizes
-// that are not meaningful), GpfSetTabulation (Tab, Backtab and the arrow
+// Supported: GpfAdjustControlSize (each place computed from the child's
+// basis, with the 1000 x 1000 reference for sizes that are not meaningful), GpfSetTabulation (Tab, Backtab and the arrow
 // keys among WS_TABSTOP children).
 #include <algorithm>
 
@@ -29,15 +29,49 @@ LONG ScaleRound(LONG v, LONG num, LONG den) {
   return static_cast<LONG>(p < 0 ? -q : q);
 }
 
-void ScaleChildren(Window *w, Size from, Size to) {
-  const HWND h = w->hwnd;
-  for (HWND ch : std::vector<HWND>(w->children)) {
-    Window *c = W(ch);
+using Rect = KitLayout::Rect;
+
+Rect PlaceOf(const Window *c) { return {c->x, c->y, c->cx, c->cy}; }
+
+// A child's place at a window size: its basis scaled by the ratio of the
+// sizes, each value rounded once.
+Rect Scaled(const KitLayout::Child &k, Size to) {
+  return {ScaleRound(k.basis.x, to.cx, k.basisCx), ScaleRound(k.basis.y, to.cy, k.basisCy),
+          ScaleRound(k.basis.cx, to.cx, k.basisCx), ScaleRound(k.basis.cy, to.cy, k.basisCy)};
+}
+
+// Brings the layout up to date with w's children, which stand at size `at`:
+// a child the kit has not placed, or that was moved since, takes its
+// present place as its basis; children that are gone are forgotten.
+void Learn(const Window *w, KitLayout *layout, Size at) {
+  std::map<HWND, KitLayout::Child> known;
+  for (HWND ch : w->children) {
+    const Window *c = W(ch);
     if (!c) continue;
-    SetPos(c, 0, ScaleRound(c->x, to.cx, from.cx), ScaleRound(c->y, to.cy, from.cy),
-           ScaleRound(c->cx, to.cx, from.cx), ScaleRound(c->cy, to.cy, from.cy),
-           SWP_MOVE | SWP_SIZE);
-    if (!(w = W(h))) return;
+    const Rect now = PlaceOf(c);
+    const auto it = layout->children.find(ch);
+    if (it != layout->children.end() && it->second.placed == now)
+      known[ch] = it->second;
+    else
+      known[ch] = KitLayout::Child{now, at.cx, at.cy, now};
+  }
+  layout->children = std::move(known);
+}
+
+// Places every known child of hwnd for the window size `to`.
+void PlaceChildren(HWND hwnd, Size to) {
+  const Window *w = W(hwnd);
+  if (!w) return;
+  for (HWND ch : std::vector<HWND>(w->children)) {
+    auto layout = Kit().layouts.find(hwnd);
+    if (layout == Kit().layouts.end()) return;
+    const auto k = layout->second.children.find(ch);
+    Window *c = W(ch);
+    if (!c || k == layout->second.children.end()) continue;
+    const Rect r = Scaled(k->second, to);
+    k->second.placed = r;
+    SetPos(c, 0, r.x, r.y, r.cx, r.cy, SWP_MOVE | SWP_SIZE);
+    if (!W(hwnd)) return;
   }
 }
 
@@ -58,27 +92,19 @@ BOOL GpfAdjustControlSize(HWND hwnd, MPARAM mpOld, MPARAM mpNew) {
   KitLayout &layout = Kit().layouts[hwnd];
   if (!Meaningful(to)) {
     if (Meaningful(from) && !layout.atReference) {
-      layout.kept.clear();
-      for (HWND ch : w->children)
-        if (const Window *c = W(ch)) layout.kept.push_back({ch, c->x, c->y, c->cx, c->cy});
-      layout.keptCx = static_cast<SHORT>(from.cx);
-      layout.keptCy = static_cast<SHORT>(from.cy);
+      Learn(w, &layout, from);
       layout.atReference = true;
-      ScaleChildren(w, from, reference);
+      PlaceChildren(hwnd, reference);
     }
   } else if (layout.atReference) {
+    Learn(w, &layout, reference);
     layout.atReference = false;
-    if (to.cx == layout.keptCx && to.cy == layout.keptCy) {
-      const std::vector<KitLayout::Kept> kept = std::move(layout.kept);
-      for (const KitLayout::Kept &k : kept)
-        if (Window *c = W(k.hwnd); c && c->parent == hwnd)
-          SetPos(c, 0, k.x, k.y, k.cx, k.cy, SWP_MOVE | SWP_SIZE);
-    } else {
-      layout.kept.clear();
-      ScaleChildren(w, reference, to);
-    }
-  } else if (Meaningful(from) && (from.cx != to.cx || from.cy != to.cy)) {
-    ScaleChildren(w, from, to);
+    PlaceChildren(hwnd, to);
+  } else if (Meaningful(from)) {
+    Learn(w, &layout, from);
+    if (from.cx != to.cx || from.cy != to.cy) PlaceChildren(hwnd, to);
+  } else {
+    Learn(w, &layout, to); // a first sizing: the children stand where they belong
   }
   if ((w = W(hwnd))) Invalidate(w, nullptr, true);
   return kTrue;

@@ -8,16 +8,23 @@
 
 namespace pm {
 
-// What GpfAdjustControlSize remembers of a window while its children stand
-// at the reference size.
+// What GpfAdjustControlSize remembers of a window: for each child the place
+// it had at a known size of the window (its basis, normally the template's
+// layout at the template's size), from which every later place is computed
+// and rounded once, and the place the kit last gave it (so that a child the
+// program moved itself gets a new basis).
 struct KitLayout {
-  bool atReference = false;
-  SHORT keptCx = 0, keptCy = 0; // the size left for the reference (pels)
-  struct Kept {
-    HWND hwnd;
-    LONG x, y, cx, cy; // the child's place before (pels)
+  struct Rect {
+    LONG x, y, cx, cy; // pels
+    bool operator==(const Rect &) const = default;
   };
-  std::vector<Kept> kept;
+  struct Child {
+    Rect basis;
+    LONG basisCx, basisCy; // the window's size for basis (pels)
+    Rect placed;
+  };
+  bool atReference = false; // children stand at the 1000 x 1000 reference
+  std::map<HWND, Child> children;
 };
 
 struct KitState {

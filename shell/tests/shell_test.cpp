@@ -257,6 +257,50 @@ TEST_F(Shell, PrintShowsWhatTheWindowShows) {
   EXPECT_EQ(values, window);
 }
 
+// The place of every child of the main window's client, in z-order.
+std::vector<std::vector<LONG>> MainLayout() {
+  std::vector<std::vector<LONG>> places;
+  for (HWND h = WinQueryWindow(hwndMainWindow, QW_TOP); h; h = WinQueryWindow(h, QW_NEXT)) {
+    SWP swp{};
+    WinQueryWindowPos(h, &swp);
+    places.push_back({static_cast<LONG>(WinQueryWindowUShort(h, QWS_ID)), swp.x, swp.y, swp.cx,
+                      swp.cy});
+  }
+  return places;
+}
+
+std::string ReadFile(const char *name) {
+  std::string bytes;
+  if (std::FILE *f = std::fopen(name, "rb")) {
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+TEST_F(Shell, ADragOfTheBorderAndBackGivesTheFirstWindowPelForPel) {
+  Start();
+  PmHeadlessAdvance(4000);
+  Drain();
+  SWP first{};
+  WinQueryWindowPos(hwndFrameMainWindow, &first);
+  const auto layout = MainLayout();
+  ASSERT_EQ(layout.size(), 39u) << "38 controls and the wheel window";
+  ASSERT_TRUE(PmSnapshotFrame(hwndFrameMainWindow, "first.png"));
+  // Thirty small steps inwards, a tiny size, a minimize, and back.
+  for (LONG i = 1; i <= 30; ++i)
+    PmHeadlessResize(hwndFrameMainWindow, first.cx - 5 * i, first.cy - 3 * i);
+  PmHeadlessResize(hwndFrameMainWindow, 80, 40);
+  PmHeadlessMinimize(hwndFrameMainWindow);
+  PmHeadlessRestore(hwndFrameMainWindow);
+  PmHeadlessResize(hwndFrameMainWindow, first.cx, first.cy);
+  Drain();
+  EXPECT_EQ(MainLayout(), layout);
+  ASSERT_TRUE(PmSnapshotFrame(hwndFrameMainWindow, "again.png"));
+  EXPECT_TRUE(ReadFile("first.png") == ReadFile("again.png")) << "the pictures differ";
+}
+
 TEST_F(Shell, MainTemplateHasEveryControl) {
   Start();
   const struct {

@@ -107,14 +107,18 @@ HWND GpfCreateTemplate(ULONG idTemplate, HMODULE hmod, HWND hwndParent, HWND hwn
 // The kit forgets the window (its layout memory); kTrue.
 BOOL GpfDestroyTemplate(HWND hwnd);
 
-// Moves and resizes every child of hwnd in proportion to the size change
-// mpOld -> mpNew (WM_SIZE's parameters): x and cx by new cx / old cx, y and
-// cy by new cy / old cy, each rounded to the nearest pel; then invalidates
-// hwnd with its children. Sizes below 8 pels on a side are not meaningful: a
-// change to one (minimizing) scales the children to the reference size
-// 1000 x 1000 and remembers their layout; a change from one after that
-// scales back from the reference, or returns the remembered layout exactly
-// when the size is the one left; a first sizing from nothing scales nothing.
+// Moves and resizes every child of hwnd in proportion to the window's size
+// (WM_SIZE's parameters mpOld -> mpNew): x and cx by new cx / basis cx, y and
+// cy by new cy / basis cy, from each child's basis, the place it had at the
+// window's first meaningful size (for a template, the template's layout),
+// each value rounded once to the nearest pel; then invalidates hwnd with its
+// children. So a window brought to a size by any sequence of changes looks
+// as one sized there directly, and its first size gives back its first
+// layout. A child the program moved or created meanwhile takes its new
+// place at the old size as its basis. Sizes below 8 pels on a side are not
+// meaningful: a change to one (minimizing) places the children for the
+// reference size 1000 x 1000, a change from one after that places them for
+// the new size; a first sizing from nothing moves nothing.
 BOOL GpfAdjustControlSize(HWND hwnd, MPARAM mpOld, MPARAM mpNew);
 // Dialog keys for WM_CHAR: Tab and Backtab (and the arrow keys) move the
 // focus to the next or previous WS_TABSTOP child of hwnd. Returns kTrue

@@ -1,6 +1,7 @@
 // Proportional resizing: the desktop resizing a frame whose client hands
-// WM_SIZE to GpfAdjustControlSize; minimize and restore through the
-// 1000 x 1000 reference; rounding; sizes that are not meaningful; the
+// WM_SIZE to GpfAdjustControlSize; any sequence of sizes ending as one
+// change there; minimize and restore through the 1000 x 1000 reference;
+// rounding; children the program moves; sizes that are not meaningful; the
 // dialog keys.
 #include "win_test_support.h"
 
@@ -35,17 +36,22 @@ protected:
   void SetUp() override {
     Headless::SetUp();
     ASSERT_TRUE(WinRegisterClass(hab, "Adjusting", AdjustingProc, 0, 16));
-    frame = Frame(200, 120, "Adjusting", &client);
-    // Two controls and a child frame with a border and its own client.
-    a = Child(client, 16, 100, 80, 10, 1);
-    b = Child(client, 9, 3, 41, 7, 2);
-    ULONG fcf = 0;
-    inner = WinCreateWindow(client, WC_FRAME, "", WS_VISIBLE | FS_BORDER, 100, 10, 90, 100, client,
-                            HWND_TOP, 3, &fcf, nullptr);
-    innerClient = WinCreateWindow(inner, "Recording", "", WS_VISIBLE, 0, 0, 0, 0, inner, HWND_TOP,
-                                  FID_CLIENT, nullptr, nullptr);
+    frame = Build(&client, &a, &b, &inner, &innerClient);
     Pump();
     Log().clear();
+  }
+  // A 200 x 120 frame whose client holds two controls and a child frame
+  // with a border and its own client.
+  HWND Build(HWND *cl, HWND *ca, HWND *cb, HWND *fi, HWND *ci) {
+    const HWND f = Frame(200, 120, "Adjusting", cl);
+    *ca = Child(*cl, 16, 100, 80, 10, 1);
+    *cb = Child(*cl, 9, 3, 41, 7, 2);
+    ULONG fcf = 0;
+    *fi = WinCreateWindow(*cl, WC_FRAME, "", WS_VISIBLE | FS_BORDER, 100, 10, 90, 100, *cl,
+                          HWND_TOP, 3, &fcf, nullptr);
+    *ci = WinCreateWindow(*fi, "Recording", "", WS_VISIBLE, 0, 0, 0, 0, *fi, HWND_TOP, FID_CLIENT,
+                          nullptr, nullptr);
+    return f;
   }
   HWND Child(HWND parent, LONG x, LONG y, LONG cx, LONG cy, ULONG id) {
     return WinCreateWindow(parent, "Recording", "", WS_VISIBLE, x, y, cx, cy, parent, HWND_TOP, id,
@@ -67,6 +73,71 @@ TEST_F(Adjust, DoublingTheWidthDoublesXAndWidth) {
   EXPECT_EQ(Find(WM_SIZE, innerClient)[0].mp2, MPFROM2SHORT(178, 98));
   EXPECT_FALSE(Find(WM_PAINT, client).empty()) << "the client is repainted";
   EXPECT_FALSE(Find(WM_PAINT, a).empty()) << "and its children";
+}
+
+TEST_F(Adjust, AnySequenceOfSizesEndsAsOneChangeThere) {
+  const Place original[] = {PlaceOf(a), PlaceOf(b), PlaceOf(inner), PlaceOf(innerClient)};
+  struct Step {
+    LONG cx, cy; // 0 x 0: minimize, then restore
+  };
+  // A border dragged in small steps (each rounding loses a little), a
+  // tiny size, a minimized window resized meanwhile, and growing again.
+  std::vector<Step> drag;
+  for (LONG i = 1; i <= 30; ++i) drag.push_back({200 - 3 * i, 120 - 2 * i});
+  const struct Case {
+    const char *what;
+    std::vector<Step> steps;
+    LONG cx, cy; // the size reached last
+  } cases[] = {
+      {"30 small shrinks and back", drag, 200, 120},
+      {"80 x 40 and back", {{80, 40}}, 200, 120},
+      {"a few pels high and back", {{150, 9}, {9, 150}}, 200, 120},
+      {"shrinks, minimized, then larger", {{173, 97}, {0, 0}, {151, 83}}, 317, 203},
+      {"growing in odd steps", {{201, 121}, {233, 157}, {299, 131}, {401, 119}}, 517, 263},
+  };
+  for (const Case &c : cases) {
+    for (const Step &s : c.steps) {
+      if (s.cx == 0) {
+        PmHeadlessMinimize(frame);
+        PmHeadlessRestore(frame);
+      } else {
+        PmHeadlessResize(frame, s.cx, s.cy);
+      }
+      Pump();
+    }
+    PmHeadlessResize(frame, c.cx, c.cy);
+    Pump();
+    // The same frame made anew and sized there at once.
+    HWND cl, ca, cb, fi, ci;
+    const HWND twin = Build(&cl, &ca, &cb, &fi, &ci);
+    Pump();
+    PmHeadlessResize(twin, c.cx, c.cy);
+    Pump();
+    EXPECT_EQ(PlaceOf(a), PlaceOf(ca)) << c.what;
+    EXPECT_EQ(PlaceOf(b), PlaceOf(cb)) << c.what;
+    EXPECT_EQ(PlaceOf(inner), PlaceOf(fi)) << c.what;
+    EXPECT_EQ(PlaceOf(innerClient), PlaceOf(ci)) << c.what;
+    WinDestroyWindow(twin);
+    PmHeadlessResize(frame, 200, 120);
+    Pump();
+    EXPECT_EQ(PlaceOf(a), original[0]) << c.what << ": the first size gives the first layout";
+    EXPECT_EQ(PlaceOf(b), original[1]) << c.what;
+    EXPECT_EQ(PlaceOf(inner), original[2]) << c.what;
+    EXPECT_EQ(PlaceOf(innerClient), original[3]) << c.what;
+  }
+}
+
+TEST_F(Adjust, AChildMovedByTheProgramScalesFromItsNewPlace) {
+  PmHeadlessResize(frame, 100, 60);
+  Pump();
+  WinSetWindowPos(a, 0, 10, 20, 30, 8, SWP_MOVE | SWP_SIZE);
+  const HWND late = Child(client, 50, 30, 25, 5, 4); // made at 100 x 60
+  PmHeadlessResize(frame, 300, 240);
+  Pump();
+  EXPECT_EQ(PlaceOf(a), (Place{30, 80, 90, 32}));
+  EXPECT_EQ(PlaceOf(late), (Place{150, 120, 75, 20}));
+  // b from its first place 9, 3, 41 x 7 at 200 x 120: 13.5, 6, 61.5 x 14.
+  EXPECT_EQ(PlaceOf(b), (Place{14, 6, 62, 14})) << "the others keep their first places";
 }
 
 TEST_F(Adjust, MinimizeAndRestoreGiveBackTheLayout) {
