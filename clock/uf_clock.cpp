@@ -10,6 +10,7 @@ TimeData timeData;
 ChartPositions chartPositions;
 CubicRecord cubicRecord;
 BYTE PlanetCounter;
+ClockMode clockMode;
 
 namespace {
 
@@ -47,12 +48,19 @@ void WarnAboutInputs(CubicFileState cubic, const DATETIME &now) {
 
   // The semi-arcs exist only where |tan(latitude) tan(obliquity)| <= 1.
   const double jd = MeeusJD(now.year, now.month, now.day, 0.0);
-  const double t = (jd - 2415020.0) / 36525.0;
-  const double obliquity = (23.45229444 - 0.0130125 * t) * kRadPerDeg;
-  if (std::fabs(std::tan(terrData.Latitude) * std::tan(obliquity)) > 1.0) {
-    std::fprintf(stderr, "velorin: the site lies inside a polar circle, where the semi-arc "
-                         "cusps of houses 11, 12, 2 and 3 are not defined; they are shown "
-                         "as near as they come.\n");
+  const double obliquity = MeanObliquity((jd - 2415020.0) / 36525.0);
+  if (std::fabs(std::tan(terrData.Latitude) * std::tan(obliquity)) > 1.0 &&
+      !HouseSystemDefinedAtPoles(clockMode.houses)) {
+    char defined[96] = "";
+    for (short system = 0; system < 6; ++system) {
+      if (!HouseSystemDefinedAtPoles(system)) continue;
+      if (defined[0]) std::strncat(defined, ", ", sizeof defined - std::strlen(defined) - 1);
+      std::strncat(defined, HouseSystemName(system), sizeof defined - std::strlen(defined) - 1);
+    }
+    std::fprintf(stderr, "velorin: the site lies inside a polar circle, where the %s cusps of "
+                         "houses 11, 12, 2 and 3 are not defined; they are shown as near as they "
+                         "come. The %s systems are defined there: choose one with --houses NAME.\n",
+                 HouseSystemName(clockMode.houses), defined);
   }
 }
 
@@ -85,8 +93,8 @@ void UfComputeClock(const DATETIME *now, bool withBodies, ClockTexts *texts) {
   // day for the cubics.
   const double u = h + timeData.TimeZone + m / 60.0 + s / 3600.0;
   const double t = (u - timeData.TimeZone) / 24.0;
-  CalcPlanets(static_cast<short>(now->month), static_cast<short>(now->day),
-              static_cast<short>(now->year), u, &terrData, &timeData);
+  timeData.JD = MeeusJD(now->year, now->month, now->day, u);
+  ClockChart(&terrData, &timeData, clockMode.houses, nullptr);
 
   FormatSidTime(texts->sidTime, sizeof texts->sidTime, terrData.Ramc);
   std::snprintf(texts->mc, sizeof texts->mc, "%s", ZodStr(terrData.Mc));

@@ -33,6 +33,15 @@ extern ChartPositions chartPositions; // arc-seconds for the wheel
 extern CubicRecord cubicRecord;       // the day's cubics, read at start
 extern BYTE PlanetCounter;            // 0 .. 29; bodies on the call that finds 1
 
+// How the clock reckons its chart; the shell sets it from the command line
+// before UfInitVelorin.
+struct ClockMode {
+  short houses = kSemiArc; // house system of cusps 11, 12, 2 and 3
+  bool precise = false;    // apparent sidereal time, true obliquity,
+                           // converged semi-arcs
+};
+extern ClockMode clockMode;
+
 // The wheel window's client, owned by the shell; 0 while it does not exist.
 extern HWND hwndWndWheel;
 
@@ -49,7 +58,8 @@ struct ClockTexts {
 // ChartPositions cleared, Cubic.Eph read. Says on standard error, one line
 // each, when Cubic.Eph is missing, incomplete or not today's, when the
 // site's time zone differs from the system's offset from Universal Time,
-// and when the site lies inside a polar circle.
+// and when the site lies inside a polar circle where the chosen house system
+// has no cusps (naming the systems that have).
 void UfInitVelorin();
 // Starts and stops timer 1 (4000 ms) of the record's window.
 void UfStartTimer(PGPFPARMS pgp);

@@ -54,15 +54,29 @@ void FindAsc(TerrData *terr, short system) {
   }
 }
 
-void ChartAngles(TerrData *terr, TimeData *time, short system) {
-  terr->Obliquity = (23.45229444 - 0.0130125 * time->T) * kRadPerDeg;
+namespace {
+
+// Steps of a chart after the obliquity: its tangent product, Mc, Asc by
+// the house system ascSystem, and the four cusps (converged semi-arcs when
+// converge is set).
+void AnglesForObliquity(TerrData *terr, short system, short ascSystem, bool converge) {
   terr->TanLatTanObl = std::tan(terr->Latitude) * std::tan(terr->Obliquity);
   terr->Mc = EcLong(terr->Ramc, terr);
-  FindAsc(terr, system);
-  terr->Cusp11 = FindHouse(terr, system, 11);
-  terr->Cusp12 = FindHouse(terr, system, 12);
-  terr->Cusp2 = FindHouse(terr, system, 2);
-  terr->Cusp3 = FindHouse(terr, system, 3);
+  FindAsc(terr, ascSystem);
+  const short cusps[4] = {11, 12, 2, 3};
+  double *const out[4] = {&terr->Cusp11, &terr->Cusp12, &terr->Cusp2, &terr->Cusp3};
+  for (int i = 0; i < 4; ++i)
+    *out[i] = (converge && system == kSemiArc) ? SemiArcCusp(cusps[i], terr)
+                                               : FindHouse(terr, system, cusps[i]);
+}
+
+} // namespace
+
+double MeanObliquity(double t) { return (23.45229444 - 0.0130125 * t) * kRadPerDeg; }
+
+void ChartAngles(TerrData *terr, TimeData *time, short system) {
+  terr->Obliquity = MeanObliquity(time->T);
+  AnglesForObliquity(terr, system, system, false);
 }
 
 short CalcPlanets(short month, short day, short year, double hours,
@@ -71,4 +85,35 @@ short CalcPlanets(short month, short day, short year, double hours,
   FindTerrData(terr, time);
   ChartAngles(terr, time, kSemiArc);
   return 1;
+}
+
+double ApparentGst(double jd, const NutationData *nutation) {
+  // Earth rotation angle (turns), its whole days apart from the fraction
+  // so that the large product keeps its digits.
+  const double du = jd - 2451545.0;
+  const double era = 0.7790572732640 + 0.00273781191135448 * du + std::fmod(du, 1.0);
+  // IAU 2006 polynomial part (arc-seconds); Universal Time in place of
+  // Terrestrial Time changes it by less than 0.0002".
+  const double t = du / 36525.0;
+  const double poly =
+      0.014506 + (4612.156534 + (1.3915817 + (-0.00000044 + (-0.000029956 - 0.0000000368 * t) * t) * t) * t) * t;
+  // Equation of the equinoxes; the complementary terms in the Moon's node.
+  const double node = (125.04455501 - 1934.1361849 * t) * kRadPerDeg;
+  const double eqeq = nutation->Longitude * std::cos(nutation->TrueObliquity) +
+                      (0.00264096 * std::sin(node) + 0.00006352 * std::sin(2.0 * node)) /
+                          3600.0 * kRadPerDeg;
+  return RCircAdd(std::fmod(era, 1.0) * kTwoPi + poly / 3600.0 * kRadPerDeg + eqeq);
+}
+
+void ClockChart(TerrData *terr, TimeData *time, short system, const NutationData *nutation) {
+  FindTerrData(terr, time);
+  if (nutation == nullptr) {
+    terr->Obliquity = MeanObliquity(time->T);
+  } else {
+    terr->Ramc = RCircAdd(ApparentGst(time->JD, nutation) - terr->Longitude);
+    terr->Obliquity = nutation->TrueObliquity;
+  }
+  // The Ascendant is the zenith rotation's for every system, so that the
+  // meridian system's first cusp does not replace it.
+  AnglesForObliquity(terr, system, kSemiArc, nutation != nullptr);
 }

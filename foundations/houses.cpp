@@ -1,6 +1,7 @@
 // House systems: the longitude of one cusp for the sidereal time, latitude
 // and obliquity of a TerrData record.
 #include <cmath>
+#include <cstring>
 
 #include "terr.h"
 
@@ -85,7 +86,11 @@ double Koch(int cusp, const TerrData *terr) {
   return RCircMod(RCircAdd(l));
 }
 
-double IterCusp(int cusp, const TerrData *terr) {
+namespace {
+
+// The semi-arc cusp's right ascension, by passes of the trisection rule
+// from the start value: a fixed count, or until it stops changing.
+double SemiArcRightAscension(int cusp, const TerrData *terr, bool converge) {
   int k;
   switch (cusp) {
   case 11: k = 6; break;
@@ -97,11 +102,28 @@ double IterCusp(int cusp, const TerrData *terr) {
   const double s = (cusp > 3) ? 1.0 : -1.0;
   const double base = terr->Ramc + kHalfPi - s * kHalfPi;
   double x = kPi / k + base;
+  const int passes = converge ? 200 : 8;
+  for (int pass = 0; pass < passes; ++pass) {
+    const double next = (ClampedAsin(std::sin(x) * s * terr->TanLatTanObl) + kHalfPi) * 2.0 / k + base;
+    const bool settled = std::fabs(next - x) < 1e-13; // radians
+    x = next;
+    if (converge && settled) break;
+  }
+  return x;
+}
+
+} // namespace
+
+double IterCusp(int cusp, const TerrData *terr) {
   // A fixed eight passes, no convergence test: the result is that of the
   // eighth pass.
-  for (int pass = 0; pass < 8; ++pass)
-    x = (ClampedAsin(std::sin(x) * s * terr->TanLatTanObl) + kHalfPi) * 2.0 / k + base;
-  return EcLong(x, terr);
+  if (cusp != 11 && cusp != 12 && cusp != 2 && cusp != 3) return 0.0;
+  return EcLong(SemiArcRightAscension(cusp, terr, false), terr);
+}
+
+double SemiArcCusp(int cusp, const TerrData *terr) {
+  if (cusp != 11 && cusp != 12 && cusp != 2 && cusp != 3) return 0.0;
+  return EcLong(SemiArcRightAscension(cusp, terr, true), terr);
 }
 
 double Porphyry(int cusp, const TerrData *terr) {
@@ -129,4 +151,30 @@ double FindHouse(const TerrData *terr, short system, short cusp) {
   case kPorphyry: return Porphyry(cusp, terr);
   default: return 0.0;
   }
+}
+
+namespace {
+
+const char *const kHouseSystemNames[] = {"placidus", "koch",          "meridian",
+                                         "campanus", "regiomontanus", "porphyry"};
+
+} // namespace
+
+bool HouseSystemByName(const char *name, short *system) {
+  for (short i = 0; i < 6; ++i) {
+    if (std::strcmp(name, kHouseSystemNames[i]) == 0) {
+      *system = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+const char *HouseSystemName(short system) {
+  return (system >= 0 && system < 6) ? kHouseSystemNames[system] : "";
+}
+
+bool HouseSystemDefinedAtPoles(short system) {
+  return system == kMeridian || system == kCampanus || system == kRegiomontanus ||
+         system == kPorphyry;
 }

@@ -86,6 +86,9 @@ void FindTerrData(TerrData *terr, TimeData *time);
 double EcLong(double ra, const TerrData *terr);
 // Writes Asc for the house system; any other value leaves Asc unchanged.
 void FindAsc(TerrData *terr, short system);
+// Mean obliquity of the ecliptic (radians) for T centuries from JD
+// 2415020.0: 23.45229444 degrees less 0.0130125 degrees a century.
+double MeanObliquity(double t);
 // Obliquity, TanLatTanObl, Mc, Asc and cusps 11, 12, 2, 3, in that order.
 void ChartAngles(TerrData *terr, TimeData *time, short system);
 // One chart computation of the clock: JD from the date and Universal Time
@@ -93,6 +96,27 @@ void ChartAngles(TerrData *terr, TimeData *time, short system);
 // semi-arc cusps. Returns 1.
 short CalcPlanets(short month, short day, short year, double hours,
                   TerrData *terr, TimeData *time);
+
+// Nutation of one moment, for the precise chart (radians).
+struct NutationData {
+  double Longitude;     // nutation in longitude
+  double TrueObliquity; // mean obliquity plus the nutation in obliquity
+};
+
+// The chart of the clock at time->JD (Universal Time): T, sidereal time,
+// obliquity, Mc, the Ascendant by the zenith rotation (whatever the house
+// system) and cusps 11, 12, 2 and 3 of the house system.
+//   nutation  null: mean sidereal time and mean obliquity, as CalcPlanets;
+//             otherwise the precise chart: apparent sidereal time (ApparentGst),
+//             the true obliquity, and semi-arc cusps iterated to convergence.
+void ClockChart(TerrData *terr, TimeData *time, short system, const NutationData *nutation);
+
+// Greenwich apparent sidereal time of a Julian Day of Universal Time, as an
+// angle in [0, 2pi): the mean sidereal time of the Earth rotation angle and
+// the IAU 2006 polynomial, plus the equation of the equinoxes (the nutation
+// in longitude times the cosine of the true obliquity, with its two small
+// complementary terms).
+double ApparentGst(double jd, const NutationData *nutation);
 
 // ---- House systems (houses.cpp) -------------------------------------------
 // Each returns the ecliptic longitude of a cusp in [0, 2pi) for the cusp
@@ -107,6 +131,20 @@ double Regiomontanus(int cusp, const TerrData *terr);
 double Koch(int cusp, const TerrData *terr);
 double MerHS(int cusp, const TerrData *terr);
 double IterCusp(int cusp, const TerrData *terr);
+// The semi-arc cusp iterated until the right ascension no longer changes
+// (at most 200 passes; each pass shrinks the error by a third or more).
+double SemiArcCusp(int cusp, const TerrData *terr);
 double Porphyry(int cusp, const TerrData *terr);
 // Dispatches on the house system; 0.0 for a system outside 0 to 5.
 double FindHouse(const TerrData *terr, short system, short cusp);
+
+// The house systems by the names users give them: "placidus", "koch",
+// "meridian", "campanus", "regiomontanus", "porphyry" (values 0 to 5).
+// Writes the system and returns true for one of these names.
+bool HouseSystemByName(const char *name, short *system);
+// The user's name of a house system 0 to 5; "" for any other value.
+const char *HouseSystemName(short system);
+// True for the systems whose cusps exist at every latitude short of the
+// poles (meridian, Campanus, Regiomontanus, Porphyry); the semi-arcs of
+// the semi-arc system and Koch do not exist inside the polar circles.
+bool HouseSystemDefinedAtPoles(short system);

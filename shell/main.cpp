@@ -10,7 +10,7 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: velorin [--print | --snapshot FILE.png|FILE.svg [--size WxH]]\n"
+    "Usage: velorin [--houses NAME] [--print | --snapshot FILE.png|FILE.svg [--size WxH]]\n"
     "An astrological clock for the site in Velorin.Dat of the working directory.\n"
     "Run cubiprep there first each day; it writes the day's Cubic.Eph.\n"
     "\n"
@@ -19,6 +19,8 @@ const char kUsage[] =
     "  --snapshot FILE  draw the window after its first body update into a PNG or\n"
     "                   SVG file, without a display\n"
     "  --size WxH       the snapshot's window size in pels\n"
+    "  --houses NAME    house system of the cusps: placidus (the default), koch,\n"
+    "                   meridian, campanus, regiomontanus or porphyry\n"
     "  --help           show this text\n"
     "  --version        show the version\n";
 
@@ -56,6 +58,15 @@ int main(int argc, char **argv) {
     } else if (!std::strcmp(a, "--snapshot")) {
       if (++i >= argc) return Usage("--snapshot needs a file name");
       snapshot = argv[i];
+    } else if (!std::strcmp(a, "--houses")) {
+      if (++i >= argc || !HouseSystemByName(argv[i], &clockMode.houses)) {
+        char problem[160] = "--houses needs one of:";
+        for (short system = 0; system < 6; ++system) {
+          std::strncat(problem, " ", sizeof problem - std::strlen(problem) - 1);
+          std::strncat(problem, HouseSystemName(system), sizeof problem - std::strlen(problem) - 1);
+        }
+        return Usage(problem);
+      }
     } else if (!std::strcmp(a, "--size")) {
       if (++i >= argc || !ParseSize(argv[i], &cx, &cy))
         return Usage("--size needs WIDTHxHEIGHT in pels, e.g. 900x500");

@@ -1,0 +1,156 @@
+// The real clock's `--print` with each `--houses` system, at sites and
+// moments of several decades, against the Swiss Ephemeris' swe_houses with
+// the matching system letter.
+//
+// Two checks per printed cusp and angle:
+// - against swe_houses for the moment, within what the clock's mean
+//   sidereal time and mean obliquity allow: over 1900 to 2100 the mean
+//   sidereal time lies up to 1.25 s of time from the apparent one and the
+//   mean obliquity up to 10" from the true one, which moves the cusps by at
+//   most 0.65' at latitudes up to 52 degrees (measured over a grid of sites
+//   and moments), plus the display's truncation to 0.1': 0.8';
+// - against swe_houses_armc for the printed sidereal time and the mean
+//   obliquity, which leaves only the house formulas: the truncation, the
+//   six decimals of the printed hours and the eight fixed passes of the
+//   semi-arc system (under 0.04' at these latitudes): 0.15'.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <swephexp.h>
+
+#include "process_run.h"
+
+namespace {
+
+const std::string kVelorin = VELORIN_BINARY;
+
+constexpr double kChainTolerance = 0.8;     // arc-minutes
+constexpr double kGeometryTolerance = 0.15; // arc-minutes
+
+struct Site {
+  const char *name;
+  const char *file;  // Velorin.Dat, time zone 0
+  double lat, lon;   // degrees, north and east positive (the library's)
+};
+const Site kSites[] = {
+    {"Boston", "0\n71W14\n42N23\n", 42.0 + 23 / 60.0, -(71.0 + 14 / 60.0)},
+    {"Sydney", "0\n151E13\n33S52\n", -(33.0 + 52 / 60.0), 151.0 + 13 / 60.0},
+    {"Quito", "0\n78W31\n0S13\n", -(13 / 60.0), -(78.0 + 31 / 60.0)},
+    {"London", "0\n0W7\n51N30\n", 51.5, -(7 / 60.0)},
+    {"Tokyo", "0\n139E41\n35N41\n", 35.0 + 41 / 60.0, 139.0 + 41 / 60.0},
+};
+const char *const kMoments[] = {"1977-03-09 04:17:00", "1999-08-11 11:05:30",
+                                "2026-12-21 21:48:10", "2044-06-30 16:59:59"};
+
+struct System {
+  const char *name;
+  char letter;
+};
+const System kSystems[] = {{"placidus", 'P'}, {"koch", 'K'},          {"meridian", 'X'},
+                           {"campanus", 'C'}, {"regiomontanus", 'R'}, {"porphyry", 'O'}};
+
+// "15Ta30.0'" as degrees of longitude; NaN when it is no zodiac text.
+double ZodDegrees(const std::string &text) {
+  static const char *const kSigns[] = {"Ar", "Ta", "Ge", "Cn", "Le", "Vi",
+                                       "Li", "Sc", "Sg", "Cp", "Aq", "Pi"};
+  int deg = 0, minutes = 0, tenths = 0;
+  char sign[3] = {};
+  if (std::sscanf(text.c_str(), "%d%2c%d.%d'", &deg, sign, &minutes, &tenths) != 4) return NAN;
+  for (int i = 0; i < 12; ++i)
+    if (!std::strcmp(sign, kSigns[i])) return i * 30.0 + deg + (minutes + tenths / 10.0) / 60.0;
+  return NAN;
+}
+
+// Difference of two angles in arc-minutes, folded into [-10800, 10800].
+double DiffMinutes(double a, double b) {
+  double d = std::fmod(a - b, 360.0);
+  if (d > 180.0) d -= 360.0;
+  if (d < -180.0) d += 360.0;
+  return d * 60.0;
+}
+
+// One reading of the clock: "label<TAB>value" lines after the clock time.
+std::map<std::string, std::string> Reading(const std::string &out, int *h, int *m, int *s) {
+  std::map<std::string, std::string> items;
+  std::istringstream lines(out);
+  std::string line;
+  std::getline(lines, line);
+  char half = 0;
+  *h = *m = *s = -1;
+  if (std::sscanf(line.c_str(), "%d:%d:%d%cM", h, m, s, &half) == 4) {
+    *h %= 12;
+    if (half == 'P') *h += 12;
+  }
+  while (std::getline(lines, line)) {
+    const auto tab = line.find('\t');
+    if (tab != std::string::npos) items[line.substr(0, tab)] = line.substr(tab + 1);
+  }
+  return items;
+}
+
+class Houses : public testing::Test {
+protected:
+  void SetUp() override {
+    if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
+    swe_set_ephe_path(const_cast<char *>(VELORIN_SWE_EPHE_DIR));
+  }
+  void TearDown() override { swe_close(); }
+};
+
+TEST_F(Houses, EverySystemAgreesWithTheSwissEphemeris) {
+  double worst_chain = 0.0, worst_geometry = 0.0;
+  for (const Site &site : kSites) {
+    TempDir dir;
+    WriteWholeFile(dir / "Velorin.Dat", site.file);
+    for (const char *moment : kMoments) {
+      for (const System &system : kSystems) {
+        SCOPED_TRACE(std::string(site.name) + " " + moment + " " + system.name);
+        const ProcessResult r =
+            RunProgram(kVelorin, {dir.path(), moment, {"--houses", system.name, "--print"}});
+        ASSERT_EQ(r.status, 0) << r.err;
+        int h, m, s;
+        auto items = Reading(r.out, &h, &m, &s);
+        ASSERT_GE(h, 0) << r.out;
+        int year, month, day;
+        ASSERT_EQ(std::sscanf(moment, "%d-%d-%d", &year, &month, &day), 3);
+        const double jd = swe_julday(year, month, day, h + m / 60.0 + s / 3600.0, SE_GREG_CAL);
+
+        double cusps[13], ascmc[10];
+        ASSERT_GE(swe_houses(jd, site.lat, site.lon, system.letter, cusps, ascmc), 0);
+        // The mean obliquity of the moment, and the printed sidereal time.
+        double nut[6];
+        char serr[AS_MAXCH];
+        swe_calc(jd + swe_deltat(jd), SE_ECL_NUT, 0, nut, serr);
+        const double armc = std::stod(items["Sid Time"]) * 15.0;
+        double gcusps[13], gascmc[10];
+        swe_houses_armc(armc, site.lat, nut[1], system.letter, gcusps, gascmc);
+
+        const struct {
+          const char *label;
+          double chain, geometry;
+        } wants[] = {{"MC", ascmc[SE_MC], gascmc[SE_MC]},  {"Asc", ascmc[SE_ASC], gascmc[SE_ASC]},
+                     {"11th House", cusps[11], gcusps[11]}, {"12th House", cusps[12], gcusps[12]},
+                     {"2nd House", cusps[2], gcusps[2]},    {"3rd House", cusps[3], gcusps[3]}};
+        for (const auto &w : wants) {
+          const double got = ZodDegrees(items[w.label]);
+          ASSERT_FALSE(std::isnan(got)) << w.label << ": '" << items[w.label] << "'";
+          const double chain = DiffMinutes(got, w.chain);
+          const double geometry = DiffMinutes(got, w.geometry);
+          EXPECT_LE(std::fabs(chain), kChainTolerance) << w.label << " " << items[w.label];
+          EXPECT_LE(std::fabs(geometry), kGeometryTolerance) << w.label << " " << items[w.label];
+          worst_chain = std::fmax(worst_chain, std::fabs(chain));
+          worst_geometry = std::fmax(worst_geometry, std::fabs(geometry));
+        }
+      }
+    }
+  }
+  std::printf("largest differences: %.3f' from swe_houses, %.3f' from swe_houses_armc\n",
+              worst_chain, worst_geometry);
+}
+
+} // namespace
