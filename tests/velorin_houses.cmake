@@ -1,15 +1,10 @@
-# The real clock's --print for each house system (and the precise mode)
-# against the Swiss Ephemeris' houses.
-if(TARGET velorin AND TARGET cubiprep_test_process)
-  if(NOT TARGET PkgConfig::SWE)
-    pkg_check_modules(SWE REQUIRED IMPORTED_TARGET swe)
-  endif()
-  add_executable(velorin_houses_tests ${CMAKE_CURRENT_LIST_DIR}/houses/velorin_houses_test.cpp)
-  target_link_libraries(velorin_houses_tests PRIVATE cubiprep_test_process PkgConfig::SWE
-                        GTest::gtest_main)
-  target_compile_definitions(velorin_houses_tests PRIVATE
-    VELORIN_BINARY="$<TARGET_FILE:velorin>"
-    VELORIN_SWE_EPHE_DIR="${VELORIN_SWE_EPHE_DIR}")
-  add_dependencies(velorin_houses_tests velorin)
-  gtest_discover_tests(velorin_houses_tests)
-endif()
+# The real clock's --print for each house system against the Swiss
+# Ephemeris' houses.
+add_executable(velorin_houses_tests ${CMAKE_CURRENT_LIST_DIR}/houses/velorin_houses_test.cpp)
+target_link_libraries(velorin_houses_tests PRIVATE cubiprep_test_process PkgConfig::SWE
+                      GTest::gtest_main)
+target_compile_definitions(velorin_houses_tests PRIVATE
+  VELORIN_BINARY="$<TARGET_FILE:velorin>"
+  VELORIN_SWE_EPHE_DIR="${VELORIN_SWE_EPHE_DIR}")
+add_dependencies(velorin_houses_tests velorin)
+gtest_discover_tests(velorin_houses_tests)

@@ -93,7 +93,7 @@ std::map<std::string, std::string> Reading(const std::string &out, int *h, int *
   return items;
 }
 
-class Houses : public testing::Test {
+class ClockHouses : public testing::Test {
 protected:
   void SetUp() override {
     if (!HaveFakeTime()) GTEST_SKIP() << "libfaketime is not installed";
@@ -102,7 +102,7 @@ protected:
   void TearDown() override { swe_close(); }
 };
 
-TEST_F(Houses, EverySystemAgreesWithTheSwissEphemeris) {
+TEST_F(ClockHouses, EverySystemAgreesWithTheSwissEphemeris) {
   double worst_chain = 0.0, worst_geometry = 0.0;
   for (const Site &site : kSites) {
     TempDir dir;
