@@ -1,5 +1,7 @@
 // The ten bodies at one instant, with their report block.
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 #include "preparer.h"
 #include "theories.h"
@@ -13,9 +15,19 @@ BodyRecord MoonRecord, MercuryRecord, VenusRecord, MarsRecord, PlutoRecord;
 // 31 equals signs.
 constexpr const char *kSeparator = "===============================";
 
+// One line of the report; nothing without a report stream.
+[[gnu::format(printf, 2, 3)]] void Report(std::FILE *report, const char *format, ...) {
+  if (report == nullptr) return;
+  std::va_list args;
+  va_start(args, format);
+  std::vfprintf(report, format, args);
+  va_end(args);
+}
+
 } // namespace
 
-void CalcAllBodies(double jd, BodyLongitudes out) {
+int CalcAllBodiesTo(double jd, BodyLongitudes out, std::FILE *report, int *table_year,
+                    int *last_year) {
   const double T = (jd - 2415020.0) / 36525.0; // centuries from JD 2415020.0
   const double U = TimeU(T);
 
@@ -25,34 +37,43 @@ void CalcAllBodies(double jd, BodyLongitudes out) {
   Nutation(U);
   SunPos(U, &SunRecord);
 
-  std::printf("%s\n", kSeparator);
-  std::printf("Moon  %s\n", ZodSecStr(MoonRecord.GeoLong));
+  Report(report, "%s\n", kSeparator);
+  Report(report, "Moon  %s\n", ZodSecStr(MoonRecord.GeoLong));
   out[kMoon] = MoonRecord.GeoLong;
-  std::printf("Sun  %s\n", ZodSecStr(SunRecord.GeoLong));
+  Report(report, "Sun  %s\n", ZodSecStr(SunRecord.GeoLong));
   out[kSun] = SunRecord.GeoLong;
 
   MercuryPos(U, &MercuryRecord);
-  std::printf("Mer  %s\n", ZodSecStr(MercuryRecord.GeoLong));
+  Report(report, "Mer  %s\n", ZodSecStr(MercuryRecord.GeoLong));
   out[kMercury] = MercuryRecord.GeoLong;
   VenusPos(U, &VenusRecord);
-  std::printf("Ven  %s\n", ZodSecStr(VenusRecord.GeoLong));
+  Report(report, "Ven  %s\n", ZodSecStr(VenusRecord.GeoLong));
   out[kVenus] = VenusRecord.GeoLong;
   MarsPos(U, &MarsRecord);
-  std::printf("Mar  %s\n", ZodSecStr(MarsRecord.GeoLong));
+  Report(report, "Mar  %s\n", ZodSecStr(MarsRecord.GeoLong));
   out[kMars] = MarsRecord.GeoLong;
 
-  // Ends the program with status 2 when TABLE.LBR is missing or short.
-  OuterPos(T);
-  std::printf("Jup  %s\n", ZodSecStr(JupiterRecord.GeoLong));
-  std::printf("Sat  %s\n", ZodSecStr(SaturnRecord.GeoLong));
-  std::printf("Ura  %s\n", ZodSecStr(UranusRecord.GeoLong));
-  std::printf("Nep  %s\n", ZodSecStr(NeptuneRecord.GeoLong));
+  const int status = TryOuterPos(T, table_year, last_year);
+  if (status != kTableRead) return status;
+  Report(report, "Jup  %s\n", ZodSecStr(JupiterRecord.GeoLong));
+  Report(report, "Sat  %s\n", ZodSecStr(SaturnRecord.GeoLong));
+  Report(report, "Ura  %s\n", ZodSecStr(UranusRecord.GeoLong));
+  Report(report, "Nep  %s\n", ZodSecStr(NeptuneRecord.GeoLong));
   out[kJupiter] = JupiterRecord.GeoLong;
   out[kSaturn] = SaturnRecord.GeoLong;
   out[kUranus] = UranusRecord.GeoLong;
   out[kNeptune] = NeptuneRecord.GeoLong;
 
   PlutoPos(T, &PlutoRecord);
-  std::printf("Plu  %s \n", ZodSecStr(PlutoRecord.GeoLong));
+  Report(report, "Plu  %s \n", ZodSecStr(PlutoRecord.GeoLong));
   out[kPluto] = PlutoRecord.GeoLong;
+  return kTableRead;
+}
+
+void CalcAllBodies(double jd, BodyLongitudes out) {
+  int table_year = 0, last_year = 0;
+  const int status = CalcAllBodiesTo(jd, out, stdout, &table_year, &last_year);
+  if (status == kTableRead) return;
+  PrintOuterTableFailure(status, table_year, last_year);
+  std::exit(2);
 }

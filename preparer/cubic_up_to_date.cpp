@@ -1,4 +1,6 @@
 // The local date and the test whether Cubic.Eph already carries it.
+#include <sys/stat.h>
+
 #include <ctime>
 
 #include "preparer.h"
@@ -20,8 +22,16 @@ short CubicFileIsCurrent(const char *path, short month, short day,
   return rec.Month == month && rec.Day == day && rec.Year == year ? 1 : 0;
 }
 
+bool CubicOlderThanSite(const char *cubic, const char *site) {
+  struct stat c{}, s{};
+  if (stat(cubic, &c) != 0 || stat(site, &s) != 0) return false;
+  if (c.st_mtim.tv_sec != s.st_mtim.tv_sec) return c.st_mtim.tv_sec < s.st_mtim.tv_sec;
+  return c.st_mtim.tv_nsec < s.st_mtim.tv_nsec;
+}
+
 short CubicUpToDate() {
   short month, day, year;
   GetToday(&month, &day, &year);
+  if (CubicOlderThanSite(kCubicFileName, kSiteFileName)) return 0;
   return CubicFileIsCurrent(kCubicFileName, month, day, year);
 }

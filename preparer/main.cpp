@@ -3,17 +3,19 @@
 #include <cstring>
 
 #include "preparer.h"
+#include "theories.h"
 
 namespace {
 
 constexpr const char *kUsage =
     "Usage: cubiprep [--help | --version]\n"
     "Prepares the day's cubic ephemeris Cubic.Eph for the clock, in the\n"
-    "working directory. Needs TABLE.LBR there; reads the time zone from\n"
-    "Velorin.Dat (4 hours west of Greenwich without it). Does nothing when\n"
-    "Cubic.Eph already carries today's date.\n"
+    "working directory. Reads the time zone from Velorin.Dat there (4 hours\n"
+    "west of Greenwich without it). Does nothing when Cubic.Eph already\n"
+    "carries today's date and is not older than Velorin.Dat.\n"
     "Exit status: 0 done or up to date; 1 Cubic.Eph could not be written;\n"
-    "2 TABLE.LBR missing or not covering the date.\n";
+    "2 TABLE.LBR missing or not covering the date.\n"
+    "TABLE.LBR, the outer planets' table, is looked for in this order:\n";
 
 } // namespace
 
@@ -22,6 +24,9 @@ int main(int argc, char **argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
       std::fputs(kUsage, stdout);
+      const std::vector<std::string> places = OuterTablePlaces();
+      std::printf("  %s in the working directory\n", places.front().c_str());
+      for (std::size_t i = 1; i < places.size(); ++i) std::printf("  %s\n", places[i].c_str());
       return 0;
     }
     if (std::strcmp(argv[i], "--version") == 0) {

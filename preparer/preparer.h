@@ -3,9 +3,10 @@
 // yesterday, today, tomorrow and the day after, prints each set as a report
 // block, fits one cubic per body and writes Cubic.Eph (cubic_record.h).
 //
-// Files, all in the working directory: Cubic.Eph (read for its stamp, then
-// replaced), Velorin.Dat (only its first item, the time zone) and TABLE.LBR
-// (read by the outer-planet theory).
+// Files: Cubic.Eph (read for its stamp, then replaced) and Velorin.Dat
+// (only its first item, the time zone) in the working directory; TABLE.LBR
+// (read by the outer-planet theory) in the working directory or installed
+// (FindOuterTable, theories.h).
 //
 // Exit statuses: 0 when the file was already up to date or has been
 // written; 1 when Cubic.Eph could not be written (one line on standard
@@ -37,13 +38,46 @@ inline constexpr double kDefaultTimeZone = 4.0;
 // status 2 from inside the outer-planet theory.
 int RunCubiprep();
 
+// What PrepareCubic did.
+enum class PrepareOutcome {
+  kWritten,      // Cubic.Eph holds the new record
+  kNoTable,      // no TABLE.LBR in any of its places
+  kTableNoBlock, // the table does not cover the epochs
+  kNotWritten,   // Cubic.Eph could not be replaced (error)
+};
+struct PrepareResult {
+  PrepareOutcome outcome = PrepareOutcome::kNotWritten;
+  CubicRecord record{}; // the new record (complete when kWritten)
+  int table_year = 0;   // table failures: the first year of the block asked for
+  int last_year = 0;    //   and the last year the table covers
+  int error = 0;        // kNotWritten: errno of the write
+};
+
+// The day's ephemeris for the local date month/day/year, as cubiprep makes
+// it after its up-to-date test: the time zone from Velorin.Dat (default
+// kDefaultTimeZone), the four epochs at local midnight of the day before,
+// the day, and the two days after, one cubic per body, the stamp, and
+// Cubic.Eph replaced atomically, all in the working directory. With a
+// report stream it prints there what cubiprep prints on standard output
+// ("Time Zone", "Preparing Cubic", the blocks, "Cubic ready"), except the
+// line of a table failure, which the caller prints; nullptr prints nothing.
+// Never ends the program.
+PrepareResult PrepareCubic(short month, short day, short year, std::FILE *report);
+
 // Computes the ten bodies at one instant in the order the theories need
 // (Moon; nutation and Sun; Mercury, Venus, Mars; Jupiter to Neptune; Pluto),
 // prints one report block (separator, then Moon, Sun, Mer, Ven, Mar, Jup,
-// Sat, Ura, Nep, Plu lines) and stores the longitudes.
+// Sat, Ura, Nep, Plu lines) and stores the longitudes. A table failure
+// prints its line and ends the program with status 2.
 //   jd   Julian Day (Universal Time, taken as given)
 //   out  the ten longitudes (radians, [0, 2pi))
 void CalcAllBodies(double jd, BodyLongitudes out);
+// CalcAllBodies that prints to report (nothing when nullptr) and returns
+// the OuterTableStatus of the outer planets' table instead of ending: on a
+// failure the block stops after Mars, with *table_year and *last_year for
+// PrintOuterTableFailure.
+int CalcAllBodiesTo(double jd, BodyLongitudes out, std::FILE *report, int *table_year,
+                    int *last_year);
 
 // ---- The stamp test and the date (cubic_up_to_date.cpp) ----------------------
 
@@ -52,8 +86,13 @@ void CalcAllBodies(double jd, BodyLongitudes out);
 void GetToday(short *month, short *day, short *year);
 
 // 1 if Cubic.Eph in the working directory is a complete record (exactly
-// 324 bytes) stamped with today's local date, else 0.
+// 324 bytes) stamped with today's local date and not older than
+// Velorin.Dat (CubicOlderThanSite), else 0.
 short CubicUpToDate();
+
+// True when both files exist and the ephemeris at cubic was last modified
+// before the site file at site: it was made before the site was edited.
+bool CubicOlderThanSite(const char *cubic, const char *site);
 
 // 1 if the file at path holds exactly 324 bytes whose stamp is the given
 // date, else 0 (also for a missing or unreadable file).
@@ -62,7 +101,8 @@ short CubicFileIsCurrent(const char *path, short month, short day, short year);
 // ---- The time zone (site_time_zone.cpp) --------------------------------------
 
 // Reads the time zone from Velorin.Dat in the working directory and prints
-// "Time Zone: %lf" with the resulting value, when the file opens.
+// "Time Zone: %lf" with the resulting value on standard output, when the
+// file opens.
 //   tz  in: the default (hours); out: the file's first item when it is a
 //       number ("%lf" syntax) of less than 24 hours either way, otherwise
 //       unchanged (also for a NaN or an infinity)
@@ -70,6 +110,7 @@ void ReadTimeZone(double *tz);
 
 // ReadTimeZone on any file and output stream.
 //   path  the site file;  tz  as for ReadTimeZone;  out  where the line goes
+//         (nullptr: nowhere)
 // Returns 1 if the file opened (and the line was printed), else 0.
 int ReadTimeZoneFile(const char *path, double *tz, std::FILE *out);
 

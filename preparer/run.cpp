@@ -3,14 +3,7 @@
 #include <cstring>
 
 #include "preparer.h"
-#include "terr.h"
-
-namespace {
-
-// Epoch table: local midnight of yesterday, today, tomorrow, the day after.
-BodyLongitudes EpochTable[4];
-
-} // namespace
+#include "theories.h"
 
 int RunCubiprep() {
   if (CubicUpToDate()) {
@@ -18,33 +11,22 @@ int RunCubiprep() {
     return 0;
   }
 
-  double time_zone = kDefaultTimeZone;
-  ReadTimeZone(&time_zone);
   short month, day, year;
   GetToday(&month, &day, &year);
-  const double jd = MeeusJD(year, month, day, time_zone);
-
-  std::printf("Preparing Cubic\n");
-  CalcAllBodies(jd - 1.0, EpochTable[0]);
-  CalcAllBodies(jd, EpochTable[1]);
-  CalcAllBodies(jd + 1.0, EpochTable[2]);
-  CalcAllBodies(jd + 2.0, EpochTable[3]);
-
-  CubicRecord rec{};
-  for (int i = 0; i < kBodyCount; ++i)
-    FitBodyCubic(&EpochTable[0][i], rec.Coef[i]);
-  // The stamp is the date the epochs were built from, not a second query.
-  rec.Month = static_cast<std::uint8_t>(month);
-  rec.Day = static_cast<std::uint8_t>(day);
-  rec.Year = year;
-
-  int error = 0;
-  if (!WriteCubicFile(kCubicFileName, &rec, &error)) {
-    std::fflush(stdout); // the report first, then the reason it went nowhere
-    std::fprintf(stderr, "cubiprep: cannot write %s: %s\n", kCubicFileName,
-                 std::strerror(error));
-    return 1;
+  const PrepareResult r = PrepareCubic(month, day, year, stdout);
+  switch (r.outcome) {
+  case PrepareOutcome::kWritten:
+    return 0;
+  case PrepareOutcome::kNoTable:
+    PrintOuterTableFailure(kTableMissing, r.table_year, r.last_year);
+    return 2;
+  case PrepareOutcome::kTableNoBlock:
+    PrintOuterTableFailure(kTableNoBlock, r.table_year, r.last_year);
+    return 2;
+  case PrepareOutcome::kNotWritten:
+    break;
   }
-  std::printf("Cubic ready\n");
-  return 0;
+  std::fflush(stdout); // the report first, then the reason it went nowhere
+  std::fprintf(stderr, "cubiprep: cannot write %s: %s\n", kCubicFileName, std::strerror(r.error));
+  return 1;
 }

@@ -16,7 +16,7 @@ int ReadTimeZoneFile(const char *path, double *tz, std::FILE *out) {
   // leave the default in place.
   constexpr double kLargestZone = 24.0; // hours, exclusive
   if (std::fscanf(f, "%lf", &value) == 1 && std::fabs(value) < kLargestZone) *tz = value;
-  std::fprintf(out, "Time Zone: %lf\n", *tz);
+  if (out) std::fprintf(out, "Time Zone: %lf\n", *tz);
   std::fclose(f);
   return 1;
 }

@@ -120,25 +120,25 @@ int LoadOuterBlock(const char *path, int year, double *table, int *last_year) {
   return kTableRead;
 }
 
+void PrintOuterTableFailure(int status, int year, int last_year) {
+  if (status == kTableMissing) {
+    std::printf("** FATAL ERROR  Table File Not Found **\n");
+  } else if (last_year < kFirstYear) {
+    std::printf("** FATAL ERROR  TABLE.LBR holds no complete block, "
+                "so no positions for %d to %ld **\n",
+                year, year + kYearsPerBlock - 1L);
+  } else {
+    std::printf("** FATAL ERROR  TABLE.LBR has no block for %d to %ld; "
+                "it covers %d to %d **\n",
+                year, year + kYearsPerBlock - 1L, kFirstYear, last_year);
+  }
+}
+
 void ReadOuterTable(int year, double *table) {
   int last_year = 0;
-  switch (LoadOuterBlock("TABLE.LBR", year, table, &last_year)) {
-  case kTableRead:
-    return;
-  case kTableMissing:
-    std::printf("** FATAL ERROR  Table File Not Found **\n");
-    break;
-  default:
-    if (last_year < kFirstYear)
-      std::printf("** FATAL ERROR  TABLE.LBR holds no complete block, "
-                  "so no positions for %d to %ld **\n",
-                  year, year + kYearsPerBlock - 1L);
-    else
-      std::printf("** FATAL ERROR  TABLE.LBR has no block for %d to %ld; "
-                  "it covers %d to %d **\n",
-                  year, year + kYearsPerBlock - 1L, kFirstYear, last_year);
-    break;
-  }
+  const int status = LoadOuterBlock(FindOuterTable(), year, table, &last_year);
+  if (status == kTableRead) return;
+  PrintOuterTableFailure(status, year, last_year);
   std::exit(2);
 }
 
@@ -169,17 +169,26 @@ void OuterCorrect(double T) {
   Correct(&NeptuneRecord, kNeptuneC0, kNeptuneAberr, U);
 }
 
-void OuterPos(double T) {
+int TryOuterPos(double T, int *year, int *last_year) {
   double f = 0.0;
-  int year = 0;
-  TableTime(T, &f, &year);
+  TableTime(T, &f, year);
   double P[6];
   P[0] = f;
   for (int k = 1; k < 6; k++) P[k] = P[k - 1] * f;
-  ReadOuterTable(year, OuterTable);
+  const int status = LoadOuterBlock(FindOuterTable(), *year, OuterTable, last_year);
+  if (status != kTableRead) return status;
   OuterPlanetPos(OuterTable + 0, &JupiterRecord, P);
   OuterPlanetPos(OuterTable + 21, &SaturnRecord, P);
   OuterPlanetPos(OuterTable + 42, &UranusRecord, P);
   OuterPlanetPos(OuterTable + 63, &NeptuneRecord, P);
   OuterCorrect(T);
+  return kTableRead;
+}
+
+void OuterPos(double T) {
+  int year = 0, last_year = 0;
+  const int status = TryOuterPos(T, &year, &last_year);
+  if (status == kTableRead) return;
+  PrintOuterTableFailure(status, year, last_year);
+  std::exit(2);
 }

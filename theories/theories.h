@@ -6,6 +6,9 @@
 // No time-scale conversion is applied: the Julian Day is taken as given.
 #pragma once
 
+#include <string>
+#include <vector>
+
 // Result of one body for one epoch.
 struct BodyRecord {
   double HelioLong; // heliocentric ecliptic longitude (radians); Sun: geometric geocentric longitude
@@ -66,18 +69,42 @@ void MarsPos(double U, BodyRecord *rec);
 // Jupiter, Saturn, Uranus, Neptune of the last OuterPos.
 extern BodyRecord JupiterRecord, SaturnRecord, UranusRecord, NeptuneRecord;
 
-// Fills the four outer planets' records for T from TABLE.LBR in the working
-// directory. A missing table, or a year the table does not cover, prints one
-// line and ends the program with status 2.
+// Fills the four outer planets' records for T from the table file
+// (FindOuterTable). A missing table, or a year the table does not cover,
+// prints one line and ends the program with status 2.
 void OuterPos(double T);
+// OuterPos without printing or ending: returns kTableRead when the four
+// records are filled, else the OuterTableStatus of the read (records left
+// alone), with *year the block's first year and *last_year as
+// LoadOuterBlock gives it, for PrintOuterTableFailure.
+int TryOuterPos(double T, int *year, int *last_year);
 // Reads the 84 coefficients of the block of year (a multiple of five) from
-// TABLE.LBR in the working directory into table (row-major, 12 rows of 7).
-// A missing table (or a directory of that name) prints
-// "** FATAL ERROR  Table File Not Found **"; a year
-// before 1600 or a block the file does not hold in full prints one line
-// naming the years asked for and the years the file covers. Both end the
-// program with status 2, so no block is ever computed with unless read whole.
+// the table file into table (row-major, 12 rows of 7). A missing table (or
+// a directory of that name) prints "** FATAL ERROR  Table File Not Found **";
+// a year before 1600 or a block the file does not hold in full prints one
+// line naming the years asked for and the years the file covers. Both end
+// the program with status 2, so no block is ever computed with unless read
+// whole.
 void ReadOuterTable(int year, double *table);
+// The line ReadOuterTable prints for a failed read (status, the block's
+// first year, the last year the file covers), on standard output.
+void PrintOuterTableFailure(int status, int year, int last_year);
+
+// ---- Where the table is (table_file.cpp) ------------------------------------
+
+// The places TABLE.LBR is looked for, in order: the working directory
+// ("TABLE.LBR"), share/velorin beside the running program's directory
+// (bin/../share/velorin, wherever it was installed), the configured data
+// directory. After SetOuterTableDirectory(dir): the working directory, then
+// dir alone.
+std::vector<std::string> OuterTablePlaces();
+// The first of the places that holds a regular file, looked up at each
+// call; "TABLE.LBR" when none does (its read then reports the table
+// missing). Every read of the table goes through it. The text lives until
+// the next call.
+const char *FindOuterTable();
+// Replaces the installed places by dir (nullptr: back to them), for tests.
+void SetOuterTableDirectory(const char *dir);
 
 // What LoadOuterBlock found.
 enum OuterTableStatus {
@@ -116,6 +143,6 @@ void PlutoPos(double T, BodyRecord *rec);
 
 // The apparent geocentric longitudes (radians, [0, 2pi)) of the ten bodies
 // at jd, in the order 0 Sun, 1 Moon, 2 Mercury .. 9 Pluto, from the
-// theories called in the order they need. OuterPos reads TABLE.LBR of the
-// working directory (and ends the program without it).
+// theories called in the order they need. OuterPos reads the table file
+// (and ends the program without it).
 void TheoryLongitudes(double jd, double *lon);

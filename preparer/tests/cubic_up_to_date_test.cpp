@@ -1,5 +1,7 @@
 // The preparer's test whether Cubic.Eph already carries today's date.
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -59,6 +61,36 @@ TEST(CubicFileIsCurrent, NonFiniteCoefficientIsNotCurrent) {
   bytes[4 + 32 * 1 + 8 * 3 + 7] = '\x7F';
   WriteWholeFile(path, bytes);
   EXPECT_EQ(CubicFileIsCurrent(path.c_str(), 5, 31, 1993), 0);
+}
+
+// Modification times to the nanosecond decide; a missing file of either
+// kind makes no ephemeris older than its site.
+TEST(CubicOlderThanSite, ModificationTimesTable) {
+  struct Case {
+    const char *what;
+    long cubicSec, cubicNsec, siteSec, siteNsec; // -1: no such file
+    bool want;
+  } cases[] = {
+      {"site edited a second later", 1000, 0, 1001, 0, true},
+      {"site edited a nanosecond later", 1000, 5, 1000, 6, true},
+      {"same instant", 1000, 5, 1000, 5, false},
+      {"ephemeris made after the site", 1001, 0, 1000, 999999999, false},
+      {"no site file", 1000, 0, -1, 0, false},
+      {"no ephemeris", -1, 0, 1000, 0, false},
+  };
+  for (const auto &c : cases) {
+    TempDir dir;
+    const std::string cubic = dir / "Cubic.Eph", site = dir / "Velorin.Dat";
+    const auto put = [](const std::string &path, long sec, long nsec) {
+      if (sec < 0) return;
+      WriteWholeFile(path, "x");
+      const timespec t[2] = {{sec, nsec}, {sec, nsec}};
+      ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), t, 0), 0);
+    };
+    put(cubic, c.cubicSec, c.cubicNsec);
+    put(site, c.siteSec, c.siteNsec);
+    EXPECT_EQ(CubicOlderThanSite(cubic.c_str(), site.c_str()), c.want) << c.what;
+  }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -279,6 +280,36 @@ TEST_F(CubiprepRun, SecondRunSameDayIsUpToDate) {
   EXPECT_EQ(third.status, 0);
   EXPECT_EQ(Lines(third.out).at(1), "Preparing Cubic");
   EXPECT_EQ(StampHex(ReadWholeFile(dir_ / "Cubic.Eph")), "06 0D C9 07");
+}
+
+// A site file modified after the day's Cubic.Eph (the user corrected the
+// time zone) makes the file out of date: the next run of the same day
+// prepares it again with the new zone. A site file older than the
+// ephemeris leaves it up to date.
+TEST_F(CubiprepRun, SiteEditedAfterTheEphemerisPreparesAgain) {
+  PutTable();
+  PutSite("4\n");
+  ASSERT_EQ(Run("1993-06-12 09:00:00").status, 0);
+  const std::string first = ReadWholeFile(dir_ / "Cubic.Eph");
+  // The ephemeris made ten seconds before the site was written again.
+  PutSite("5\n");
+  struct stat site{};
+  ASSERT_EQ(stat((dir_ / "Velorin.Dat").c_str(), &site), 0);
+  const timespec earlier[2] = {site.st_mtim, {site.st_mtim.tv_sec - 10, site.st_mtim.tv_nsec}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (dir_ / "Cubic.Eph").c_str(), earlier, 0), 0);
+  const ProcessResult again = Run("1993-06-12 10:00:00");
+  EXPECT_EQ(again.status, 0);
+  ASSERT_GE(Lines(again.out).size(), 2u) << again.out;
+  EXPECT_EQ(Lines(again.out)[0], "Time Zone: 5.000000");
+  EXPECT_EQ(Lines(again.out)[1], "Preparing Cubic");
+  const std::string second = ReadWholeFile(dir_ / "Cubic.Eph");
+  EXPECT_EQ(StampHex(second), "06 0C C9 07");
+  // One hour later local midnight: the Moon's D moves by about half a degree.
+  const double moonFirst = DecodeFile(first).coef[kMoon][3];
+  const double moonSecond = DecodeFile(second).coef[kMoon][3];
+  EXPECT_NEAR((moonSecond - moonFirst) * 57.2957795130823, 0.55, 0.12);
+  // The new ephemeris is newer than the site: up to date.
+  EXPECT_EQ(Run("1993-06-12 11:00:00").out, "Cubic is up-to-date\n");
 }
 
 // Files that are not today's complete record are rewritten: another year

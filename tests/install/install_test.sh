@@ -27,9 +27,10 @@ cd "$tmp/elsewhere"
 HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" "$tmp/prefix/bin/velorin-start" --print \
   >"$tmp/first.out" 2>"$tmp/first.err" || fail "velorin-start: $(cat "$tmp/first.err")"
 work="$tmp/data/velorin"
-for f in TABLE.LBR Velorin.Hlp Velorin.Dat Cubic.Eph; do
+for f in Velorin.Hlp Velorin.Dat Cubic.Eph; do
   [ -e "$work/$f" ] || fail "velorin-start did not prepare $work/$f"
 done
+[ -e "$work/TABLE.LBR" ] && fail "velorin-start copied TABLE.LBR, which cubiprep finds installed"
 grep -q "edit it" "$tmp/first.err" || fail "no line telling the user to edit the site file"
 grep -q "^Cubic ready$" "$tmp/first.out" || fail "cubiprep did not prepare the ephemeris"
 grep -q "^Pluto	" "$tmp/first.out" || fail "no reading of the clock: $(cat "$tmp/first.out")"
@@ -53,6 +54,33 @@ mkdir "$tmp/plain"
 (cd "$tmp/plain" && "$tmp/prefix/bin/velorin" --snapshot "$tmp/plain/s.png" 2>"$tmp/plain.err") ||
   fail "velorin --snapshot in a bare directory"
 grep -q "Help Not Available" "$tmp/plain.err" && fail "the installed help library was not found"
+
+# The installed table is found from an empty directory, by an installation
+# under any prefix: the Cubic.Eph written is the one a TABLE.LBR in the
+# working directory gives. A table in the working directory comes first.
+when="2026-06-01 12:00:00"
+cmake --install "$build" --prefix "$tmp/second" >/dev/null
+mkdir "$tmp/reference" "$tmp/empty" "$tmp/empty2" "$tmp/own"
+cp "$tmp/prefix/share/velorin/TABLE.LBR" "$tmp/reference/"
+(cd "$tmp/reference" && TZ=UTC faketime "$when" "$tmp/prefix/bin/cubiprep" >/dev/null) ||
+  fail "cubiprep with the table in the working directory"
+(cd "$tmp/empty" && TZ=UTC faketime "$when" "$tmp/prefix/bin/cubiprep" >"$tmp/empty.out") ||
+  fail "installed cubiprep in an empty directory: $(tail -1 "$tmp/empty.out")"
+cmp -s "$tmp/reference/Cubic.Eph" "$tmp/empty/Cubic.Eph" ||
+  fail "cubiprep in an empty directory wrote another Cubic.Eph"
+mv "$tmp/prefix" "$tmp/moved" # the first installation is gone
+(cd "$tmp/empty2" && TZ=UTC faketime "$when" "$tmp/second/bin/cubiprep" >"$tmp/empty2.out") ||
+  fail "cubiprep of a second prefix in an empty directory: $(tail -1 "$tmp/empty2.out")"
+cmp -s "$tmp/reference/Cubic.Eph" "$tmp/empty2/Cubic.Eph" ||
+  fail "cubiprep of a second prefix wrote another Cubic.Eph"
+: >"$tmp/own/TABLE.LBR" # empty: no block at all
+status=0
+(cd "$tmp/own" && "$tmp/second/bin/cubiprep" >"$tmp/own.out") || status=$?
+[ "$status" = 2 ] && grep -q "holds no complete block" "$tmp/own.out" ||
+  fail "a TABLE.LBR in the working directory was not the one read (status $status)"
+"$tmp/second/bin/cubiprep" --help | grep -q "$tmp/second/share/velorin/TABLE.LBR" ||
+  fail "cubiprep --help does not name the installed table"
+mv "$tmp/moved" "$tmp/prefix"
 
 desktop-file-validate "$tmp/prefix/share/applications/velorin.desktop" >"$tmp/dfv" 2>&1 ||
   fail "desktop-file-validate: $(cat "$tmp/dfv")"

@@ -1,0 +1,47 @@
+// The preparation of one day's Cubic.Eph, shared by cubiprep and the clock.
+#include <cstdio>
+
+#include "preparer.h"
+#include "terr.h"
+#include "theories.h"
+
+namespace {
+
+// Epoch table: local midnight of yesterday, today, tomorrow, the day after.
+BodyLongitudes EpochTable[4];
+
+} // namespace
+
+PrepareResult PrepareCubic(short month, short day, short year, std::FILE *report) {
+  PrepareResult result;
+  double time_zone = kDefaultTimeZone;
+  ReadTimeZoneFile(kSiteFileName, &time_zone, report);
+  const double jd = MeeusJD(year, month, day, time_zone);
+
+  if (report) std::fprintf(report, "Preparing Cubic\n");
+  for (int e = 0; e < 4; ++e) {
+    const int status = CalcAllBodiesTo(jd - 1.0 + e, EpochTable[e], report,
+                                       &result.table_year, &result.last_year);
+    if (status != kTableRead) {
+      result.outcome = status == kTableMissing ? PrepareOutcome::kNoTable
+                                               : PrepareOutcome::kTableNoBlock;
+      return result;
+    }
+  }
+
+  CubicRecord &rec = result.record;
+  for (int i = 0; i < kBodyCount; ++i)
+    FitBodyCubic(&EpochTable[0][i], rec.Coef[i]);
+  // The stamp is the date the epochs were built from, not a second query.
+  rec.Month = static_cast<std::uint8_t>(month);
+  rec.Day = static_cast<std::uint8_t>(day);
+  rec.Year = year;
+
+  if (!WriteCubicFile(kCubicFileName, &rec, &result.error)) {
+    result.outcome = PrepareOutcome::kNotWritten;
+    return result;
+  }
+  if (report) std::fprintf(report, "Cubic ready\n");
+  result.outcome = PrepareOutcome::kWritten;
+  return result;
+}
