@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <deque>
 
-#include "win_internal.h"
+#include "backend.h"
 
 namespace pm {
 
@@ -34,14 +34,14 @@ public:
     *y = g_ppmY;
   }
   uint64_t NowMs() override { return now_; }
-  bool CreateFrame(Window *) override { return true; }
-  void DestroyFrame(Window *) override {}
-  void ShowFrame(Window *, bool) override {}
-  void PlaceFrame(Window *) override {}
-  void RaiseFrame(Window *) override {}
-  void SetTitle(Window *, const char *) override {}
-  void SetAppId(Window *) override {}
-  void Present(Window *) override {}
+  bool CreateFrame(FrameView *) override { return true; }
+  void DestroyFrame(FrameView *) override {}
+  void ShowFrame(FrameView *, bool) override {}
+  void PlaceFrame(FrameView *) override {}
+  void RaiseFrame(FrameView *) override {}
+  void SetTitle(FrameView *, const char *) override {}
+  void SetAppId(FrameView *) override {}
+  void Present(FrameView *) override {}
   void Pump() override {
     while (!events_.empty()) {
       DesktopEvent ev = events_.front();
@@ -54,7 +54,7 @@ public:
     return hook_ && hook_(hookCtx_);
   }
   void Wake() override {}
-  bool MessageBox(const char *text, const char *title, ULONG, Window *) override {
+  bool MessageBox(const char *text, const char *title, ULONG, FrameView *) override {
     if (drawBoxes_) return false;
     std::fprintf(stderr, "%s: %s\n", title, text);
     std::fflush(stderr);
@@ -79,15 +79,14 @@ private:
 };
 
 HeadlessBackend *Headless() {
-  State &s = S();
-  if (!s.initialized || !s.backend || s.backend->Which() != PmBackend::kHeadless) return nullptr;
-  return static_cast<HeadlessBackend *>(s.backend.get());
+  Backend *b = ActiveBackend();
+  if (!b || b->Which() != PmBackend::kHeadless) return nullptr;
+  return static_cast<HeadlessBackend *>(b);
 }
 
 BOOL InjectFor(HWND frame, DesktopEvent ev) {
   HeadlessBackend *b = Headless();
-  Window *w = W(frame);
-  if (!b || !w || !IsTopFrame(w)) return kFalse;
+  if (!b || !TopFrameView(frame)) return kFalse;
   ev.frame = frame;
   b->Inject(ev);
   return kTrue;
@@ -171,10 +170,7 @@ BOOL PmHeadlessSetResolution(LONG pelsPerMetreX, LONG pelsPerMetreY) {
   if (pelsPerMetreX <= 0 || pelsPerMetreY <= 0) return kFalse;
   g_ppmX = pelsPerMetreX;
   g_ppmY = pelsPerMetreY;
-  if (Headless()) {
-    S().ppmX = g_ppmX;
-    S().ppmY = g_ppmY;
-  }
+  if (Headless()) SetDisplayResolution(g_ppmX, g_ppmY);
   return kTrue;
 }
 

@@ -22,7 +22,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "win_internal.h"
+#include "backend.h"
 
 namespace pm {
 
@@ -168,7 +168,7 @@ public:
 
   uint64_t NowMs() override { return SDL_GetTicks64(); }
 
-  bool CreateFrame(Window *w) override {
+  bool CreateFrame(FrameView *w) override {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if ((w->style & FS_SIZEBORDER) || (w->frameFlags & FCF_SIZEBORDER)) flags |= SDL_WINDOW_RESIZABLE;
     if (!(w->frameFlags & FCF_TITLEBAR)) flags |= SDL_WINDOW_BORDERLESS;
@@ -181,7 +181,7 @@ public:
     return true;
   }
 
-  void DestroyFrame(Window *w) override {
+  void DestroyFrame(FrameView *w) override {
     if (auto *win = static_cast<SDL_Window *>(w->native)) {
       frames_.erase(SDL_GetWindowID(win));
       SDL_DestroyWindow(win);
@@ -189,7 +189,7 @@ public:
     w->native = nullptr;
   }
 
-  void ShowFrame(Window *w, bool show) override {
+  void ShowFrame(FrameView *w, bool show) override {
     if (auto *win = static_cast<SDL_Window *>(w->native)) {
       if (show)
         SDL_ShowWindow(win);
@@ -198,7 +198,7 @@ public:
     }
   }
 
-  void PlaceFrame(Window *w) override {
+  void PlaceFrame(FrameView *w) override {
     auto *win = static_cast<SDL_Window *>(w->native);
     if (!win) return;
     const SIZEL desk = DesktopSize();
@@ -206,15 +206,15 @@ public:
     SDL_SetWindowPosition(win, w->x, FlipY(desk.cy, w->y, w->cy));
   }
 
-  void RaiseFrame(Window *w) override {
+  void RaiseFrame(FrameView *w) override {
     if (auto *win = static_cast<SDL_Window *>(w->native)) SDL_RaiseWindow(win);
   }
 
-  void SetTitle(Window *w, const char *title) override {
+  void SetTitle(FrameView *w, const char *title) override {
     if (auto *win = static_cast<SDL_Window *>(w->native)) SDL_SetWindowTitle(win, title);
   }
 
-  void SetAppId(Window *w) override {
+  void SetAppId(FrameView *w) override {
     auto *win = static_cast<SDL_Window *>(w->native);
     if (!win || !x11_ || w->appId.empty()) return;
     SDL_SysWMinfo info;
@@ -229,7 +229,7 @@ public:
     setHint(info.info.x11.display, info.info.x11.window, &hint);
   }
 
-  void Present(Window *w) override {
+  void Present(FrameView *w) override {
     auto *win = static_cast<SDL_Window *>(w->native);
     if (!win || !w->surface) return;
     SDL_Surface *screen = SDL_GetWindowSurface(win);
@@ -272,7 +272,7 @@ public:
 
   // SDL's own boxes need X core fonts or zenity, which a bare X server
   // lacks: the window manager draws its own.
-  bool MessageBox(const char *, const char *, ULONG, Window *) override { return false; }
+  bool MessageBox(const char *, const char *, ULONG, FrameView *) override { return false; }
 
   void SetPointer(LONG sptr) override {
     const SDL_SystemCursor id = sptr == SPTR_WAIT ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW;
@@ -302,7 +302,7 @@ private:
         ev.cy = e.window.data2;
         break;
       case SDL_WINDOWEVENT_MOVED: {
-        Window *w = W(ev.frame);
+        const FrameView *w = TopFrameView(ev.frame);
         if (!w) return;
         ev.kind = K::kMove;
         ev.x = e.window.data1;
@@ -332,7 +332,7 @@ private:
       if (e.button.button != SDL_BUTTON_LEFT) return;
       ev.kind = K::kButton;
       ev.frame = FrameOf(e.button.windowID);
-      Window *w = W(ev.frame);
+      const FrameView *w = TopFrameView(ev.frame);
       if (!w) return;
       ev.x = e.button.x;
       ev.y = FlipY(w->cy, e.button.y, 1);
@@ -342,7 +342,7 @@ private:
     case SDL_MOUSEMOTION: {
       ev.kind = K::kMouseMove;
       ev.frame = FrameOf(e.motion.windowID);
-      Window *w = W(ev.frame);
+      const FrameView *w = TopFrameView(ev.frame);
       if (!w) return;
       ev.x = e.motion.x;
       ev.y = FlipY(w->cy, e.motion.y, 1);

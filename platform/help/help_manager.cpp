@@ -237,8 +237,6 @@ MRESULT HelpTextProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   }
 }
 
-} // namespace
-
 void RegisterHelpClasses() {
   S().classes[kInstanceClass] = ClassRec{InstanceProc, 0, 0};
   S().classes[kHelpTextClass] = ClassRec{HelpTextProc, CS_SYNCPAINT | CS_SIZEREDRAW, 8};
@@ -282,6 +280,21 @@ void HelpWindowDestroyed(HWND hwnd) {
 }
 
 void HelpTerminate() { Instances().clear(); }
+
+// The help manager's window classes at each start, F1, and the end of the
+// windows and of the system.
+struct HelpHooks {
+  HelpHooks() {
+    ClientHooks h;
+    h.initialized = RegisterHelpClasses;
+    h.windowDestroyed = HelpWindowDestroyed;
+    h.helpForFrame = HelpForFrame;
+    h.terminating = HelpTerminate;
+    AddClientHooks(h);
+  }
+} g_helpHooks;
+
+} // namespace
 
 } // namespace pm
 

@@ -13,9 +13,19 @@ KitState &Kit() {
   return kit;
 }
 
-void KitWindowDestroyed(HWND hwnd) { Kit().layouts.erase(hwnd); }
+namespace {
 
-void KitTerminate() { Kit() = KitState{}; }
+// The kit forgets a window's layout when it goes, and everything at the end.
+struct KitHooks {
+  KitHooks() {
+    ClientHooks h;
+    h.windowDestroyed = [](HWND hwnd) { Kit().layouts.erase(hwnd); };
+    h.terminating = [] { Kit() = KitState{}; };
+    AddClientHooks(h);
+  }
+} g_kitHooks;
+
+} // namespace
 
 } // namespace pm
 

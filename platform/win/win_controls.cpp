@@ -115,7 +115,8 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     return 0;
   case WM_HELP:
-    HelpForFrame(hwnd);
+    for (const ClientHooks &h : ClientHookList())
+      if (h.helpForFrame && h.helpForFrame(hwnd)) break;
     return 0;
   case WM_QUERYICON: return 0;
   case WM_CHAR:

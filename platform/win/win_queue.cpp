@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gpf.h"
 #include "win_internal.h"
 
 namespace pm {
@@ -93,6 +92,32 @@ bool Post(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 const char *ProgramName() { return program_invocation_short_name; }
 
+namespace {
+std::vector<ClientHooks> &Hooks() {
+  static std::vector<ClientHooks> hooks;
+  return hooks;
+}
+} // namespace
+
+void AddClientHooks(const ClientHooks &hooks) { Hooks().push_back(hooks); }
+
+const std::vector<ClientHooks> &ClientHookList() { return Hooks(); }
+
+Backend *ActiveBackend() {
+  State &s = S();
+  return s.initialized ? s.backend.get() : nullptr;
+}
+
+const FrameView *TopFrameView(HWND hwnd) {
+  Window *w = W(hwnd);
+  return w && IsTopFrame(w) ? w : nullptr;
+}
+
+void SetDisplayResolution(LONG ppmX, LONG ppmY) {
+  S().ppmX = ppmX;
+  S().ppmY = ppmY;
+}
+
 } // namespace pm
 
 using namespace pm;
@@ -129,7 +154,8 @@ HAB WinInitialize(ULONG flOptions) {
   s.generation.resize(1);
   s.classes[WC_FRAME] = ClassRec{FrameProc, CS_SYNCPAINT, 0};
   s.classes[WC_STATIC] = ClassRec{StaticProc, CS_SYNCPAINT, 0};
-  RegisterHelpClasses();
+  for (const ClientHooks &h : ClientHookList())
+    if (h.initialized) h.initialized();
   RegisterMessageBoxClass();
   return s.hab;
 }
@@ -137,8 +163,8 @@ HAB WinInitialize(ULONG flOptions) {
 BOOL WinTerminate(HAB hab) {
   if (!HabOk(hab) || !OnQueueThread()) return kFalse;
   DestroyAllWindows();
-  HelpTerminate();
-  KitTerminate();
+  for (const ClientHooks &h : ClientHookList())
+    if (h.terminating) h.terminating();
   State &s = S();
   s.backend->Close();
   g_state = std::make_unique<State>();
@@ -226,7 +252,7 @@ MRESULT WinDispatchMsg(HAB hab, const QMSG *pqmsg) {
   if (!HabOk(hab) || !OnQueueThread() || !pqmsg) return 0;
   if (pqmsg->hwnd == 0) {
     if (pqmsg->msg == kWmAsyncProc && pqmsg->mp1)
-      reinterpret_cast<PFNGPFASYNC>(pqmsg->mp1)(PVOIDFROMMP(pqmsg->mp2));
+      reinterpret_cast<AsyncProc>(pqmsg->mp1)(PVOIDFROMMP(pqmsg->mp2));
     return 0;
   }
   if (!WCheck(pqmsg->hwnd)) return 0;

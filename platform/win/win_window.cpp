@@ -114,8 +114,8 @@ void FreeWindow(HWND h) {
   if (!w) return;
   State &s = S();
   StopTimersOf(h);
-  KitWindowDestroyed(h);
-  HelpWindowDestroyed(h);
+  for (const ClientHooks &hooks : ClientHookList())
+    if (hooks.windowDestroyed) hooks.windowDestroyed(h);
   if (s.focus == h) s.focus = 0;
   if (w->hdc) s.dcs.erase(w->hdc);
   if (IsTopFrame(w)) s.backend->DestroyFrame(w);

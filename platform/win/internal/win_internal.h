@@ -1,6 +1,6 @@
 // Inside the window manager: the window record, the system state, and the
-// helpers the win_*, gpf_*, help_* and backend_* files share. Private to
-// the window half of platform/.
+// helpers the window manager shares with the kit and the help manager
+// (which register their hooks here). The backends see backend.h only.
 //
 // Coordinates: a window's x, y are pels from its parent's lower-left corner,
 // y up (for a top-level frame, from the desktop's lower-left corner). Update
@@ -25,11 +25,6 @@
 
 namespace pm {
 
-// The row, counted from the top, of a band y..y+h-1 counted from the bottom
-// of a container height pels high (and the other way round: the same
-// formula flips back).
-inline LONG FlipY(LONG height, LONG y, LONG h) { return height - y - h; }
-
 struct PresParam {
   ULONG id;
   std::vector<BYTE> value;
@@ -37,32 +32,26 @@ struct PresParam {
 
 enum class Kind : int32_t { kPlain, kFrame, kStatic };
 
-struct Window {
-  HWND hwnd = 0;
+// A window: the frame view (handle, text, place and size, style, and for a
+// top-level frame its flags, picture and desktop window) and the rest.
+struct Window : FrameView {
   HWND parent = 0; // HWND_DESKTOP, HWND_OBJECT or a window
   HWND owner = 0;
   std::vector<HWND> children; // z-order, bottom first
   std::string className;
   PFNWP proc = nullptr;
   ULONG classStyle = 0;
-  ULONG style = 0; // WS_VISIBLE tells the window's own visibility
   USHORT id = 0;
   Kind kind = Kind::kPlain;
-  std::string text;
-  LONG x = 0, y = 0, cx = 0, cy = 0;
   std::vector<BYTE> words;
   std::vector<PresParam> pres;
   cairo_region_t *update = nullptr; // invalid area, down coordinates
   bool destroying = false;
   bool paintedInDispatch = false;
-  ULONG frameFlags = 0; // kFrame: FCF_*
   // Top-level frames (parent HWND_DESKTOP, kind kFrame) only:
   bool minimized = false;
-  cairo_surface_t *surface = nullptr; // the frame's picture, frame size
   cairo_surface_t *redirect = nullptr; // while a snapshot paints elsewhere
   bool dirty = false;                 // painted since last shown on the desktop
-  void *native = nullptr;             // the backend's desktop window
-  std::string appId;
   HDC hdc = 0;
 };
 
@@ -81,7 +70,9 @@ struct Timer {
 };
 
 // Messages for the queue itself (hwnd 0) that WinDispatchMsg acts on.
-inline constexpr ULONG kWmAsyncProc = 0x0F01; // mp1 PFNGPFASYNC, mp2 its argument
+// kWmAsyncProc: mp1 an AsyncProc (the kit's GpfExecAsyncProc), mp2 its argument.
+using AsyncProc = void (*)(PVOID arg);
+inline constexpr ULONG kWmAsyncProc = 0x0F01;
 
 struct State {
   bool initialized = false;
@@ -174,29 +165,26 @@ void PresentDirty();
 void ResizeSurface(Window *root);
 void FreeWindowPaint(Window *w);
 
-// Timers.
-void PostDueTimers(uint64_t now);
-// ms until the next timer is due (0 if one is), -1 when none runs.
-int64_t NextTimerDelay(uint64_t now);
+// Timers (and PostDueTimers, NextTimerDelay in backend.h).
 void TimerFetched(HWND hwnd, ULONG id);
 void StopTimersOf(HWND hwnd);
 
 // Window classes of the system, registered by WinInitialize.
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-void RegisterHelpClasses();
 
-// Help manager hooks: F1 reached a frame (true when an instance handled
-// it); a window is going away; the system ends.
-bool HelpForFrame(HWND frame);
-void HelpWindowDestroyed(HWND hwnd);
-void HelpTerminate();
-// Kit hooks.
-void KitWindowDestroyed(HWND hwnd);
-void KitTerminate();
-
-// The one place where desktop events become messages.
-void HandleDesktopEvent(const DesktopEvent &ev);
+// What a part above the window manager (the kit, the help manager) asks to
+// be told. Each registers once, from a static object of its own, before
+// main; the window manager calls the hooks in the order registered and
+// names none of those parts. A null member is skipped.
+struct ClientHooks {
+  void (*initialized)() = nullptr;        // WinInitialize: register window classes
+  void (*windowDestroyed)(HWND) = nullptr; // a window is going away
+  bool (*helpForFrame)(HWND) = nullptr;   // F1 reached a frame; true when handled
+  void (*terminating)() = nullptr;        // WinTerminate, after the windows went
+};
+void AddClientHooks(const ClientHooks &hooks);
+const std::vector<ClientHooks> &ClientHookList();
 // The modal message box of our own (win_msgbox.cpp).
 void RunMessageBox(const char *text, const char *title, Window *owner);
 void RegisterMessageBoxClass();

@@ -1,6 +1,10 @@
 // The interface between the window manager and its backends (SDL2 and
-// headless). Private to the window half of platform/.
+// headless): what a backend does for the window manager, what it sees of a
+// frame, and the window manager's calls it may make. The backends include
+// this header and nothing else of the window manager.
 #pragma once
+#include <cairo.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,7 +14,23 @@
 
 namespace pm {
 
-struct Window;
+// The row, counted from the top, of a band y..y+h-1 counted from the bottom
+// of a container height pels high (and the other way round: the same
+// formula flips back).
+inline LONG FlipY(LONG height, LONG y, LONG h) { return height - y - h; }
+
+// What a backend sees of a top-level frame: the part of the window record
+// that makes its desktop window. The backend keeps its own window in native.
+struct FrameView {
+  HWND hwnd = 0;
+  std::string text;  // the title
+  LONG x = 0, y = 0, cx = 0, cy = 0; // place (desktop pels, y up) and size
+  ULONG style = 0;      // WS_*, FS_*; WS_VISIBLE tells the window's own visibility
+  ULONG frameFlags = 0; // kFrame: FCF_*
+  cairo_surface_t *surface = nullptr; // the frame's picture, frame size
+  void *native = nullptr;             // the backend's desktop window
+  std::string appId;
+};
 
 // A desktop event for one top-level frame, as a backend reports it.
 struct DesktopEvent {
@@ -49,14 +69,14 @@ public:
   // The desktop window of a top-level frame: made hidden, shown or hidden,
   // placed and sized from w's x, y, cx, cy, raised, titled from w's text (or
   // title), given w's appId, and shown the picture w->surface.
-  virtual bool CreateFrame(Window *w) = 0;
-  virtual void DestroyFrame(Window *w) = 0;
-  virtual void ShowFrame(Window *w, bool show) = 0;
-  virtual void PlaceFrame(Window *w) = 0;
-  virtual void RaiseFrame(Window *w) = 0;
-  virtual void SetTitle(Window *w, const char *title) = 0;
-  virtual void SetAppId(Window *w) = 0;
-  virtual void Present(Window *w) = 0;
+  virtual bool CreateFrame(FrameView *w) = 0;
+  virtual void DestroyFrame(FrameView *w) = 0;
+  virtual void ShowFrame(FrameView *w, bool show) = 0;
+  virtual void PlaceFrame(FrameView *w) = 0;
+  virtual void RaiseFrame(FrameView *w) = 0;
+  virtual void SetTitle(FrameView *w, const char *title) = 0;
+  virtual void SetAppId(FrameView *w) = 0;
+  virtual void Present(FrameView *w) = 0;
 
   // Hands every pending desktop event to HandleDesktopEvent, without waiting.
   virtual void Pump() = 0;
@@ -69,11 +89,25 @@ public:
 
   // Shows a message box the backend's own way and returns true, or
   // returns false to have the window manager draw its own modal box.
-  virtual bool MessageBox(const char *text, const char *title, ULONG style, Window *owner) = 0;
+  virtual bool MessageBox(const char *text, const char *title, ULONG style, FrameView *owner) = 0;
   virtual void SetPointer(LONG sptr) = 0;
 };
 
 std::unique_ptr<Backend> MakeSdlBackend();
 std::unique_ptr<Backend> MakeHeadlessBackend();
+
+// ---- The window manager, for its backends ------------------------------------------
+// The backend of the running window system, 0 when none runs.
+Backend *ActiveBackend();
+// The frame view of a live top-level frame, or 0.
+const FrameView *TopFrameView(HWND hwnd);
+// The one place where desktop events become messages.
+void HandleDesktopEvent(const DesktopEvent &ev);
+// Puts each timer that fell due by now (backend clock, ms) into the queue.
+void PostDueTimers(uint64_t now);
+// ms until the next timer is due (0 if one is), -1 when none runs.
+int64_t NextTimerDelay(uint64_t now);
+// The display resolution changed (pels per metre).
+void SetDisplayResolution(LONG ppmX, LONG ppmY);
 
 } // namespace pm
