@@ -2,7 +2,8 @@
 # Installs the build into a temporary prefix and uses it as a user would:
 # velorin-start prepares the data directory, brings the ephemeris up to date
 # and prints one reading of the clock; a second start finds the ephemeris
-# up to date. Also checks the desktop entry and renders both manuals.
+# up to date. Also checks the desktop entry, the AppStream metainfo and
+# renders the manuals.
 #   install_test.sh BUILD_DIR
 set -eu
 build=$1
@@ -14,7 +15,8 @@ cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
 for f in bin/cubiprep bin/velorin bin/velorin-start lib/librotula.so \
          share/velorin/TABLE.LBR share/velorin/Velorin.Hlp share/velorin/Velorin.Dat.example \
          share/applications/velorin.desktop share/icons/hicolor/scalable/apps/velorin.svg \
-         share/man/man1/cubiprep.1 share/man/man1/velorin.1; do
+         share/metainfo/org.example.velorin.metainfo.xml \
+         share/man/man1/cubiprep.1 share/man/man1/velorin.1 share/man/man1/velorin-start.1; do
   [ -e "$tmp/prefix/$f" ] || fail "not installed: $f"
 done
 
@@ -85,8 +87,18 @@ mv "$tmp/moved" "$tmp/prefix"
 desktop-file-validate "$tmp/prefix/share/applications/velorin.desktop" >"$tmp/dfv" 2>&1 ||
   fail "desktop-file-validate: $(cat "$tmp/dfv")"
 [ -s "$tmp/dfv" ] && fail "desktop-file-validate says: $(cat "$tmp/dfv")"
-for page in cubiprep velorin; do
-  out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$tmp/prefix/share/man/man1/$page.1" 2>&1 >/dev/null)
+# The software centre's description is valid and names the installed entry.
+metainfo="$tmp/prefix/share/metainfo/org.example.velorin.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" >"$tmp/asv" 2>&1 ||
+  fail "appstreamcli validate: $(cat "$tmp/asv")"
+launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
+[ -e "$tmp/prefix/share/applications/$launchable" ] ||
+  fail "the metainfo launches \"$launchable\", which is not installed"
+# From the top of the manual tree, as man reads it: velorin-start's page
+# refers to velorin's.
+for page in cubiprep velorin velorin-start; do
+  out=$(cd "$tmp/prefix/share/man" &&
+        LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "man1/$page.1" 2>&1 >/dev/null)
   [ -z "$out" ] || fail "man $page: $out"
 done
 echo PASS
