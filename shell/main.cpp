@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <string>
+#include <vector>
+
+#include "data_dirs.h"
 #include "velorin.h"
 #include "velorin_uf.h"
 
@@ -77,6 +81,14 @@ int main(int argc, char **argv) {
     }
   }
   if (print && snapshot) return Usage("--print and --snapshot do not go together");
+
+  // The help library is found in the working directory, then where the
+  // program's shared data was installed.
+  std::vector<const char *> dataDirs;
+  const std::vector<std::string> installed = InstalledDataDirectories();
+  for (const std::string &d : installed) dataDirs.push_back(d.c_str());
+  PmSetDataDirectories(dataDirs.data(), static_cast<ULONG>(dataDirs.size()));
+
   if (print) return VelorinPrint();
   if (snapshot) return VelorinSnapshot(snapshot, cx, cy);
 

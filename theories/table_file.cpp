@@ -1,16 +1,11 @@
 // Where the outer planets' table TABLE.LBR is looked for.
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "data_dirs.h"
 #include "theories.h"
-
-#ifndef VELORIN_DATADIR
-#define VELORIN_DATADIR "/usr/local/share/velorin"
-#endif
 
 namespace {
 
@@ -18,22 +13,6 @@ constexpr const char *kTableName = "TABLE.LBR";
 
 std::string g_dataDir;   // SetOuterTableDirectory; empty: the installed places
 std::string g_tableFile; // the last FindOuterTable
-
-// share/velorin beside the directory of the running program
-// (bin/../share/velorin), "" when the program's path is unknown.
-std::string OwnDataDirectory() {
-  char exe[4096];
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return "";
-  exe[n] = '\0';
-  const std::string path(exe);
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return "";
-  // The link is resolved already, so ".." may be taken off as text.
-  return std::filesystem::path(path.substr(0, slash) + "/../share/velorin")
-      .lexically_normal()
-      .string();
-}
 
 bool IsRegularFile(const std::string &path) {
   struct stat st{};
@@ -48,9 +27,8 @@ std::vector<std::string> OuterTablePlaces() {
     places.push_back(g_dataDir + "/" + kTableName);
     return places;
   }
-  if (const std::string own = OwnDataDirectory(); !own.empty())
-    places.push_back(own + "/" + kTableName);
-  places.push_back(std::string(VELORIN_DATADIR) + "/" + kTableName);
+  for (const std::string &dir : InstalledDataDirectories())
+    places.push_back(dir + "/" + kTableName);
   return places;
 }
 

@@ -1,8 +1,8 @@
 // Help libraries: finding one and reading it (format in pmhelp.h).
 //
-// Supported: ParseHelpLibrary, LoadHelpLibrary, PmSetDataDirectory.
+// Supported: ParseHelpLibrary, LoadHelpLibrary, PmSetDataDirectories,
+// PmSetDataDirectory.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -10,10 +10,6 @@
 #include <sstream>
 
 #include "help_internal.h"
-
-#ifndef VELORIN_DATADIR
-#define VELORIN_DATADIR "/usr/local/share/velorin"
-#endif
 
 namespace pm {
 
@@ -23,7 +19,7 @@ constexpr const char *kHeader = "VELORIN HELP 1";
 constexpr const char *kPanelTag = ".panel ";
 constexpr size_t kMaxLibraryBytes = 1u << 20;
 
-std::string g_dataDir; // PmSetDataDirectory; empty: VELORIN_DATADIR
+std::vector<std::string> g_dataDirs; // PmSetDataDirectories
 
 bool IsFile(const std::string &path) {
   struct stat st;
@@ -85,23 +81,6 @@ bool ParseHelpLibrary(const std::string &text, HelpLibrary *lib, std::string *wh
   return true;
 }
 
-namespace {
-
-// share/velorin beside the directory of the running program, "" when the
-// program's path is unknown.
-std::string OwnDataDirectory() {
-  char exe[4096];
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return "";
-  exe[n] = '\0';
-  std::string dir(exe);
-  const size_t slash = dir.rfind('/');
-  if (slash == std::string::npos) return "";
-  return dir.substr(0, slash) + "/../share/velorin";
-}
-
-} // namespace
-
 LibraryStatus LoadHelpLibrary(const char *name, HelpLibrary *lib, std::string *path) {
   if (!name || !*name) return LibraryStatus::kNotFound;
   std::vector<std::string> places;
@@ -109,15 +88,7 @@ LibraryStatus LoadHelpLibrary(const char *name, HelpLibrary *lib, std::string *p
     places.push_back(name);
   } else {
     places.push_back(name);
-    if (!g_dataDir.empty()) {
-      places.push_back(g_dataDir + "/" + name);
-    } else {
-      // The installation the program runs from (bin/../share/velorin),
-      // wherever it was installed, then the configured one.
-      if (const std::string own = OwnDataDirectory(); !own.empty())
-        places.push_back(own + "/" + name);
-      places.push_back(std::string(VELORIN_DATADIR) + "/" + name);
-    }
+    for (const std::string &dir : g_dataDirs) places.push_back(dir + "/" + name);
   }
   for (const std::string &p : places) {
     if (!IsFile(p)) continue;
@@ -139,4 +110,8 @@ LibraryStatus LoadHelpLibrary(const char *name, HelpLibrary *lib, std::string *p
 
 } // namespace pm
 
-void PmSetDataDirectory(const char *dir) { pm::g_dataDir = dir ? dir : ""; }
+void PmSetDataDirectories(const char *const *dirs, ULONG count) {
+  pm::g_dataDirs.assign(dirs, dirs + (dirs ? count : 0));
+}
+
+void PmSetDataDirectory(const char *dir) { PmSetDataDirectories(&dir, dir ? 1 : 0); }

@@ -26,8 +26,8 @@
 // than 1 MiB is broken.
 //
 // Lookup of the library: a name with a '/' as it is; otherwise the working
-// directory, then share/velorin of the installation the program runs from
-// (bin/../share/velorin), then the configured data directory.
+// directory, then the data directories the program gave
+// (PmSetDataDirectories), in order.
 #pragma once
 #include "pmwin.h"
 
@@ -124,6 +124,8 @@ HWND PmHelpWindow(HWND hwndHelpInstance);
 // its own (HM_ERROR to the client of the frame that last asked for help, or
 // of the first associated frame); kFalse when the instance has no window.
 BOOL PmHelpReportError(HWND hwndHelpInstance, ULONG code);
-// Overrides the installed data directory searched for help libraries
-// (0: back to share/velorin of the installation), for tests.
+// The directories searched for a help library after the working directory,
+// in order (copied; none until set).
+void PmSetDataDirectories(const char *const *dirs, ULONG count);
+// The same with one directory (0: none).
 void PmSetDataDirectory(const char *dir);
