@@ -19,6 +19,16 @@ LONG UfWheelRadius(LONG wMm, LONG hMm) {
   return radius;
 }
 
+SIZEL UfWheelMinimumSize() {
+  constexpr LONG kLeastSideMm = 2 * (40 + 5);
+  LONG side[2];
+  for (int i = 0; i < 2; ++i) {
+    const LONG r = resolution[i] > 0 ? resolution[i] : kFallbackResolution;
+    side[i] = (kLeastSideMm * r + 999) / 1000; // pels * 1000 / r >= 90
+  }
+  return SIZEL{side[0], side[1]};
+}
+
 POINTL UfWheelCentre(SHORT width, SHORT height) { return POINTL{width / 2, height / 2}; }
 
 void UfPaintHsWheel(PGPFPARMS pgp) {

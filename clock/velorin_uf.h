@@ -81,4 +81,8 @@ void UfInvalidate(PGPFPARMS pgp);
 // The wheel's geometry for a window of widthMm x heightMm millimetres and
 // width x height pels: radius (mm, at least 40) and centre (pels).
 LONG UfWheelRadius(LONG widthMm, LONG heightMm);
+// The smallest wheel window (pels, at the resolution read on its creation)
+// whose wheel keeps its margin: both sides at least twice the least radius
+// and margin, 90 mm.
+SIZEL UfWheelMinimumSize();
 POINTL UfWheelCentre(SHORT width, SHORT height);

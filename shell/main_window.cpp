@@ -1,6 +1,9 @@
 // The main window: the clock face. Its client owns the clock timer, makes a
 // clock update when shown and on every tick, shows the wheel window, and
 // ends the program when closed.
+#include <algorithm>
+
+#include "pmbackend.h"
 #include "velorin.h"
 #include "velorin_uf.h"
 
@@ -8,6 +11,27 @@ namespace {
 
 // The main window's close action: end the message loop.
 void CloseMainWindow(PGPFPARMS pgp) { WinPostMsg(pgp->hwnd, WM_QUIT, 0, 0); }
+
+// Asks the desktop for the main window's least size: every text whole and
+// the wheel window large enough for its wheel. Widest texts seen so far
+// count, so the limit never shrinks while the clock runs.
+void SetMainWindowMinimumSize() {
+  GpfChildNeed wheel{hwndFrameWndWheel, 0, 0};
+  SWP frame{}, client{};
+  if (hwndFrameWndWheel && WinQueryWindowPos(hwndFrameWndWheel, &frame) &&
+      WinQueryWindowPos(hwndWndWheel, &client)) {
+    const SIZEL need = UfWheelMinimumSize();
+    wheel.cx = need.cx + frame.cx - client.cx; // and the frame's border
+    wheel.cy = need.cy + frame.cy - client.cy;
+  }
+  SIZEL now{}, least{};
+  if (!GpfQueryMinimumSize(hwndMainWindow, 1, &wheel, &now) ||
+      !PmQueryFrameMinimumSize(hwndFrameMainWindow, &least))
+    return;
+  least.cx = std::max(least.cx, now.cx);
+  least.cy = std::max(least.cy, now.cy);
+  PmSetFrameMinimumSize(hwndFrameMainWindow, least.cx, least.cy);
+}
 
 } // namespace
 
@@ -43,6 +67,7 @@ void WmShowMainWindow(PGPFPARMS pgp) {
   pgp->mresult = 0;
   ShowWndWheel(nullptr);
   UfUpdateClock(pgp);
+  SetMainWindowMinimumSize();
 }
 
 void WmTimerMainWindow(PGPFPARMS pgp) {

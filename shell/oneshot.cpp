@@ -45,6 +45,15 @@ int VelorinSnapshot(const char *path, LONG cx, LONG cy) {
   PmSelectBackend(PM_BACKEND_HEADLESS);
   const int early = VelorinStartup();
   if (early >= 0) return early == 0 ? 1 : early;
+  SIZEL least{};
+  PmQueryFrameMinimumSize(hwndFrameMainWindow, &least);
+  if (cx > 0 && cy > 0 && (cx < least.cx || cy < least.cy)) {
+    std::fprintf(stderr, "velorin: --size %ldx%ld is below the window's minimum size %ldx%ld\n",
+                 static_cast<long>(cx), static_cast<long>(cy), static_cast<long>(least.cx),
+                 static_cast<long>(least.cy));
+    VelorinShutdown();
+    return 2;
+  }
   if (cx > 0 && cy > 0)
     WinSetWindowPos(hwndFrameMainWindow, 0, 0, 0, cx, cy, SWP_SIZE);
   DrainQueue();

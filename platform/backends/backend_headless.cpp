@@ -41,6 +41,7 @@ public:
   void RaiseFrame(FrameView *) override {}
   void SetTitle(FrameView *, const char *) override {}
   void SetAppId(FrameView *) override {}
+  void SetMinimumSize(FrameView *) override {}
   void Present(FrameView *) override {}
   void Pump() override {
     while (!events_.empty()) {

@@ -229,6 +229,11 @@ public:
     setHint(info.info.x11.display, info.info.x11.window, &hint);
   }
 
+  void SetMinimumSize(FrameView *w) override {
+    if (auto *win = static_cast<SDL_Window *>(w->native))
+      SDL_SetWindowMinimumSize(win, std::max<LONG>(1, w->minCx), std::max<LONG>(1, w->minCy));
+  }
+
   void Present(FrameView *w) override {
     auto *win = static_cast<SDL_Window *>(w->native);
     if (!win || !w->surface) return;

@@ -2,8 +2,9 @@
 //
 // Supported: GpfAdjustControlSize (each place computed from the child's
 // basis, with the 1000 x 1000 reference for sizes that are not meaningful), GpfSetTabulation (Tab, Backtab and the arrow
-// keys among WS_TABSTOP children).
+// keys among WS_TABSTOP children), GpfQueryMinimumSize.
 #include <algorithm>
+#include <cmath>
 
 #include "gpf_internal.h"
 #include "win_internal.h"
@@ -75,11 +76,54 @@ void PlaceChildren(HWND hwnd, Size to) {
   }
 }
 
+// The smallest window side s at which a child side of `side` pels out of a
+// window side of `of` pels scales to at least `need` pels (ScaleRound).
+LONG SideFor(LONG need, LONG side, LONG of) {
+  if (need <= 0) return 0;
+  if (side <= 0) return 0; // nothing to give it room in
+  const int64_t num = 2 * static_cast<int64_t>(of) * need - of, den = 2 * static_cast<int64_t>(side);
+  return static_cast<LONG>((num + den - 1) / den);
+}
+
 } // namespace
 
 } // namespace pm
 
 using namespace pm;
+
+BOOL GpfQueryMinimumSize(HWND hwnd, ULONG cNeeds, const GpfChildNeed *needs, SIZEL *psizl) {
+  if (!OnQueueThread() || !psizl || (cNeeds > 0 && !needs)) return kFalse;
+  const Window *w = WCheck(hwnd);
+  if (!w) return kFalse;
+  const auto layout = Kit().layouts.find(hwnd);
+  SIZEL least{0, 0};
+  for (HWND ch : w->children) {
+    const Window *c = W(ch);
+    if (!c) continue;
+    // The child's basis, or its present place at the present size.
+    KitLayout::Child k{PlaceOf(c), w->cx, w->cy, PlaceOf(c)};
+    if (layout != Kit().layouts.end() && !layout->second.atReference) {
+      const auto it = layout->second.children.find(ch);
+      if (it != layout->second.children.end() && it->second.placed == k.placed) k = it->second;
+    }
+    double cx = 0, cy = 0;
+    if (StaticContentSize(c, &cx, &cy)) {
+      // A pel to spare each way: a text placed by its centre may round
+      // by one.
+      cx += 2;
+      cy += 1;
+    }
+    for (ULONG i = 0; i < cNeeds; ++i)
+      if (needs[i].hwnd == ch) {
+        cx = std::max<double>(cx, needs[i].cx);
+        cy = std::max<double>(cy, needs[i].cy);
+      }
+    least.cx = std::max(least.cx, SideFor(static_cast<LONG>(std::ceil(cx)), k.basis.cx, k.basisCx));
+    least.cy = std::max(least.cy, SideFor(static_cast<LONG>(std::ceil(cy)), k.basis.cy, k.basisCy));
+  }
+  *psizl = least;
+  return kTrue;
+}
 
 BOOL GpfAdjustControlSize(HWND hwnd, MPARAM mpOld, MPARAM mpNew) {
   if (!OnQueueThread()) return kFalse;

@@ -87,6 +87,25 @@ void DrawText(HPS hps, const Window *w) {
 
 } // namespace
 
+bool StaticContentSize(const Window *w, double *cx, double *cy) {
+  if (w->kind != Kind::kStatic) return false;
+  if (w->style & SS_BITMAP) {
+    *cx = *cy = 0;
+    if (w->text.size() < 2 || w->text[0] != '#') return true;
+    auto it = Bitmaps().find(static_cast<ULONG>(std::strtoul(w->text.c_str() + 1, nullptr, 10)));
+    if (it != Bitmaps().end()) {
+      *cx = it->second.cx;
+      *cy = it->second.cy;
+    }
+    return true;
+  }
+  const State &s = S();
+  const LONG n = static_cast<LONG>(w->text.size());
+  return PsQueryTextExtent(PresFont(w->hwnd, kDefaultFont).c_str(), s.ppmX, s.ppmY, n,
+                           w->text.c_str(), cx, cy) ||
+         PsQueryTextExtent(kDefaultFont, s.ppmX, s.ppmY, n, w->text.c_str(), cx, cy);
+}
+
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   Window *w = W(hwnd);
   if (!w) return 0;

@@ -11,7 +11,9 @@
 // (the focus moves into the frame), a lost display (the process ends with
 // status 1); while a message box waits, input for other frames is dropped.
 // WinMessageBox, WinQuerySysPointer, WinSetPointer,
-// WinQueryPointer, WinAddSwitchEntry, PmQueryAppId.
+// WinQueryPointer, WinAddSwitchEntry, PmQueryAppId, PmSetFrameMinimumSize
+// and PmQueryFrameMinimumSize (the frame's smallest size, asked of the
+// desktop).
 #include <unistd.h>
 
 #include <cctype>
@@ -233,6 +235,26 @@ HSWITCH WinAddSwitchEntry(const SWCNTRL *pswctl) {
   s.backend->SetTitle(w, title.c_str());
   s.backend->SetAppId(w);
   return 0x53570000u | (++s.nextHandle & 0xFFFF);
+}
+
+BOOL PmSetFrameMinimumSize(HWND hwndFrame, LONG cx, LONG cy) {
+  if (!OnQueueThread()) return kFalse;
+  Window *w = WCheck(hwndFrame);
+  if (!w || !IsTopFrame(w) || cx < 0 || cy < 0) {
+    SetError(PMERR_INVALID_PARAMETER);
+    return kFalse;
+  }
+  w->minCx = cx;
+  w->minCy = cy;
+  S().backend->SetMinimumSize(w);
+  return kTrue;
+}
+
+BOOL PmQueryFrameMinimumSize(HWND hwndFrame, SIZEL *psizl) {
+  Window *w = WCheck(hwndFrame);
+  if (!w || !psizl) return kFalse;
+  *psizl = SIZEL{w->minCx, w->minCy};
+  return kTrue;
 }
 
 LONG PmQueryAppId(HWND hwndFrame, LONG cchBuf, char *buf) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -299,6 +300,71 @@ TEST_F(Shell, ADragOfTheBorderAndBackGivesTheFirstWindowPelForPel) {
   EXPECT_EQ(MainLayout(), layout);
   ASSERT_TRUE(PmSnapshotFrame(hwndFrameMainWindow, "again.png"));
   EXPECT_TRUE(ReadFile("first.png") == ReadFile("again.png")) << "the pictures differ";
+}
+
+// The text controls of the main window whose picture has ink on an edge
+// where a whole text leaves background: the top and bottom rows, the right
+// column, and the left column of centred texts. The background is the
+// colour most of the control's pels have.
+std::vector<USHORT> CutTexts() {
+  std::vector<USHORT> cut;
+  for (HWND h = WinQueryWindow(hwndMainWindow, QW_TOP); h; h = WinQueryWindow(h, QW_NEXT)) {
+    const USHORT id = WinQueryWindowUShort(h, QWS_ID);
+    if (h == hwndFrameWndWheel || id == 10067) continue; // the wheel, the logo
+    SWP c{};
+    WinQueryWindowPos(h, &c);
+    std::map<ULONG, int> count;
+    for (LONG y = 0; y < c.cy; ++y)
+      for (LONG x = 0; x < c.cx; ++x) ++count[PmQueryFramePel(hwndFrameMainWindow, c.x + x, c.y + y)];
+    ULONG bg = 0;
+    int most = -1;
+    for (auto [rgb, n] : count)
+      if (n > most) bg = rgb, most = n;
+    const bool centred = id == 10005 || id == 10068 || id == 10069;
+    bool inked = false;
+    auto ink = [&](LONG x, LONG y) {
+      inked = inked || PmQueryFramePel(hwndFrameMainWindow, c.x + x, c.y + y) != bg;
+    };
+    for (LONG x = 0; x < c.cx; ++x) ink(x, 0), ink(x, c.cy - 1);
+    for (LONG y = 0; y < c.cy; ++y) {
+      ink(c.cx - 1, y);
+      if (centred) ink(0, y);
+    }
+    if (inked) cut.push_back(id);
+  }
+  return cut;
+}
+
+TEST_F(Shell, TheMinimumSizeKeepsEveryTextWholeAndTheWheelInside) {
+  Start();
+  PmHeadlessAdvance(4000);
+  Drain();
+  SWP first{};
+  WinQueryWindowPos(hwndFrameMainWindow, &first);
+  SIZEL least{};
+  ASSERT_TRUE(PmQueryFrameMinimumSize(hwndFrameMainWindow, &least));
+  EXPECT_GT(least.cx, 420) << "at 420 x 260 the labels are cut";
+  EXPECT_GT(least.cy, 260);
+  EXPECT_LE(least.cx, first.cx) << "the window starts at its minimum size or above";
+  EXPECT_LE(least.cy, first.cy);
+  EXPECT_TRUE(CutTexts().empty()) << "at the first size";
+  PmHeadlessResize(hwndFrameMainWindow, least.cx, least.cy);
+  Drain();
+  EXPECT_EQ(CutTexts(), std::vector<USHORT>{}) << "at the minimum size " << least.cx << " x " << least.cy;
+  // The wheel's outermost pels are all its background: the ring lies inside.
+  SWP wheel{};
+  WinQueryWindowPos(hwndWndWheel, &wheel);
+  const std::vector<ULONG> pels = WheelPicture();
+  for (LONG x = 0; x < wheel.cx; ++x)
+    for (LONG y : {LONG{0}, wheel.cy - 1})
+      ASSERT_EQ(pels[static_cast<size_t>(y * wheel.cx + x)], pels[0]) << x << ", " << y;
+  for (LONG y = 0; y < wheel.cy; ++y)
+    for (LONG x : {LONG{0}, wheel.cx - 1})
+      ASSERT_EQ(pels[static_cast<size_t>(y * wheel.cx + x)], pels[0]) << x << ", " << y;
+  // The size the issue reported cuts texts: the check sees it.
+  PmHeadlessResize(hwndFrameMainWindow, 420, 260);
+  Drain();
+  EXPECT_FALSE(CutTexts().empty());
 }
 
 TEST_F(Shell, MainTemplateHasEveryControl) {

@@ -150,6 +150,17 @@ def main():
         check(r.returncode == 2 and "unknown argument" in r.stderr, "unknown argument",
               f"status {r.returncode} {r.stderr!r}")
 
+        # A snapshot smaller than the window's minimum names the minimum,
+        # which itself is drawn.
+        r = run(["--snapshot", os.path.join(good, "small.png"), "--size", "420x260"], good, a.velorin)
+        m = re.search(r"below the window's minimum size ([0-9]+)x([0-9]+)", r.stderr)
+        check(r.returncode == 2 and m and not os.path.exists(os.path.join(good, "small.png")),
+              "snapshot below the minimum", f"status {r.returncode} {r.stderr!r}")
+        if m:
+            r = run(["--snapshot", os.path.join(good, "least.png"), "--size", f"{m[1]}x{m[2]}"],
+                    good, a.velorin)
+            check(r.returncode == 0, "snapshot at the minimum", f"status {r.returncode} {r.stderr!r}")
+
         # No display at all.
         r = run([], good, a.velorin, env={"DISPLAY": "", "WAYLAND_DISPLAY": ""})
         check(r.returncode == 1 and "cannot open the display" in r.stderr, "no display",

@@ -120,6 +120,16 @@ BOOL GpfDestroyTemplate(HWND hwnd);
 // reference size 1000 x 1000, a change from one after that places them for
 // the new size; a first sizing from nothing moves nothing.
 BOOL GpfAdjustControlSize(HWND hwnd, MPARAM mpOld, MPARAM mpNew);
+// What a child needs beyond its own contents: at least cx x cy pels.
+struct GpfChildNeed {
+  HWND hwnd;
+  LONG cx, cy;
+};
+// The smallest size of hwnd (pels) at which the proportional layout gives
+// every static child room for its present text (in its font) or bitmap,
+// and every child named in needs at least the size asked there. kFalse for
+// a bad window or bad arguments.
+BOOL GpfQueryMinimumSize(HWND hwnd, ULONG cNeeds, const GpfChildNeed *needs, SIZEL *psizl);
 // Dialog keys for WM_CHAR: Tab and Backtab (and the arrow keys) move the
 // focus to the next or previous WS_TABSTOP child of hwnd. Returns kTrue
 // when it used the key, else kFalse (key ups, other keys, no such child).

@@ -30,6 +30,7 @@ struct FrameView {
   cairo_surface_t *surface = nullptr; // the frame's picture, frame size
   void *native = nullptr;             // the backend's desktop window
   std::string appId;
+  LONG minCx = 0, minCy = 0; // smallest size asked of the desktop, 0: none
 };
 
 // A desktop event for one top-level frame, as a backend reports it.
@@ -68,7 +69,8 @@ public:
 
   // The desktop window of a top-level frame: made hidden, shown or hidden,
   // placed and sized from w's x, y, cx, cy, raised, titled from w's text (or
-  // title), given w's appId, and shown the picture w->surface.
+  // title), given w's appId and minimum size, and shown the picture
+  // w->surface.
   virtual bool CreateFrame(FrameView *w) = 0;
   virtual void DestroyFrame(FrameView *w) = 0;
   virtual void ShowFrame(FrameView *w, bool show) = 0;
@@ -76,6 +78,9 @@ public:
   virtual void RaiseFrame(FrameView *w) = 0;
   virtual void SetTitle(FrameView *w, const char *title) = 0;
   virtual void SetAppId(FrameView *w) = 0;
+  // Asks the desktop to let the user size the frame no smaller than
+  // w's minCx x minCy (0 x 0: any size).
+  virtual void SetMinimumSize(FrameView *w) = 0;
   virtual void Present(FrameView *w) = 0;
 
   // Hands every pending desktop event to HandleDesktopEvent, without waiting.

@@ -36,6 +36,13 @@ BOOL PmSnapshotFrame(HWND hwndFrame, const char *path);
 // up) as 0xRRGGBB, GPI_NO_RGB outside it; pending paints of the frame are
 // done first. For tests.
 ULONG PmQueryFramePel(HWND hwndFrame, LONG x, LONG y);
+// The smallest size (pels) the desktop is to let the user give a top-level
+// frame: asked of the window manager, which may still make it smaller.
+// 0 x 0 lifts the limit. kFalse for a bad frame or a negative size.
+BOOL PmSetFrameMinimumSize(HWND hwndFrame, LONG cx, LONG cy);
+// The size set by PmSetFrameMinimumSize (0 x 0 when none); kFalse for a bad
+// frame.
+BOOL PmQueryFrameMinimumSize(HWND hwndFrame, SIZEL *psizl);
 // The application identifier given to a frame by WinAddSwitchEntry ("" when
 // none), copied to buf; its length.
 LONG PmQueryAppId(HWND hwndFrame, LONG cchBuf, char *buf);

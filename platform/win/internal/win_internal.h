@@ -194,6 +194,9 @@ void RegisterMessageBoxClass();
 ULONG PresColorRgb(HWND hwnd, ULONG rgbId, ULONG indexId, LONG fallbackIndex);
 // Font name of a window's presentation parameter (inherited), or fallback.
 std::string PresFont(HWND hwnd, const char *fallback);
+// The pels a static control needs to show its text (in its font, at the
+// display's resolution) or its bitmap whole; false for other windows.
+bool StaticContentSize(const Window *w, double *cx, double *cy);
 // The colour index nearest to 0xRRGGBB among the classic palette.
 LONG NearestColorIndex(ULONG rgb);
 
