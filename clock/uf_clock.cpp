@@ -18,9 +18,31 @@ constexpr ULONG kClockTimer = 1;
 constexpr ULONG kClockInterval = 4000; // ms
 constexpr int kBodyPeriod = 30;        // calls between body updates
 const char *const kSiteFile = "Velorin.Dat";
+const char *const kCubicFile = "Cubic.Eph";
 
-// One line on standard error for each site input that makes the clock wrong.
-void WarnAboutSite(const DATETIME &now) {
+// The precise mode's library, loaded once for the whole run.
+SwissEphemeris Swe;
+bool SweLoaded = false;
+
+// One line on standard error for each input that makes the clock wrong.
+void WarnAboutInputs(CubicFileState cubic, const DATETIME &now) {
+  if (cubic == CubicFileState::kMissing) {
+    std::fprintf(stderr, "velorin: %s not found: the bodies stand at 0 Aries; run cubiprep "
+                         "in this directory first.\n", kCubicFile);
+  } else if (cubic == CubicFileState::kNotFinite) {
+    std::fprintf(stderr, "velorin: %s holds coefficients that are no numbers: those bodies stand "
+                         "at 0 Aries; run cubiprep in this directory first.\n", kCubicFile);
+  } else if (cubic == CubicFileState::kWrongSize) {
+    std::fprintf(stderr, "velorin: %s is not a complete ephemeris (not %zu bytes): the bodies "
+                         "are wrong; run cubiprep in this directory first.\n",
+                 kCubicFile, kCubicRecordSize);
+  } else if (cubicRecord.Month != now.month || cubicRecord.Day != now.day ||
+             cubicRecord.Year != static_cast<int>(now.year)) {
+    std::fprintf(stderr, "velorin: %s is for %04d-%02d-%02d, not today: the bodies are that "
+                         "day's; run cubiprep in this directory first.\n",
+                 kCubicFile, cubicRecord.Year, cubicRecord.Month, cubicRecord.Day);
+  }
+
   const double systemZone = now.timezone / 60.0; // hours west of Greenwich
   if (std::fabs(timeData.TimeZone - systemZone) > 1e-9) {
     std::fprintf(stderr, "velorin: the site's time zone %g differs from the system's current "
@@ -50,15 +72,30 @@ void SetText(HWND hwnd, ULONG id, const char *text) { WinSetDlgItemText(hwnd, id
 
 } // namespace
 
+bool UfOpenPrecise() {
+  if (SweLoaded) return true;
+  char error[700];
+  if (!LoadSwissEphemeris(kSweLibrary, &Swe, error, sizeof error) ||
+      !SweFilesReadable(&Swe, error, sizeof error)) {
+    std::fprintf(stderr, "velorin: %s; --precise needs the Swiss Ephemeris (velorin without it "
+                         "uses its own mean sidereal time and obliquity).\n", error);
+    UnloadSwissEphemeris(&Swe);
+    return false;
+  }
+  SweLoaded = true;
+  return true;
+}
+
+const SwissEphemeris *UfPreciseEphemeris() { return SweLoaded ? &Swe : nullptr; }
+
 void UfInitVelorin() {
   InitTerr(&terrData, &timeData);
   ReadSiteInto(kSiteFile, &terrData, &timeData);
   std::memset(&chartPositions, 0, sizeof chartPositions);
+  const CubicFileState cubic = ReadCubicFile(kCubicFile, &cubicRecord);
   DATETIME now{};
   DosGetDateTime(&now);
-  UfForgetEphemeris();
-  UfEnsureEphemeris(&now);
-  WarnAboutSite(now);
+  WarnAboutInputs(cubic, now);
 }
 
 void UfStartTimer(PGPFPARMS pgp) {
@@ -77,7 +114,10 @@ void UfComputeClock(const DATETIME *now, bool withBodies, ClockTexts *texts) {
   const double u = h + timeData.TimeZone + m / 60.0 + s / 3600.0;
   const double t = (u - timeData.TimeZone) / 24.0;
   timeData.JD = MeeusJD(now->year, now->month, now->day, u);
-  ClockChart(&terrData, &timeData, clockMode.houses, nullptr);
+  NutationData nutation;
+  const bool precise = clockMode.precise && SweLoaded;
+  if (precise) SweNutation(&Swe, timeData.JD, &nutation);
+  ClockChart(&terrData, &timeData, clockMode.houses, precise ? &nutation : nullptr);
 
   FormatSidTime(texts->sidTime, sizeof texts->sidTime, terrData.Ramc);
   std::snprintf(texts->mc, sizeof texts->mc, "%s", ZodStr(terrData.Mc));
@@ -97,25 +137,17 @@ void UfComputeClock(const DATETIME *now, bool withBodies, ClockTexts *texts) {
   texts->haveBodies = withBodies;
   if (!withBodies) return;
   for (int i = 0; i < kBodyCount; ++i) {
-    const double y = EvaluateCubicY(UfCubicTime(t), cubicRecord.Coef[i]);
+    const double y = EvaluateCubicY(t, cubicRecord.Coef[i]);
     std::snprintf(texts->bodies[i], sizeof texts->bodies[i], "%s", ZodStr(y));
     chartPositions.BodyPos[i] = ArcSecPos(y);
   }
-}
-
-void UfTick(const DATETIME *now, ClockTexts *texts) {
-  // A new local date brings the new day's cubics, and the bodies at once.
-  const bool fresh = UfEnsureEphemeris(now);
-  UfComputeClock(now, PlanetCounter == 1 || fresh, texts);
-  PlanetCounter = static_cast<BYTE>(PlanetCounter + 1);
-  if (PlanetCounter == kBodyPeriod) PlanetCounter = 0;
 }
 
 void UfUpdateClock(PGPFPARMS pgp) {
   DATETIME now{};
   DosGetDateTime(&now);
   ClockTexts texts;
-  UfTick(&now, &texts);
+  UfComputeClock(&now, PlanetCounter == 1, &texts);
 
   const HWND hwnd = pgp->hwnd;
   SetText(hwnd, kItemClock, texts.clock);
@@ -131,4 +163,7 @@ void UfUpdateClock(PGPFPARMS pgp) {
     // Posted, not sent: the wheel paints after this tick has finished.
     WinPostMsg(hwndWndWheel, UM_INVALIDATE, 0, 0);
   }
+
+  PlanetCounter = static_cast<BYTE>(PlanetCounter + 1);
+  if (PlanetCounter == kBodyPeriod) PlanetCounter = 0;
 }

@@ -8,20 +8,25 @@
 namespace {
 
 constexpr const char *kUsage =
-    "Usage: cubiprep [--help | --version]\n"
+    "Usage: cubiprep [--precise | --help | --version]\n"
     "Prepares the day's cubic ephemeris Cubic.Eph for the clock, in the\n"
     "working directory. Reads the time zone from Velorin.Dat there (4 hours\n"
     "west of Greenwich without it). Does nothing when Cubic.Eph already\n"
     "carries today's date and is not older than Velorin.Dat.\n"
-    "Exit status: 0 done or up to date; 1 Cubic.Eph could not be written;\n"
-    "2 TABLE.LBR missing or not covering the date.\n"
+    "  --precise  the bodies from the Swiss Ephemeris (libswe and its files,\n"
+    "             Debian's swe-basic-data, or the directory in SE_EPHE_PATH)\n"
+    "Exit status: 0 done or up to date; 1 Cubic.Eph could not be written, or\n"
+    "the Swiss Ephemeris could not be loaded; 2 TABLE.LBR missing or not\n"
+    "covering the date.\n"
     "TABLE.LBR, the outer planets' table, is looked for in this order:\n";
 
 } // namespace
 
 int main(int argc, char **argv) {
   // Any other argument is ignored.
+  bool precise = false;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--precise") == 0) precise = true;
     if (std::strcmp(argv[i], "--help") == 0) {
       std::fputs(kUsage, stdout);
       const std::vector<std::string> places = OuterTablePlaces();
@@ -34,5 +39,5 @@ int main(int argc, char **argv) {
       return 0;
     }
   }
-  return RunCubiprep();
+  return RunCubiprep(precise);
 }

@@ -10,16 +10,34 @@ namespace {
 // Epoch table: local midnight of yesterday, today, tomorrow, the day after.
 BodyLongitudes EpochTable[4];
 
+// The Swiss Ephemeris of the precise preparation; nullptr: the theories.
+const SwissEphemeris *PreciseSource = nullptr;
+
 } // namespace
+
+void SetPreciseBodies(const SwissEphemeris *swe) { PreciseSource = swe; }
 
 PrepareResult PrepareCubic(short month, short day, short year, std::FILE *report) {
   PrepareResult result;
+  if (PreciseSource != nullptr) {
+    // The epochs lie within two days before and three after 0h UT of the
+    // date, whatever the time zone (less than a day either way).
+    const double midnight = MeeusJD(year, month, day, 0.0);
+    ReportPreciseSource(PreciseSource, midnight - 2.0, midnight + 3.0, report);
+  }
   double time_zone = kDefaultTimeZone;
   ReadTimeZoneFile(kSiteFileName, &time_zone, report);
   const double jd = MeeusJD(year, month, day, time_zone);
 
   if (report) std::fprintf(report, "Preparing Cubic\n");
   for (int e = 0; e < 4; ++e) {
+    if (PreciseSource != nullptr) {
+      if (!PreciseAllBodiesTo(PreciseSource, jd - 1.0 + e, EpochTable[e], report)) {
+        result.outcome = PrepareOutcome::kNoPosition;
+        return result;
+      }
+      continue;
+    }
     const int status = CalcAllBodiesTo(jd - 1.0 + e, EpochTable[e], report,
                                        &result.table_year, &result.last_year);
     if (status != kTableRead) {

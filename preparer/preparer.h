@@ -8,15 +8,21 @@
 // (read by the outer-planet theory) in the working directory or installed
 // (FindOuterTable, theories.h).
 //
+// With --precise the bodies come from the Swiss Ephemeris instead
+// (swiss_ephemeris.h), and the report begins with a line that names the
+// source.
+//
 // Exit statuses: 0 when the file was already up to date or has been
 // written; 1 when Cubic.Eph could not be written (one line on standard
-// error, the old file untouched); 2 when TABLE.LBR is missing or does not
+// error, the old file untouched), or with --precise when the Swiss
+// Ephemeris or its files cannot be loaded; 2 when TABLE.LBR is missing or does not
 // cover the date (the theory prints its line and ends the program).
 #pragma once
 
 #include <cstdio>
 
 #include "cubic_record.h"
+#include "swiss_ephemeris.h"
 
 // Ten longitudes in BodyIndex order, radians in [0, 2pi): one epoch.
 using BodyLongitudes = double[kBodyCount];
@@ -36,7 +42,9 @@ inline constexpr double kDefaultTimeZone = 4.0;
 // Prints its report on standard output, a write failure on standard error.
 // Returns the exit status (0 or 1); a missing table ends the process with
 // status 2 from inside the outer-planet theory.
-int RunCubiprep();
+//   precise  the bodies from the Swiss Ephemeris (loaded first: status 1
+//            with a line on standard error when it or its files cannot be)
+int RunCubiprep(bool precise = false);
 
 // What PrepareCubic did.
 enum class PrepareOutcome {
@@ -44,6 +52,7 @@ enum class PrepareOutcome {
   kNoTable,      // no TABLE.LBR in any of its places
   kTableNoBlock, // the table does not cover the epochs
   kNotWritten,   // Cubic.Eph could not be replaced (error)
+  kNoPosition,   // the Swiss Ephemeris gave no position (precise bodies)
 };
 struct PrepareResult {
   PrepareOutcome outcome = PrepareOutcome::kNotWritten;
@@ -63,6 +72,25 @@ struct PrepareResult {
 // line of a table failure, which the caller prints; nullptr prints nothing.
 // Never ends the program.
 PrepareResult PrepareCubic(short month, short day, short year, std::FILE *report);
+
+// The source of PrepareCubic's bodies from now on: the Swiss Ephemeris
+// (loaded and its files checked by the caller, which keeps it loaded), or
+// the built-in theories for nullptr (the default). With the Swiss Ephemeris
+// the report begins with a line naming it, the files' directory or its
+// analytical theory where the files do not cover the epochs.
+void SetPreciseBodies(const SwissEphemeris *swe);
+
+// ---- Precise bodies (precise_bodies.cpp) -------------------------------------
+
+// The report's first line for the precise bodies of the epochs from first
+// to last (Julian Days of Universal Time): which source the library used.
+void ReportPreciseSource(const SwissEphemeris *swe, double first, double last, std::FILE *report);
+// The ten apparent longitudes of date from the Swiss Ephemeris at jd
+// (Universal Time; the library's Delta T gives Terrestrial Time), and their
+// report block as CalcAllBodies prints it. False when the library gives no
+// position.
+bool PreciseAllBodiesTo(const SwissEphemeris *swe, double jd, BodyLongitudes out,
+                        std::FILE *report);
 
 // Computes the ten bodies at one instant in the order the theories need
 // (Moon; nutation and Sun; Mercury, Venus, Mars; Jupiter to Neptune; Pluto),

@@ -5,7 +5,13 @@
 #include "preparer.h"
 #include "theories.h"
 
-int RunCubiprep() {
+namespace {
+
+// The Swiss Ephemeris of a precise run, loaded for the whole run.
+SwissEphemeris Swe;
+
+// The stamp test and the day's preparation; the exit status.
+int PrepareToday() {
   if (CubicUpToDate()) {
     std::printf("Cubic is up-to-date\n");
     return 0;
@@ -23,10 +29,34 @@ int RunCubiprep() {
   case PrepareOutcome::kTableNoBlock:
     PrintOuterTableFailure(kTableNoBlock, r.table_year, r.last_year);
     return 2;
+  case PrepareOutcome::kNoPosition:
+    std::fflush(stdout);
+    std::fprintf(stderr, "cubiprep: the Swiss Ephemeris gives no position for these dates\n");
+    return 1;
   case PrepareOutcome::kNotWritten:
     break;
   }
   std::fflush(stdout); // the report first, then the reason it went nowhere
   std::fprintf(stderr, "cubiprep: cannot write %s: %s\n", kCubicFileName, std::strerror(r.error));
   return 1;
+}
+
+} // namespace
+
+int RunCubiprep(bool precise) {
+  if (precise) {
+    char error[700];
+    if (!LoadSwissEphemeris(kSweLibrary, &Swe, error, sizeof error) ||
+        !SweFilesReadable(&Swe, error, sizeof error)) {
+      std::fprintf(stderr, "cubiprep: %s; --precise does not fall back on the built-in "
+                           "theories.\n", error);
+      UnloadSwissEphemeris(&Swe);
+      return 1;
+    }
+    SetPreciseBodies(&Swe);
+  }
+  const int status = PrepareToday();
+  SetPreciseBodies(nullptr);
+  UnloadSwissEphemeris(&Swe);
+  return status;
 }

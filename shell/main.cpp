@@ -14,7 +14,7 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: velorin [--houses NAME] [--print | --snapshot FILE.png|FILE.svg [--size WxH]]\n"
+    "Usage: velorin [--precise] [--houses NAME] [--print | --snapshot FILE [--size WxH]]\n"
     "An astrological clock for the site in Velorin.Dat of the working directory.\n"
     "Run cubiprep there first each day; it writes the day's Cubic.Eph.\n"
     "\n"
@@ -23,6 +23,8 @@ const char kUsage[] =
     "  --snapshot FILE  draw the window after its first body update into a PNG or\n"
     "                   SVG file, without a display\n"
     "  --size WxH       the snapshot's window size in pels\n"
+    "  --precise        apparent sidereal time, true obliquity and converged cusps\n"
+    "                   (needs the Swiss Ephemeris: libswe and its files)\n"
     "  --houses NAME    house system of the cusps: placidus (the default), koch,\n"
     "                   meridian, campanus, regiomontanus or porphyry\n"
     "  --help           show this text\n"
@@ -62,6 +64,8 @@ int main(int argc, char **argv) {
     } else if (!std::strcmp(a, "--snapshot")) {
       if (++i >= argc) return Usage("--snapshot needs a file name");
       snapshot = argv[i];
+    } else if (!std::strcmp(a, "--precise")) {
+      clockMode.precise = true;
     } else if (!std::strcmp(a, "--houses")) {
       if (++i >= argc || !HouseSystemByName(argv[i], &clockMode.houses)) {
         char problem[160] = "--houses needs one of:";
@@ -89,6 +93,7 @@ int main(int argc, char **argv) {
   for (const std::string &d : installed) dataDirs.push_back(d.c_str());
   PmSetDataDirectories(dataDirs.data(), static_cast<ULONG>(dataDirs.size()));
 
+  if (clockMode.precise && !UfOpenPrecise()) return 1;
   if (print) return VelorinPrint();
   if (snapshot) return VelorinSnapshot(snapshot, cx, cy);
 

@@ -15,8 +15,9 @@ namespace {
 const std::string kBinary = CUBIPREP_BINARY;
 const std::string kTable = CUBIPREP_TABLE_LBR;
 
-// A run that prepares the file: four epochs, the fit and the write.
-void BM_CubiprepFreshDirectory(benchmark::State &state) {
+// A run that prepares the file: four epochs, the fit and the write; with
+// "--precise" the bodies come from the Swiss Ephemeris and its files.
+void BM_CubiprepFreshDirectory(benchmark::State &state, const char *mode) {
   if (kTable.empty() || !std::filesystem::exists(kTable)) {
     state.SkipWithError("no TABLE.LBR");
     return;
@@ -27,6 +28,7 @@ void BM_CubiprepFreshDirectory(benchmark::State &state) {
     std::filesystem::copy_file(kTable, *dir / "TABLE.LBR");
     RunOptions o;
     o.dir = dir->path();
+    if (mode[0] != '\0') o.args.push_back(mode);
     state.ResumeTiming();
     const ProcessResult r = RunProgram(kBinary, o);
     state.PauseTiming();
@@ -35,7 +37,10 @@ void BM_CubiprepFreshDirectory(benchmark::State &state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_CubiprepFreshDirectory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CubiprepFreshDirectory, theories, "")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CubiprepFreshDirectory, precise, "--precise")
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The second run of a day: only the stamp test.
 void BM_CubiprepUpToDate(benchmark::State &state) {

@@ -43,6 +43,7 @@ ProcessResult RunProgram(const std::string &program,
     close(err_pipe[1]);
     if (chdir(options.dir.c_str()) != 0) _exit(126);
     setenv("TZ", "UTC", 1);
+    for (const auto &[name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
     if (!options.fake_time.empty()) {
       // libfaketime itself rather than its wrapper program: the wrapper
       // needs a semaphore, which cannot be made under a file-size limit.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // What a finished child process left.
@@ -18,6 +19,7 @@ struct RunOptions {
   std::string fake_time;           // "1993-05-31 10:00:00" UTC; empty: real clock
   std::vector<std::string> args;   // arguments after the program name
   long file_size_limit = -1;       // RLIMIT_FSIZE in bytes; -1: unchanged
+  std::vector<std::pair<std::string, std::string>> env; // more variables
 };
 
 // True when the build found libfaketime, which RunOptions.fake_time needs.

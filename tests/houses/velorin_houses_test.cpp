@@ -110,8 +110,11 @@ TEST_F(ClockHouses, EverySystemAgreesWithTheSwissEphemeris) {
     for (const char *moment : kMoments) {
       for (const System &system : kSystems) {
         SCOPED_TRACE(std::string(site.name) + " " + moment + " " + system.name);
-        const ProcessResult r =
-            RunProgram(kVelorin, {dir.path(), moment, {"--houses", system.name, "--print"}});
+        RunOptions o;
+        o.dir = dir.path();
+        o.fake_time = moment;
+        o.args = {"--houses", system.name, "--print"};
+        const ProcessResult r = RunProgram(kVelorin, o);
         ASSERT_EQ(r.status, 0) << r.err;
         int h, m, s;
         auto items = Reading(r.out, &h, &m, &s);
@@ -151,6 +154,52 @@ TEST_F(ClockHouses, EverySystemAgreesWithTheSwissEphemeris) {
   }
   std::printf("largest differences: %.3f' from swe_houses, %.3f' from swe_houses_armc\n",
               worst_chain, worst_geometry);
+}
+
+// velorin --precise: apparent sidereal time, true obliquity and converged
+// semi-arc cusps agree with swe_houses within 0.05' outside the polar
+// circles; the printed text truncates to the tenth below. The printed
+// sidereal time (six decimals of hours, rounded) agrees with the library's.
+TEST_F(ClockHouses, PreciseModeAgreesToTheDisplayStep) {
+  const Site sites[] = {
+      kSites[0], kSites[1],
+      {"Reykjavik", "0\n21W56\n64N08\n", 64.0 + 8 / 60.0, -(21.0 + 56 / 60.0)},
+      {"Anchorage", "0\n149W54\n61N13\n", 61.0 + 13 / 60.0, -(149.0 + 54 / 60.0)},
+      {"Ushuaia", "0\n68W18\n54S48\n", -(54.0 + 48 / 60.0), -(68.0 + 18 / 60.0)},
+  };
+  for (const Site &site : sites) {
+    TempDir dir;
+    WriteWholeFile(dir / "Velorin.Dat", site.file);
+    for (const char *moment : kMoments) {
+      SCOPED_TRACE(std::string(site.name) + " " + moment);
+      RunOptions o;
+      o.dir = dir.path();
+      o.fake_time = moment;
+      o.args = {"--precise", "--print"};
+      const ProcessResult r = RunProgram(kVelorin, o);
+      ASSERT_EQ(r.status, 0) << r.err;
+      int h, m, s;
+      auto items = Reading(r.out, &h, &m, &s);
+      ASSERT_GE(h, 0) << r.out;
+      int year, month, day;
+      ASSERT_EQ(std::sscanf(moment, "%d-%d-%d", &year, &month, &day), 3);
+      const double jd = swe_julday(year, month, day, h + m / 60.0 + s / 3600.0, SE_GREG_CAL);
+      double cusps[13], ascmc[10];
+      ASSERT_GE(swe_houses(jd, site.lat, site.lon, 'P', cusps, ascmc), 0);
+      const double lst = std::fmod(swe_sidtime(jd) + site.lon / 15.0 + 48.0, 24.0);
+      EXPECT_NEAR(std::stod(items["Sid Time"]), lst, 0.6e-6);
+      const struct {
+        const char *label;
+        double want;
+      } wants[] = {{"MC", ascmc[SE_MC]},      {"Asc", ascmc[SE_ASC]}, {"11th House", cusps[11]},
+                   {"12th House", cusps[12]}, {"2nd House", cusps[2]}, {"3rd House", cusps[3]}};
+      for (const auto &w : wants) {
+        const double d = DiffMinutes(ZodDegrees(items[w.label]), w.want);
+        EXPECT_GE(d, -0.1 - 0.05) << w.label << " " << items[w.label];
+        EXPECT_LE(d, 0.05) << w.label << " " << items[w.label];
+      }
+    }
+  }
 }
 
 } // namespace

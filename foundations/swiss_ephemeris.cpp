@@ -1,0 +1,102 @@
+// The Swiss Ephemeris, loaded at run time.
+#include "swiss_ephemeris.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+
+#include <dlfcn.h>
+#include <swephexp.h>
+
+static_assert(std::is_same_v<int32, int>, "the library's int32 is the int of the entry points");
+
+namespace {
+
+// The library's numbers of the ten bodies, in BodyIndex order.
+constexpr int kSweBody[10] = {SE_SUN,     SE_MOON,   SE_MERCURY, SE_VENUS,  SE_MARS,
+                              SE_JUPITER, SE_SATURN, SE_URANUS,  SE_NEPTUNE, SE_PLUTO};
+
+template <typename F> bool Bind(void *handle, const char *name, F *fn) {
+  *fn = reinterpret_cast<F>(dlsym(handle, name));
+  return *fn != nullptr;
+}
+
+} // namespace
+
+bool LoadSwissEphemeris(const char *library, SwissEphemeris *swe, char *error, std::size_t size) {
+  *swe = SwissEphemeris{};
+  swe->handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+  if (swe->handle == nullptr) {
+    std::snprintf(error, size, "cannot load the Swiss Ephemeris library %s (%s)", library,
+                  dlerror());
+    return false;
+  }
+  if (!Bind(swe->handle, "swe_set_ephe_path", &swe->setEphePath) ||
+      !Bind(swe->handle, "swe_calc_ut", &swe->calcUt) ||
+      !Bind(swe->handle, "swe_calc", &swe->calc) ||
+      !Bind(swe->handle, "swe_deltat_ex", &swe->deltaT) ||
+      !Bind(swe->handle, "swe_version", &swe->version) ||
+      !Bind(swe->handle, "swe_close", &swe->close)) {
+    std::snprintf(error, size, "the library %s lacks the Swiss Ephemeris functions", library);
+    dlclose(swe->handle);
+    *swe = SwissEphemeris{};
+    return false;
+  }
+  const char *env = std::getenv("SE_EPHE_PATH");
+  std::snprintf(swe->ephePath, sizeof swe->ephePath, "%s",
+                (env != nullptr && env[0] != '\0') ? env : VELORIN_SWE_EPHE_DIR);
+  swe->setEphePath(swe->ephePath);
+  return true;
+}
+
+bool SweFilesReadable(const SwissEphemeris *swe, char *error, std::size_t size) {
+  for (int body = 0; body < 10; ++body) {
+    bool fromFiles = false;
+    double longitude;
+    if (!SweLongitude(swe, body, 2451545.0, &longitude, &fromFiles, error, size)) return false;
+    if (!fromFiles) {
+      std::snprintf(error, size, "the Swiss Ephemeris files are not in %s (install swe-basic-data "
+                    "or set SE_EPHE_PATH)", swe->ephePath);
+      return false;
+    }
+  }
+  return true;
+}
+
+void UnloadSwissEphemeris(SwissEphemeris *swe) {
+  if (swe->handle == nullptr) return;
+  swe->close();
+  dlclose(swe->handle);
+  *swe = SwissEphemeris{};
+}
+
+bool SweLongitude(const SwissEphemeris *swe, int body, double jdUt, double *longitude,
+                  bool *fromFiles, char *error, std::size_t size) {
+  double xx[6] = {};
+  char serr[AS_MAXCH] = "";
+  const int flags = swe->calcUt(jdUt, kSweBody[body], SEFLG_SWIEPH, xx, serr);
+  if (flags < 0) {
+    std::snprintf(error, size, "the Swiss Ephemeris gives no position: %s", serr);
+    return false;
+  }
+  *fromFiles = (flags & SEFLG_SWIEPH) != 0;
+  *longitude = RCircAdd(xx[0] * kRadPerDeg);
+  return true;
+}
+
+void SweNutation(const SwissEphemeris *swe, double jdUt, NutationData *nutation) {
+  char serr[AS_MAXCH] = "";
+  const double jdTt = jdUt + swe->deltaT(jdUt, SEFLG_SWIEPH, serr);
+  // The obliquity and nutation need no files: true obliquity, mean
+  // obliquity, nutation in longitude, in obliquity (degrees).
+  double xx[6] = {};
+  swe->calc(jdTt, SE_ECL_NUT, 0, xx, serr);
+  nutation->Longitude = xx[2] * kRadPerDeg;
+  nutation->TrueObliquity = xx[0] * kRadPerDeg;
+}
+
+const char *SweVersion(const SwissEphemeris *swe) {
+  static char text[AS_MAXCH];
+  return swe->version(text);
+}

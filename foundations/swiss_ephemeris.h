@@ -1,0 +1,49 @@
+// The Swiss Ephemeris library (Debian's libswe), loaded at run time for
+// the precise mode of both programs, so that neither needs it otherwise.
+// Its planetary files (Debian's swe-basic-data) are looked for in
+// $SE_EPHE_PATH when that is set, else where the package puts them.
+#pragma once
+
+#include <cstddef>
+
+#include "terr.h"
+
+// Name of the library that is loaded.
+inline constexpr const char *kSweLibrary = "libswe.so.2";
+
+// The library's entry points that the programs use. All functions pass
+// their calls on; the record is the process's one open library.
+struct SwissEphemeris {
+  void *handle = nullptr;
+  char ephePath[512] = ""; // directory of the planetary files
+  void (*setEphePath)(const char *path) = nullptr;
+  int (*calcUt)(double jdUt, int body, int flags, double *xx, char *error) = nullptr;
+  int (*calc)(double jdTt, int body, int flags, double *xx, char *error) = nullptr;
+  double (*deltaT)(double jdUt, int flags, char *error) = nullptr;
+  char *(*version)(char *text) = nullptr;
+  void (*close)() = nullptr;
+};
+
+// Loads library (kSweLibrary, or a path) and points it at its files.
+// On failure writes a one-line reason into error and returns false.
+bool LoadSwissEphemeris(const char *library, SwissEphemeris *swe, char *error, std::size_t size);
+// True when the planetary and lunar files can be read: the ten bodies at
+// J2000.0 come from them rather than the library's analytical theory.
+// Otherwise writes a one-line reason into error.
+bool SweFilesReadable(const SwissEphemeris *swe, char *error, std::size_t size);
+// Closes the library's files and the library.
+void UnloadSwissEphemeris(SwissEphemeris *swe);
+
+// Apparent geocentric ecliptic longitude of date (radians, [0, 2pi)) of a
+// body in BodyIndex order at a Julian Day of Universal Time, which the
+// library turns into Terrestrial Time with its own Delta T. *fromFiles says
+// whether the files gave it (false: the analytical theory, outside the
+// files' years). Returns false, with a reason in error, when the library
+// gives no position.
+bool SweLongitude(const SwissEphemeris *swe, int body, double jdUt, double *longitude,
+                  bool *fromFiles, char *error, std::size_t size);
+// The nutation in longitude and the true obliquity at a Julian Day of
+// Universal Time (Terrestrial Time by the library's Delta T).
+void SweNutation(const SwissEphemeris *swe, double jdUt, NutationData *nutation);
+// The library's version text, e.g. "2.10.03".
+const char *SweVersion(const SwissEphemeris *swe);
