@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "preparer.h"
 #include "velorin_uf.h"
 
 TerrData terrData;
@@ -18,31 +19,13 @@ constexpr ULONG kClockTimer = 1;
 constexpr ULONG kClockInterval = 4000; // ms
 constexpr int kBodyPeriod = 30;        // calls between body updates
 const char *const kSiteFile = "Velorin.Dat";
-const char *const kCubicFile = "Cubic.Eph";
 
 // The precise mode's library, loaded once for the whole run.
 SwissEphemeris Swe;
 bool SweLoaded = false;
 
-// One line on standard error for each input that makes the clock wrong.
-void WarnAboutInputs(CubicFileState cubic, const DATETIME &now) {
-  if (cubic == CubicFileState::kMissing) {
-    std::fprintf(stderr, "velorin: %s not found: the bodies stand at 0 Aries; run cubiprep "
-                         "in this directory first.\n", kCubicFile);
-  } else if (cubic == CubicFileState::kNotFinite) {
-    std::fprintf(stderr, "velorin: %s holds coefficients that are no numbers: those bodies stand "
-                         "at 0 Aries; run cubiprep in this directory first.\n", kCubicFile);
-  } else if (cubic == CubicFileState::kWrongSize) {
-    std::fprintf(stderr, "velorin: %s is not a complete ephemeris (not %zu bytes): the bodies "
-                         "are wrong; run cubiprep in this directory first.\n",
-                 kCubicFile, kCubicRecordSize);
-  } else if (cubicRecord.Month != now.month || cubicRecord.Day != now.day ||
-             cubicRecord.Year != static_cast<int>(now.year)) {
-    std::fprintf(stderr, "velorin: %s is for %04d-%02d-%02d, not today: the bodies are that "
-                         "day's; run cubiprep in this directory first.\n",
-                 kCubicFile, cubicRecord.Year, cubicRecord.Month, cubicRecord.Day);
-  }
-
+// One line on standard error for each site input that makes the clock wrong.
+void WarnAboutSite(const DATETIME &now) {
   const double systemZone = now.timezone / 60.0; // hours west of Greenwich
   if (std::fabs(timeData.TimeZone - systemZone) > 1e-9) {
     std::fprintf(stderr, "velorin: the site's time zone %g differs from the system's current "
@@ -83,6 +66,8 @@ bool UfOpenPrecise() {
     return false;
   }
   SweLoaded = true;
+  // A new day's Cubic.Eph that the clock prepares itself is precise too.
+  SetPreciseBodies(&Swe);
   return true;
 }
 
@@ -92,10 +77,11 @@ void UfInitVelorin() {
   InitTerr(&terrData, &timeData);
   ReadSiteInto(kSiteFile, &terrData, &timeData);
   std::memset(&chartPositions, 0, sizeof chartPositions);
-  const CubicFileState cubic = ReadCubicFile(kCubicFile, &cubicRecord);
   DATETIME now{};
   DosGetDateTime(&now);
-  WarnAboutInputs(cubic, now);
+  UfForgetEphemeris();
+  UfEnsureEphemeris(&now);
+  WarnAboutSite(now);
 }
 
 void UfStartTimer(PGPFPARMS pgp) {
@@ -137,17 +123,25 @@ void UfComputeClock(const DATETIME *now, bool withBodies, ClockTexts *texts) {
   texts->haveBodies = withBodies;
   if (!withBodies) return;
   for (int i = 0; i < kBodyCount; ++i) {
-    const double y = EvaluateCubicY(t, cubicRecord.Coef[i]);
+    const double y = EvaluateCubicY(UfCubicTime(t), cubicRecord.Coef[i]);
     std::snprintf(texts->bodies[i], sizeof texts->bodies[i], "%s", ZodStr(y));
     chartPositions.BodyPos[i] = ArcSecPos(y);
   }
+}
+
+void UfTick(const DATETIME *now, ClockTexts *texts) {
+  // A new local date brings the new day's cubics, and the bodies at once.
+  const bool fresh = UfEnsureEphemeris(now);
+  UfComputeClock(now, PlanetCounter == 1 || fresh, texts);
+  PlanetCounter = static_cast<BYTE>(PlanetCounter + 1);
+  if (PlanetCounter == kBodyPeriod) PlanetCounter = 0;
 }
 
 void UfUpdateClock(PGPFPARMS pgp) {
   DATETIME now{};
   DosGetDateTime(&now);
   ClockTexts texts;
-  UfComputeClock(&now, PlanetCounter == 1, &texts);
+  UfTick(&now, &texts);
 
   const HWND hwnd = pgp->hwnd;
   SetText(hwnd, kItemClock, texts.clock);
@@ -163,7 +157,4 @@ void UfUpdateClock(PGPFPARMS pgp) {
     // Posted, not sent: the wheel paints after this tick has finished.
     WinPostMsg(hwndWndWheel, UM_INVALIDATE, 0, 0);
   }
-
-  PlanetCounter = static_cast<BYTE>(PlanetCounter + 1);
-  if (PlanetCounter == kBodyPeriod) PlanetCounter = 0;
 }

@@ -31,7 +31,7 @@ inline constexpr ULONG kItemFirstBody = 10049; // Sun; Pluto is 10058
 extern TerrData terrData;             // site and the angles of the last tick
 extern TimeData timeData;             // time zone, JD and T of the last tick
 extern ChartPositions chartPositions; // arc-seconds for the wheel
-extern CubicRecord cubicRecord;       // the day's cubics, read at start
+extern CubicRecord cubicRecord;       // the day's cubics (UfEnsureEphemeris)
 extern BYTE PlanetCounter;            // 0 .. 29; bodies on the call that finds 1
 
 // How the clock reckons its chart; the shell sets it from the command line
@@ -64,16 +64,46 @@ struct ClockTexts {
 };
 
 // Prepares the engine: default site, the site file Velorin.Dat over it,
-// ChartPositions cleared, Cubic.Eph read. Says on standard error, one line
-// each, when Cubic.Eph is missing, incomplete or not today's, when the
+// ChartPositions cleared, the day's Cubic.Eph read or made
+// (UfEnsureEphemeris). Says on standard error, one line each, when the
+// bodies cannot be the day's (UfEnsureEphemeris), when the
 // site's time zone differs from the system's offset from Universal Time,
 // and when the site lies inside a polar circle where the chosen house system
 // has no cusps (naming the systems that have).
 void UfInitVelorin();
+// ---- The day's ephemeris (uf_ephemeris.cpp) ----------------------------------
+
+// Makes cubicRecord the ephemeris of the local date of *now. At the first
+// call, and at the first call of each new local date, it reads Cubic.Eph;
+// when that is not the day's (another date, incomplete, or older than
+// Velorin.Dat) the clock prepares it itself, exactly as cubiprep does
+// (PrepareCubic, with TABLE.LBR found as cubiprep finds it). Between dates
+// it re-reads Cubic.Eph when another program has replaced it. When the
+// day's file cannot be made, the clock keeps the file there is, evaluated at
+// its distance from its own date (UfCubicTime), and says once on standard
+// error what is wrong and what to do. At a new date it also re-reads a site
+// file edited since it was read. Returns true when cubicRecord was read or
+// made anew (the bodies are then due at once).
+bool UfEnsureEphemeris(const DATETIME *now);
+// The time at which the cubics are evaluated for the fraction of the local
+// day dayFraction (0 at local midnight): days since the stamped date's
+// midnight, kept within the span the cubics were fitted on, -1 to 2, so
+// that they never extrapolate.
+double UfCubicTime(double dayFraction);
+// Back to the state before the first UfEnsureEphemeris (for tests).
+void UfForgetEphemeris();
+
 // Starts and stops timer 1 (4000 ms) of the record's window.
 void UfStartTimer(PGPFPARMS pgp);
 void UfStopTimer(PGPFPARMS pgp);
-// One clock tick for the record's window (the main window's client).
+// One tick of the clock at *now, without the window: the day's ephemeris
+// made sure of (UfEnsureEphemeris), the update computed into *texts, with
+// the bodies on the call that finds PlanetCounter 1 and on the call that
+// read or made a new ephemeris; then the counter advanced.
+void UfTick(const DATETIME *now, ClockTexts *texts);
+// One clock tick for the record's window (the main window's client): UfTick
+// at the present moment, its texts set, the wheel asked to repaint after a
+// body update.
 void UfUpdateClock(PGPFPARMS pgp);
 
 // The computation of one tick at the local date and time *now, without the

@@ -62,12 +62,13 @@ def main():
         def workdir(name, cubic_bytes=cubic, site=SITE, help_lib=True):
             d = os.path.join(root, name)
             os.mkdir(d)
-            if cubic_bytes is not None:
-                with open(os.path.join(d, "Cubic.Eph"), "wb") as f:
-                    f.write(cubic_bytes)
+            # The site first: an ephemeris older than the site is not up to date.
             if site is not None:
                 with open(os.path.join(d, "Velorin.Dat"), "wb") as f:
                     f.write(site if isinstance(site, bytes) else site.encode())
+            if cubic_bytes is not None:
+                with open(os.path.join(d, "Cubic.Eph"), "wb") as f:
+                    f.write(cubic_bytes)
             if help_lib:
                 shutil.copy(a.help_library, os.path.join(d, "Velorin.Hlp"))
             return d

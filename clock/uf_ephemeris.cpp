@@ -1,0 +1,219 @@
+// The day's ephemeris across the clock's run: Cubic.Eph read at start and
+// at each new local date, prepared by the clock itself when it is not the
+// day's, and re-read whenever another program replaces it.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "preparer.h"
+#include "theories.h"
+#include "velorin_uf.h"
+
+namespace {
+
+const char *const kCubicFile = kCubicFileName;
+const char *const kSiteFile = kSiteFileName;
+
+// The cubics span local midnight of the day before their date (t = -1) to
+// that of the day after the next (t = 2); outside, they would extrapolate.
+constexpr double kFirstT = -1.0;
+constexpr double kLastT = 2.0;
+
+// What identifies one version of a file on the disk.
+struct FileId {
+  bool exists = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  long mtimeSec = 0, mtimeNsec = 0;
+  bool operator==(const FileId &) const = default;
+};
+
+FileId IdOf(const char *path) {
+  struct stat st{};
+  FileId id;
+  if (stat(path, &st) != 0) return id;
+  id.exists = true;
+  id.dev = st.st_dev;
+  id.ino = st.st_ino;
+  id.size = st.st_size;
+  id.mtimeSec = st.st_mtim.tv_sec;
+  id.mtimeNsec = st.st_mtim.tv_nsec;
+  return id;
+}
+
+long g_date = 0;      // local date of the last check, yyyymmdd; 0: none yet
+FileId g_cubicId;     // the Cubic.Eph that cubicRecord came from
+FileId g_siteId;      // the Velorin.Dat the site came from
+double g_dayOffset;   // days from the record's stamp to the local date
+std::string g_notice; // what the last notice was about; empty: all well
+
+long DateKey(const DATETIME &d) { return d.year * 10000L + d.month * 100L + d.day; }
+
+bool StampIsDate(const CubicRecord &r) {
+  return r.Month >= 1 && r.Month <= 12 && r.Day >= 1 && r.Day <= 31;
+}
+
+// Whole days from the record's stamp to the local date of now.
+double DaysSinceStamp(const CubicRecord &r, const DATETIME &now) {
+  if (!StampIsDate(r)) return 0.0;
+  return std::round(MeeusJD(now.year, now.month, now.day, 0.0) -
+                    MeeusJD(r.Year, r.Month, r.Day, 0.0));
+}
+
+// The date d days after the record's stamp, as text.
+std::string StampPlus(const CubicRecord &r, double days) {
+  int y = 0, m = 0, d = 0;
+  MeeusCalDate(MeeusJD(r.Year, r.Month, r.Day, 0.0) + days + 0.5, &y, &m, &d);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+  return text;
+}
+
+std::string TablePlacesText() {
+  const std::vector<std::string> places = OuterTablePlaces();
+  std::string text = "the working directory";
+  for (std::size_t i = 1; i < places.size(); ++i) {
+    const std::string &p = places[i];
+    text += (i + 1 == places.size() ? " or " : ", ") + p.substr(0, p.rfind('/'));
+  }
+  return text;
+}
+
+// Says once on standard error what keeps the bodies from being the day's:
+// what Cubic.Eph is, why the clock could not make it, what the bodies show
+// meanwhile and what to do. The same situation on a later day is not told
+// again; key names it.
+void Notice(const std::string &key, const std::string &line) {
+  if (key == g_notice) return;
+  g_notice = key;
+  std::fprintf(stderr, "velorin: %s\n", line.c_str());
+}
+
+void TellNotMade(CubicFileState state, const CubicRecord &rec, bool older,
+                 const PrepareResult &made) {
+  char what[160];
+  std::string key;
+  if (state == CubicFileState::kMissing) {
+    std::snprintf(what, sizeof what, "%s not found", kCubicFile);
+    key = "missing";
+  } else if (state == CubicFileState::kWrongSize) {
+    std::snprintf(what, sizeof what, "%s is not a complete ephemeris (not %zu bytes)", kCubicFile,
+                  kCubicRecordSize);
+    key = "size";
+  } else if (state == CubicFileState::kNotFinite) {
+    std::snprintf(what, sizeof what, "%s holds coefficients that are no numbers", kCubicFile);
+    key = "nan";
+  } else if (older && g_dayOffset == 0.0) {
+    std::snprintf(what, sizeof what, "%s is older than %s", kCubicFile, kSiteFile);
+    key = "older";
+  } else {
+    std::snprintf(what, sizeof what, "%s is for %04d-%02d-%02d, not today", kCubicFile, rec.Year,
+                  rec.Month, rec.Day);
+    key = g_dayOffset + 1.0 <= kLastT && g_dayOffset >= kFirstT ? "stale" : "beyond";
+  }
+
+  std::string why, todo;
+  if (made.outcome == PrepareOutcome::kNoTable) {
+    why = "TABLE.LBR is in none of " + TablePlacesText();
+    todo = "put TABLE.LBR in this directory or install Velorin again";
+  } else if (made.outcome == PrepareOutcome::kTableNoBlock) {
+    char text[120];
+    std::snprintf(text, sizeof text, "TABLE.LBR %s has no block for %d to %d",
+                  FindOuterTable(), made.table_year, made.table_year + 4);
+    why = text;
+    todo = "use a TABLE.LBR that covers the date";
+  } else {
+    why = std::string("it cannot be written: ") + std::strerror(made.error);
+    todo = "make this directory writable";
+  }
+  key += "/" + why;
+
+  std::string shows;
+  if (state == CubicFileState::kMissing) {
+    shows = "the bodies stand at 0 Aries";
+  } else if (state == CubicFileState::kNotFinite) {
+    shows = "those bodies stand at 0 Aries";
+  } else if (state == CubicFileState::kWrongSize) {
+    shows = "the bodies are wrong";
+  } else if (key.rfind("older", 0) == 0) {
+    shows = "the bodies are for the site as it was before";
+  } else if (key.rfind("stale", 0) == 0) {
+    shows = "the bodies come from that day's cubics, right until the end of " +
+            StampPlus(rec, 1.0);
+  } else if (g_dayOffset > 0.0) {
+    shows = "its cubics end as " + StampPlus(rec, kLastT) +
+            " begins, and the bodies stand still at their positions then";
+  } else {
+    shows = "its cubics begin as " + StampPlus(rec, kFirstT) +
+            " begins, and the bodies stand still at their positions then";
+  }
+  Notice(key, std::string(what) + ", and the clock cannot make the day's: " + why + "; " +
+                  shows + ". To mend: " + todo + ", then run cubiprep in this directory.");
+}
+
+} // namespace
+
+bool UfEnsureEphemeris(const DATETIME *now) {
+  const long date = DateKey(*now);
+  const bool newDate = date != g_date;
+  if (!newDate && IdOf(kCubicFile) == g_cubicId) return false;
+  const bool running = g_date != 0;
+  g_date = date;
+
+  // A site edited since it was read: the new day is the new site's.
+  if (newDate && running && !(IdOf(kSiteFile) == g_siteId)) {
+    InitTerr(&terrData, &timeData);
+    ReadSiteInto(kSiteFile, &terrData, &timeData);
+  }
+  g_siteId = IdOf(kSiteFile);
+
+  CubicRecord rec{};
+  const FileId id = IdOf(kCubicFile);
+  const CubicFileState state = ReadCubicFile(kCubicFile, &rec);
+  const bool today = state == CubicFileState::kValid && rec.Month == now->month &&
+                     rec.Day == now->day && rec.Year == static_cast<int>(now->year);
+  const bool older = CubicOlderThanSite(kCubicFile, kSiteFile);
+  if (today && !older) {
+    cubicRecord = rec;
+    g_cubicId = id;
+    g_dayOffset = 0.0;
+    g_notice.clear();
+    return true;
+  }
+
+  const PrepareResult made = PrepareCubic(static_cast<short>(now->month),
+                                          static_cast<short>(now->day),
+                                          static_cast<short>(now->year), nullptr);
+  if (made.outcome == PrepareOutcome::kWritten) {
+    cubicRecord = made.record;
+    g_cubicId = IdOf(kCubicFile);
+    g_dayOffset = 0.0;
+    g_notice.clear();
+    return true;
+  }
+  // Keep the file there is, evaluated at its own date's distance.
+  cubicRecord = rec;
+  g_cubicId = id;
+  g_dayOffset = DaysSinceStamp(rec, *now);
+  TellNotMade(state, rec, older, made);
+  return true;
+}
+
+double UfCubicTime(double dayFraction) {
+  return std::clamp(dayFraction + g_dayOffset, kFirstT, kLastT);
+}
+
+void UfForgetEphemeris() {
+  g_date = 0;
+  g_cubicId = FileId{};
+  g_siteId = FileId{};
+  g_dayOffset = 0.0;
+  g_notice.clear();
+  cubicRecord = CubicRecord{};
+}
