@@ -84,7 +84,7 @@ void WmDestroyMainWindow(PGPFPARMS pgp) {
 
 MRESULT ProcessMainWindow(PGPFPARMS pgp) {
   MRESULT result;
-  if (GpfProcessCommand(pgp, CommandMainWindow, CloseMainWindow, &result)) return result;
+  if (GpfProcessCommand(pgp, CommandMainWindow, CloseMainWindow, GpfDefWindowProc, &result)) return result;
 
   switch (pgp->msg) {
   case WM_CREATE:

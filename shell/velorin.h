@@ -39,26 +39,9 @@ MRESULT GpfDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // Shows the help panel of the nearest window (from hwnd up) that has one.
 BOOL GpfDisplayHelp(HWND hwnd);
 
-using PFNGPFDISPATCH = MRESULT (*)(PGPFPARMS pgp);
-// The window-procedure protocol: the window's GPFPARMS record in window
-// word 0 (made on WM_CREATE), the outer message's fields saved around the
-// dispatcher and put back afterwards unless the record is gone.
-MRESULT GpfWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, PFNGPFDISPATCH dispatch);
-// The command messages, the same for both dispatchers: fills Command and
-// Notify, calls the command function and, for WM_CLOSE, the close action.
-// Returns true and sets *result when msg is one of them.
-bool GpfProcessCommand(PGPFPARMS pgp, void (*command)(PGPFPARMS), void (*closeAction)(PGPFPARMS),
-                       MRESULT *result);
-
 // Class styles of both client windows.
 inline constexpr ULONG kClientClassStyles =
     CS_MOVENOTIFY | CS_SIZEREDRAW | CS_SYNCPAINT | CS_SAVEBITS | CS_CLIPSIBLINGS;
-// Puts a frame on top of its siblings, shows and activates it, and shows
-// its client: the second half of both AsynShow functions.
-void GpfShowOnTop(HWND hwndFrame, HWND hwndClient);
-// The command function of a window that handles no command: the handled
-// bit is set, no identifier matches, and it is cleared again.
-void GpfHandleNoCommand(PGPFPARMS pgp);
 
 // Start-up up to the shown main window (-1: running; else the exit code
 // of a start that ended), the message loop, and the shutdown (exit code).

@@ -65,7 +65,7 @@ MRESULT ProcessWndWheel(PGPFPARMS pgp) {
     return pgp->mresult;
   }
   MRESULT result;
-  if (GpfProcessCommand(pgp, CommandWndWheel, CloseWndWheel, &result)) return result;
+  if (GpfProcessCommand(pgp, CommandWndWheel, CloseWndWheel, GpfDefWindowProc, &result)) return result;
 
   switch (pgp->msg) {
   case WM_CREATE:

@@ -139,6 +139,31 @@ MRESULT GpfSendMsgInformation(PGPFPARMS pGpfParms, ULONG msg);
 MRESULT GpfMeasureItem(PGPFPARMS pGpfParms);
 MRESULT GpfDrawItem(PGPFPARMS pGpfParms);
 
+// ---- The window protocol ---------------------------------------------------------------------
+using PFNGPFDISPATCH = MRESULT (*)(PGPFPARMS pgp);
+// A window procedure over the window's GPFPARMS record in window word 0
+// (QWL_USER; made zeroed on WM_CREATE): fills hwnd, msg, mp1 and mp2, clears
+// mresult, Command and Notify, calls dispatch, and afterwards puts back the
+// outer message's fields (msg, mp1, mp2, mresult, Command, Notify,
+// hwndControl, VsComponentId) unless the record is gone. Without a record,
+// WinDefWindowProc.
+MRESULT GpfWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, PFNGPFDISPATCH dispatch);
+// The command messages: fills Command and Notify, calls the command
+// function and then: for WM_COMMAND, WM_SYSCOMMAND and WM_HELP the result is
+// mresult when the command function set GPF_FLAG_HANDLED, else defaultProc's;
+// for WM_CONTROL, WM_VSCROLL and WM_HSCROLL it is mresult (scroll bars of the
+// frame are not passed on); for WM_CLOSE (Command DID_CANCEL) closeAction is
+// called unless handled, and the result is mresult. Returns true and sets
+// *result when msg is one of them, else false.
+bool GpfProcessCommand(PGPFPARMS pgp, void (*command)(PGPFPARMS), void (*closeAction)(PGPFPARMS),
+                       PFNWP defaultProc, MRESULT *result);
+// Puts a frame on top of its siblings, shows and activates it, and shows
+// its client.
+void GpfShowOnTop(HWND hwndFrame, HWND hwndClient);
+// The command function of a window that handles no command: the message
+// is left unhandled.
+void GpfHandleNoCommand(PGPFPARMS pgp);
+
 // Our own: converts dialog units to pels with the current dialog font.
 LONG GpfDialogUnitsToPelsX(LONG units);
 LONG GpfDialogUnitsToPelsY(LONG units);

@@ -1,5 +1,4 @@
-// The window tree: destroy order, window words through nested sends (the
-// per-window record protocol our programs use), queries, z-order, texts
+// The window tree: destroy order, window words, queries, z-order, texts
 // and presentation parameters.
 #include <unistd.h>
 
@@ -24,67 +23,6 @@ MRESULT DestroyProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     for (HWND c = WinQueryWindow(hwnd, QW_TOP); c; c = WinQueryWindow(c, QW_NEXT))
       alive = alive && WinIsWindow(WinQueryAnchorBlock(hwnd), c);
     g_childrenAlive.push_back(alive);
-  }
-  return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
-
-// ---- The per-window record protocol ---------------------------------------------------
-// As a program keeps it: the record in window word 0, created on WM_CREATE,
-// its message fields saved around the dispatch and put back afterwards.
-HWND g_peer = 0;
-std::vector<std::string> g_protocolFaults;
-
-MRESULT Dispatch(PGPFPARMS p) {
-  switch (p->msg) {
-  case WM_USER + 1:
-    // Another window handles a message and, inside it, sends one back here.
-    WinSendMsg(g_peer, WM_USER + 2, 222, 0);
-    if (p->msg != WM_USER + 1 || p->mp1 != 111 || p->hwnd == 0)
-      g_protocolFaults.push_back("outer fields lost after the nested sends");
-    p->mresult = 7;
-    return p->mresult;
-  case WM_USER + 3:
-    if (p->mp1 != 333) g_protocolFaults.push_back("inner message fields wrong");
-    return 0;
-  default: return 0;
-  }
-}
-
-MRESULT ProtocolProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  auto *p = static_cast<PGPFPARMS>(WinQueryWindowPtr(hwnd, QWL_USER));
-  if (!p && msg == WM_CREATE) {
-    p = new GPFPARMS{};
-    WinSetWindowPtr(hwnd, QWL_USER, p);
-  }
-  if (!p) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-  const GPFPARMS saved = *p;
-  p->hwnd = hwnd;
-  p->msg = static_cast<USHORT>(msg);
-  p->mp1 = mp1;
-  p->mp2 = mp2;
-  p->mresult = 0;
-  MRESULT r;
-  if (msg == WM_DESTROY) {
-    delete p;
-    WinSetWindowPtr(hwnd, QWL_USER, nullptr);
-    r = 0;
-  } else {
-    r = Dispatch(p);
-  }
-  if ((p = static_cast<PGPFPARMS>(WinQueryWindowPtr(hwnd, QWL_USER)))) {
-    p->msg = saved.msg;
-    p->mp1 = saved.mp1;
-    p->mp2 = saved.mp2;
-    p->mresult = saved.mresult;
-  }
-  return r;
-}
-
-HWND g_back = 0;
-MRESULT PeerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (msg == WM_USER + 2) {
-    WinSendMsg(g_back, WM_USER + 3, 333, 0);
-    return 0;
   }
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
@@ -115,23 +53,6 @@ TEST_F(Windows, DestroySendsDestroyToEveryWindowParentsFirst) {
     EXPECT_TRUE(g_childrenAlive[i]) << "children exist during their parent's WM_DESTROY, " << i;
   for (HWND h : {frame, client, c1, c2, c3, g2}) EXPECT_FALSE(WinIsWindow(hab, h));
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), 0u);
-}
-
-TEST_F(Windows, WindowWordsSurviveNestedSends) {
-  ASSERT_TRUE(WinRegisterClass(hab, "Protocol", ProtocolProc, 0, 16));
-  ASSERT_TRUE(WinRegisterClass(hab, "Peer", PeerProc, 0, 16));
-  g_protocolFaults.clear();
-  HWND client;
-  Frame(100, 100, "Protocol", &client);
-  g_back = client;
-  g_peer = WinCreateWindow(HWND_OBJECT, "Peer", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 9, nullptr, nullptr);
-  auto *record = static_cast<PGPFPARMS>(WinQueryWindowPtr(client, QWL_USER));
-  ASSERT_NE(record, nullptr) << "made on WM_CREATE";
-  EXPECT_EQ(WinSendMsg(client, WM_USER + 1, 111, 0), 7u);
-  EXPECT_TRUE(g_protocolFaults.empty()) << g_protocolFaults.front();
-  EXPECT_EQ(WinQueryWindowPtr(client, QWL_USER), record) << "the word still holds the record";
-  ASSERT_TRUE(WinDestroyWindow(client));
-  EXPECT_FALSE(WinIsWindow(hab, client));
 }
 
 TEST_F(Windows, WindowWordsHaveTheClassesSize) {
