@@ -20,9 +20,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "backend.h"
+#include "wayland_seat.h"
 
 namespace pm {
 
@@ -90,6 +92,24 @@ void KeyOf(const SDL_Keysym &k, USHORT *vk, USHORT *ch) {
   }
 }
 
+// The X11 driver shows each window through the display's own framebuffer
+// (shared memory): no OpenGL renderer, which would also make SDL recreate
+// each window on first use. Read when the driver starts.
+bool X11Framebuffer() {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return true;
+}
+
+// The Wayland driver has no framebuffer of its own: the window's picture goes
+// through a renderer's texture. A compositor without a seat is refused here,
+// as SDL would crash on it.
+bool WaylandReady(const char *display, std::string *why) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+  if (ProbeWaylandSeat(display) != WaylandSeat::kAbsent) return true;
+  *why = "the compositor offers no input seat (keyboard or pointer)";
+  return false;
+}
+
 class SdlBackend final : public Backend {
 public:
   PmBackend Which() const override { return PmBackend::kSdl; }
@@ -99,30 +119,31 @@ public:
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // The display's own framebuffer (X11 shared memory): no OpenGL renderer,
-    // which would also make SDL recreate each window on first use.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const char *chosen = std::getenv("SDL_VIDEODRIVER");
     const char *x11 = std::getenv("DISPLAY");
     const char *wayland = std::getenv("WAYLAND_DISPLAY");
     bool ok = false;
     std::string why;
     if (chosen && *chosen) {
-      ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-      if (!ok) why = SDL_GetError();
+      if (std::strncmp(chosen, "wayland", 7) == 0)
+        ok = WaylandReady(wayland, &why) && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+      else
+        ok = X11Framebuffer() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+      if (!ok && why.empty()) why = SDL_GetError();
     } else {
       // X11, then Wayland, each only where the environment names a display;
       // never a console driver that would take over a terminal.
       if (x11 && *x11) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-        ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        ok = X11Framebuffer() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (!ok) why = std::string("X11 display ") + x11 + ": " + SDL_GetError();
       }
       if (!ok && wayland && *wayland) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
-        ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        std::string whyNot;
+        ok = WaylandReady(wayland, &whyNot) && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (!ok) why += (why.empty() ? "" : "; ") + std::string("Wayland display ") + wayland +
-                        ": " + SDL_GetError();
+                        ": " + (whyNot.empty() ? SDL_GetError() : whyNot);
       }
       if (!ok && why.empty()) why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     }

@@ -1,7 +1,7 @@
 """The real clock under a private X server, at a fixed date, in a directory
 prepared by the real cubiprep: the window appears, shows the bodies after the
-first tick as the headless snapshot draws them, and the desktop's close
-request ends it with status 0."""
+first tick as the headless snapshot draws them, its class names the desktop
+entry, and the desktop's close request ends it with status 0."""
 import os
 import shutil
 import subprocess
@@ -43,6 +43,15 @@ def main():
                 wid = xvfb.find_window(x.display, "Velorin")
                 if wid is None:
                     fail("no window titled Velorin appeared")
+                # Docks find the desktop entry by the window's class.
+                entry = os.path.basename(a.desktop_entry)[:-len(".desktop")]
+                with open(a.desktop_entry) as f:
+                    startup = [ln.split("=", 1)[1].strip() for ln in f
+                               if ln.startswith("StartupWMClass=")]
+                instance, _ = xvfb.wm_class(x.display, wid) or (None, None)
+                if instance != entry or startup != [entry]:
+                    fail(f"WM_CLASS instance {instance!r}, StartupWMClass {startup}, "
+                         f"desktop entry {entry}")
                 time.sleep(6.0)  # past the first tick at 4 s
                 if clock.poll() is not None:
                     fail(f"velorin ended early: {clock.returncode} {clock.stderr.read()}")

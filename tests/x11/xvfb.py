@@ -84,6 +84,16 @@ def close_window(display, wid):
     d.close()
 
 
+def wm_class(display, wid):
+    """(instance, class) of a window's WM_CLASS."""
+    from Xlib import display as xdisplay
+    d = xdisplay.Display(display)
+    try:
+        return d.create_resource_object("window", wid).get_wm_class()
+    finally:
+        d.close()
+
+
 def read_image(path_or_id, display=None):
     """(width, height, bytes RGB) of a PNG file, or of a window when display is given."""
     if display:
