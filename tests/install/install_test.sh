@@ -37,6 +37,10 @@ grep -q "edit it" "$tmp/first.err" || fail "no line telling the user to edit the
 grep -q "^Cubic ready$" "$tmp/first.out" || fail "cubiprep did not prepare the ephemeris"
 grep -q "^Pluto	" "$tmp/first.out" || fail "no reading of the clock: $(cat "$tmp/first.out")"
 
+grep -q "^velorin-start: precise mode" "$tmp/first.err" ||
+  fail "velorin-start did not use the installed Swiss Ephemeris: $(cat "$tmp/first.err")"
+grep -q "^Bodies: Swiss Ephemeris" "$tmp/first.out" || fail "cubiprep did not run --precise"
+
 HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" "$tmp/prefix/bin/velorin-start" --print \
   >"$tmp/second.out" 2>"$tmp/second.err" || fail "second start"
 grep -q "^Cubic is up-to-date$" "$tmp/second.out" || fail "second start: not up to date"
@@ -44,6 +48,20 @@ grep -q "edit it" "$tmp/second.err" && fail "second start wrote the site file ag
 # Without XDG_DATA_HOME the directory is ~/.local/share/velorin.
 HOME="$tmp/home" XDG_DATA_HOME= "$tmp/prefix/bin/velorin-start" --version >/dev/null
 [ -e "$tmp/home/.local/share/velorin/Velorin.Dat" ] || fail "no ~/.local/share/velorin"
+
+# --classic, or no Swiss Ephemeris files: the built-in theories, and the
+# option is not passed on to the clock.
+HOME="$tmp/home" XDG_DATA_HOME="$tmp/classic" "$tmp/prefix/bin/velorin-start" --classic --print \
+  >"$tmp/classic.out" 2>"$tmp/classic.err" || fail "velorin-start --classic: $(cat "$tmp/classic.err")"
+grep -q "^velorin-start: classic mode" "$tmp/classic.err" || fail "--classic: no classic mode"
+grep -q "^Bodies:" "$tmp/classic.out" && fail "--classic ran cubiprep --precise"
+grep -q "^Pluto	" "$tmp/classic.out" || fail "--classic: no reading of the clock"
+mkdir "$tmp/no-ephe"
+HOME="$tmp/home" XDG_DATA_HOME="$tmp/nofiles" SE_EPHE_PATH="$tmp/no-ephe" \
+  "$tmp/prefix/bin/velorin-start" --print >"$tmp/nofiles.out" 2>"$tmp/nofiles.err" ||
+  fail "velorin-start without the Swiss Ephemeris files: $(cat "$tmp/nofiles.err")"
+grep -q "^velorin-start: classic mode.*no Swiss Ephemeris files" "$tmp/nofiles.err" ||
+  fail "without the files: $(cat "$tmp/nofiles.err")"
 
 # A snapshot without a display, as SVG.
 HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" "$tmp/prefix/bin/velorin-start" \
