@@ -128,6 +128,9 @@ void TellNotMade(CubicFileState state, const CubicRecord &rec, bool older,
                   FindOuterTable(), made.table_year, made.table_year + 4);
     why = text;
     todo = "use a TABLE.LBR that covers the date";
+  } else if (made.outcome == PrepareOutcome::kNoPosition) {
+    why = "the Swiss Ephemeris gives no position for the date";
+    todo = "check its files";
   } else {
     why = std::string("it cannot be written: ") + std::strerror(made.error);
     todo = "make this directory writable";
