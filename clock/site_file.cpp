@@ -3,6 +3,8 @@
 // value undefined: an item that does not convert in full changes nothing.
 #include "site_file.h"
 
+#include "input_file.h"
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -123,7 +125,8 @@ SiteReadResult ParseSiteText(const char *text, unsigned long length, SiteRecord 
 }
 
 SiteReadResult ReadSiteFile(const char *path, SiteRecord *site) {
-  std::FILE *f = std::fopen(path, "r");
+  // A site file that is there but unusable (unreadable, a FIFO) is told.
+  std::FILE *f = OpenInputFileOrWarn(path).file;
   if (!f) return SiteReadResult{false, false, false, false};
   std::string text;
   char buf[65536];

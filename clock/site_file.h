@@ -37,7 +37,10 @@ struct SiteReadResult {
 SiteReadResult ParseSiteText(const char *text, unsigned long length, SiteRecord *site);
 
 // Reads the site file at path over *site as ParseSiteText does; a missing
-// or unreadable file leaves *site alone and reports opened = false. Only
+// or unreadable file leaves *site alone and reports opened = false. A file
+// that is there but cannot be read, or is no regular file (a directory, a
+// FIFO: never waited on), also gives "PROGRAM: cannot read PATH: REASON"
+// on standard error. Only
 // the first 16 MiB of a file are looked at.
 SiteReadResult ReadSiteFile(const char *path, SiteRecord *site);
 

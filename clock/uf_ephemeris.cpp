@@ -95,11 +95,14 @@ void Notice(const std::string &key, const std::string &line) {
   std::fprintf(stderr, "velorin: %s\n", line.c_str());
 }
 
-void TellNotMade(CubicFileState state, const CubicRecord &rec, bool older,
+void TellNotMade(CubicFileState state, const char *reason, const CubicRecord &rec, bool older,
                  const PrepareResult &made) {
   char what[160];
   std::string key;
-  if (state == CubicFileState::kMissing) {
+  if (state == CubicFileState::kUnreadable) {
+    std::snprintf(what, sizeof what, "cannot read %s: %s", kCubicFile, reason);
+    key = "unreadable";
+  } else if (state == CubicFileState::kMissing) {
     std::snprintf(what, sizeof what, "%s not found", kCubicFile);
     key = "missing";
   } else if (state == CubicFileState::kWrongSize) {
@@ -122,6 +125,11 @@ void TellNotMade(CubicFileState state, const CubicRecord &rec, bool older,
   if (made.outcome == PrepareOutcome::kNoTable) {
     why = "TABLE.LBR is in none of " + TablePlacesText();
     todo = "put TABLE.LBR in this directory or install Velorin again";
+  } else if (made.outcome == PrepareOutcome::kTableNoBlock &&
+             made.table_status != kTableNoBlock) {
+    // Unreadable or damaged.
+    why = OuterTableFailureText(made.table_status, made.table_year, made.last_year);
+    todo = "put a sound TABLE.LBR in this directory or install Velorin again";
   } else if (made.outcome == PrepareOutcome::kTableNoBlock) {
     char text[120];
     std::snprintf(text, sizeof text, "TABLE.LBR %s has no block for %d to %d",
@@ -138,7 +146,7 @@ void TellNotMade(CubicFileState state, const CubicRecord &rec, bool older,
   key += "/" + why;
 
   std::string shows;
-  if (state == CubicFileState::kMissing) {
+  if (state == CubicFileState::kMissing || state == CubicFileState::kUnreadable) {
     shows = "the bodies stand at 0 Aries";
   } else if (state == CubicFileState::kNotFinite) {
     shows = "those bodies stand at 0 Aries";
@@ -178,7 +186,8 @@ bool UfEnsureEphemeris(const DATETIME *now) {
 
   CubicRecord rec{};
   const FileId id = IdOf(kCubicFile);
-  const CubicFileState state = ReadCubicFile(kCubicFile, &rec);
+  const char *reason = "";
+  const CubicFileState state = ReadCubicFile(kCubicFile, &rec, &reason);
   const bool today = state == CubicFileState::kValid && rec.Month == now->month &&
                      rec.Day == now->day && rec.Year == static_cast<int>(now->year);
   const bool older = CubicOlderThanSite(kCubicFile, kSiteFile);
@@ -204,7 +213,7 @@ bool UfEnsureEphemeris(const DATETIME *now) {
   cubicRecord = rec;
   g_cubicId = id;
   g_dayOffset = DaysSinceStamp(rec, *now);
-  TellNotMade(state, rec, older, made);
+  TellNotMade(state, reason, rec, older, made);
   return true;
 }
 

@@ -1,12 +1,14 @@
 // Byte layout of Cubic.Eph: explicit little-endian packing, independent of
 // the host's byte order and of the struct's padding.
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 
 #include "cubic_record.h"
+#include "input_file.h"
 
 static_assert(std::numeric_limits<double>::is_iec559,
               "Cubic.Eph stores IEEE 754 doubles bit for bit");
@@ -50,17 +52,25 @@ void ParseCubicRecord(const unsigned char *bytes, CubicRecord *rec) {
           std::bit_cast<double>(GetU64(bytes + kCoefOffset + 32 * i + 8 * k));
 }
 
-CubicFileState ReadCubicFile(const char *path, CubicRecord *rec) {
+CubicFileState ReadCubicFile(const char *path, CubicRecord *rec, const char **reason) {
   // One byte more than a record, so that a longer file is told apart.
   unsigned char bytes[kCubicRecordSize + 1];
   std::memset(bytes, 0, sizeof bytes);
   *rec = CubicRecord{};
-  std::FILE *f = std::fopen(path, "rb");
-  if (f == nullptr) return CubicFileState::kMissing;
+  const InputFile in = OpenInputFile(path);
+  if (in.state == InputFileState::kMissing) return CubicFileState::kMissing;
+  if (in.file == nullptr) {
+    if (reason != nullptr) *reason = in.reason;
+    return CubicFileState::kUnreadable;
+  }
+  std::FILE *f = in.file;
   const std::size_t got = std::fread(bytes, 1, sizeof bytes, f);
-  const bool failed = std::ferror(f) != 0;
+  const int failed = std::ferror(f) != 0 ? errno : 0;
   std::fclose(f);
-  if (failed) return CubicFileState::kMissing;
+  if (failed != 0) {
+    if (reason != nullptr) *reason = std::strerror(failed);
+    return CubicFileState::kUnreadable;
+  }
   // Bytes beyond what the file held are still zero.
   ParseCubicRecord(bytes, rec);
   bool all_finite = true;

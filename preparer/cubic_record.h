@@ -65,7 +65,9 @@ void ParseCubicRecord(const unsigned char *bytes, CubicRecord *rec);
 
 // What ReadCubicFile found.
 enum class CubicFileState {
-  kMissing,   // the file could not be opened or read
+  kMissing,    // there is no file of that name
+  kUnreadable, // there is one, but it cannot be read, or it is no regular
+               // file (a directory, a FIFO: never waited on)
   kWrongSize, // the file holds some number of bytes other than 324
   kValid,     // the file holds exactly 324 bytes, every coefficient finite
   kNotFinite, // 324 bytes, but some coefficient is a NaN or infinite
@@ -77,9 +79,11 @@ enum class CubicFileState {
 // A coefficient that is not a finite number reads as 0, in a file of any
 // size, so every value that leaves the reader is finite. Only kValid is a
 // complete record; the date stamp is not examined.
-//   path  file name, e.g. "Cubic.Eph" in the working directory
-//   rec   record filled
-CubicFileState ReadCubicFile(const char *path, CubicRecord *rec);
+//   path    file name, e.g. "Cubic.Eph" in the working directory
+//   rec     record filled
+//   reason  when not null and the result is kUnreadable: why, for a
+//           message ("Permission denied", "a FIFO, not a regular file")
+CubicFileState ReadCubicFile(const char *path, CubicRecord *rec, const char **reason = nullptr);
 
 // ---- Fit and evaluation (cubic_fit.cpp) ------------------------------------
 

@@ -1,12 +1,17 @@
 // Atomic replacement of Cubic.Eph: a reader (or a crash) sees either the
 // old file or the complete new one, never a partial record.
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <iterator>
 #include <string>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +41,67 @@ std::string DirectoryOf(const char *path) {
   return std::string(path, static_cast<std::size_t>(slash - path));
 }
 
+// The base name part of path.
+const char *BaseOf(const char *path) {
+  const char *slash = std::strrchr(path, '/');
+  return slash == nullptr ? path : slash + 1;
+}
+
+// A temporary file left by a run that was killed without a chance to
+// remove it (SIGKILL, a power cut) is removed by a later run once it is
+// this old; a concurrent run's file is only seconds old.
+constexpr std::time_t kStaleTempSeconds = 10 * 60;
+constexpr std::size_t kTempSuffix = 6; // the XXXXXX of mkstemp
+
+// The temporary file of the write under way, for the signal handler.
+char TempName[4096];
+volatile std::sig_atomic_t HaveTemp = 0;
+constexpr int kCleanSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Removes the temporary file, then ends the process by the same signal.
+void RemoveTempAndDie(int sig) {
+  if (HaveTemp) unlink(TempName);
+  struct sigaction dfl{};
+  dfl.sa_handler = SIG_DFL;
+  sigaction(sig, &dfl, nullptr);
+  raise(sig); // delivered when the handler returns, with the default action
+}
+
+// Blocks (or unblocks) the signals that remove the temporary file, so
+// that the file and its name for the handler come and go together.
+void BlockCleanSignals(int how, sigset_t *old) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kCleanSignals) sigaddset(&set, sig);
+  sigprocmask(how, &set, old);
+}
+
+// Removes the files "BASE.XXXXXX" beside path (BASE its base name, XXXXXX
+// six letters or digits) that are regular files older than
+// kStaleTempSeconds. Anything else of that directory is left alone.
+void RemoveStaleTemps(const char *path) {
+  const std::string dir = DirectoryOf(path);
+  const std::string prefix = std::string(BaseOf(path)) + ".";
+  DIR *d = opendir(dir.c_str());
+  if (d == nullptr) return;
+  const std::time_t now = std::time(nullptr);
+  while (const dirent *e = readdir(d)) {
+    const char *name = e->d_name;
+    if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) continue;
+    const char *suffix = name + prefix.size();
+    if (std::strlen(suffix) != kTempSuffix) continue;
+    bool pattern = true;
+    for (const char *c = suffix; *c != '\0'; ++c)
+      if (!std::isalnum(static_cast<unsigned char>(*c))) pattern = false;
+    if (!pattern) continue;
+    struct stat st;
+    if (fstatat(dirfd(d), name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (now - st.st_mtime < kStaleTempSeconds) continue;
+    (void)unlinkat(dirfd(d), name, 0);
+  }
+  closedir(d);
+}
+
 } // namespace
 
 bool WriteCubicFile(const char *path, const CubicRecord *rec, int *error) {
@@ -46,10 +112,44 @@ bool WriteCubicFile(const char *path, const CubicRecord *rec, int *error) {
   // middle of the write; ignored, the write fails with EFBIG like a full disk.
   std::signal(SIGXFSZ, SIG_IGN);
 
+  RemoveStaleTemps(path);
+
   std::string temp = std::string(path) + ".XXXXXX";
+  if (temp.size() >= sizeof TempName) {
+    *error = ENAMETOOLONG;
+    return false;
+  }
+  // From its creation to its rename or removal, SIGINT, SIGTERM and SIGHUP
+  // remove the temporary file before they end the process.
+  struct sigaction clean{}, previous[std::size(kCleanSignals)];
+  clean.sa_handler = RemoveTempAndDie;
+  sigemptyset(&clean.sa_mask);
+  for (int sig : kCleanSignals) sigaddset(&clean.sa_mask, sig);
+  sigset_t old_mask;
+  BlockCleanSignals(SIG_BLOCK, &old_mask);
+  for (std::size_t i = 0; i < std::size(kCleanSignals); ++i) {
+    sigaction(kCleanSignals[i], nullptr, &previous[i]);
+    // A signal the caller ignores (nohup) stays ignored.
+    if (previous[i].sa_handler != SIG_IGN) sigaction(kCleanSignals[i], &clean, nullptr);
+  }
   const int fd = mkstemp(temp.data());
+  const int made = errno;
+  if (fd >= 0) {
+    std::memcpy(TempName, temp.c_str(), temp.size() + 1);
+    HaveTemp = 1;
+  }
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+  // Puts the previous handlers back once the file is gone or renamed.
+  auto forget_temp = [&] {
+    BlockCleanSignals(SIG_BLOCK, nullptr);
+    HaveTemp = 0;
+    for (std::size_t i = 0; i < std::size(kCleanSignals); ++i)
+      sigaction(kCleanSignals[i], &previous[i], nullptr);
+    sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+  };
   if (fd < 0) {
-    *error = errno;
+    forget_temp();
+    *error = made;
     return false;
   }
   // mkstemp creates the file for its owner alone; give it the mode that a
@@ -63,8 +163,9 @@ bool WriteCubicFile(const char *path, const CubicRecord *rec, int *error) {
   if (failed == 0 && fsync(fd) != 0) failed = errno;
   if (close(fd) != 0 && failed == 0) failed = errno;
   if (failed == 0 && rename(temp.c_str(), path) != 0) failed = errno;
+  if (failed != 0) unlink(temp.c_str());
+  forget_temp();
   if (failed != 0) {
-    unlink(temp.c_str());
     *error = failed;
     return false;
   }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "preparer.h"
+#include "standard_streams.h"
 #include "theories.h"
 
 namespace {
@@ -15,14 +16,15 @@ constexpr const char *kUsage =
     "carries today's date and is not older than Velorin.Dat.\n"
     "  --precise  the bodies from the Swiss Ephemeris (libswe and its files,\n"
     "             Debian's swe-basic-data, or the directory in SE_EPHE_PATH)\n"
-    "Exit status: 0 done or up to date; 1 Cubic.Eph could not be written, or\n"
-    "the Swiss Ephemeris could not be loaded; 2 TABLE.LBR missing or not\n"
-    "covering the date.\n"
+    "Exit status: 0 done or up to date; 1 Cubic.Eph or standard output could\n"
+    "not be written, or the Swiss Ephemeris could not be loaded; 2 TABLE.LBR\n"
+    "missing, unreadable, damaged or not covering the date.\n"
     "TABLE.LBR, the outer planets' table, is looked for in this order:\n";
 
 } // namespace
 
 int main(int argc, char **argv) {
+  OpenStandardStreams();
   // Any other argument is ignored.
   bool precise = false;
   for (int i = 1; i < argc; ++i) {
@@ -32,12 +34,12 @@ int main(int argc, char **argv) {
       const std::vector<std::string> places = OuterTablePlaces();
       std::printf("  %s in the working directory\n", places.front().c_str());
       for (std::size_t i = 1; i < places.size(); ++i) std::printf("  %s\n", places[i].c_str());
-      return 0;
+      return FinishStandardOutput(0);
     }
     if (std::strcmp(argv[i], "--version") == 0) {
       std::printf("cubiprep %s\n", CUBIPREP_VERSION);
-      return 0;
+      return FinishStandardOutput(0);
     }
   }
-  return RunCubiprep(precise);
+  return FinishStandardOutput(RunCubiprep(precise));
 }

@@ -41,6 +41,7 @@ PrepareResult PrepareCubic(short month, short day, short year, std::FILE *report
     const int status = CalcAllBodiesTo(jd - 1.0 + e, EpochTable[e], report,
                                        &result.table_year, &result.last_year);
     if (status != kTableRead) {
+      result.table_status = status;
       result.outcome = status == kTableMissing ? PrepareOutcome::kNoTable
                                                : PrepareOutcome::kTableNoBlock;
       return result;

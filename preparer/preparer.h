@@ -14,9 +14,10 @@
 //
 // Exit statuses: 0 when the file was already up to date or has been
 // written; 1 when Cubic.Eph could not be written (one line on standard
-// error, the old file untouched), or with --precise when the Swiss
-// Ephemeris or its files cannot be loaded; 2 when TABLE.LBR is missing or does not
-// cover the date (the theory prints its line and ends the program).
+// error, the old file untouched) or standard output failed, or with
+// --precise when the Swiss Ephemeris or its files cannot be loaded; 2 when
+// TABLE.LBR is missing, unreadable or damaged, or does not cover the date
+// (one line, PrintOuterTableFailure).
 #pragma once
 
 #include <cstdio>
@@ -50,7 +51,8 @@ int RunCubiprep(bool precise = false);
 enum class PrepareOutcome {
   kWritten,      // Cubic.Eph holds the new record
   kNoTable,      // no TABLE.LBR in any of its places
-  kTableNoBlock, // the table does not cover the epochs
+  kTableNoBlock, // the table does not cover the epochs, or cannot be read,
+                 // or is damaged (table_status says which)
   kNotWritten,   // Cubic.Eph could not be replaced (error)
   kNoPosition,   // the Swiss Ephemeris gave no position (precise bodies)
 };
@@ -59,6 +61,7 @@ struct PrepareResult {
   CubicRecord record{}; // the new record (complete when kWritten)
   int table_year = 0;   // table failures: the first year of the block asked for
   int last_year = 0;    //   and the last year the table covers
+  int table_status = 0; //   and the OuterTableStatus, for PrintOuterTableFailure
   int error = 0;        // kNotWritten: errno of the write
 };
 
@@ -113,9 +116,15 @@ int CalcAllBodiesTo(double jd, BodyLongitudes out, std::FILE *report, int *table
 //   month  1 to 12;  day  1 to 31;  year  full year (1993)
 void GetToday(short *month, short *day, short *year);
 
+// Whether today's local year fits the 16-bit year of the stamp (and of
+// GetToday); *year receives it in full.
+bool TodayFitsStamp(int *year);
+
 // 1 if Cubic.Eph in the working directory is a complete record (exactly
 // 324 bytes) stamped with today's local date and not older than
-// Velorin.Dat (CubicOlderThanSite), else 0.
+// Velorin.Dat (CubicOlderThanSite), else 0. A Cubic.Eph that is there but
+// cannot be read (or is no regular file) gives a line on standard error,
+// "cubiprep: cannot read Cubic.Eph: REASON", and 0.
 short CubicUpToDate();
 
 // True when both files exist and the ephemeris at cubic was last modified
@@ -139,7 +148,10 @@ void ReadTimeZone(double *tz);
 // ReadTimeZone on any file and output stream.
 //   path  the site file;  tz  as for ReadTimeZone;  out  where the line goes
 //         (nullptr: nowhere)
-// Returns 1 if the file opened (and the line was printed), else 0.
+// Returns 1 if the file opened (and the line was printed), else 0. A file
+// that is there but cannot be read, or is no regular file (a directory, a
+// FIFO: never waited on), gives "PROGRAM: cannot read PATH: REASON" on
+// standard error.
 int ReadTimeZoneFile(const char *path, double *tz, std::FILE *out);
 
 // ---- Report text (zod_sec_str.cpp) -------------------------------------------

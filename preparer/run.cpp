@@ -12,6 +12,21 @@ SwissEphemeris Swe;
 
 // The stamp test and the day's preparation; the exit status.
 int PrepareToday() {
+  // The stamp and the date routines hold a 16-bit year; a later or earlier
+  // one gets the table's own line, with the real year, or this one.
+  int full_year = 0;
+  if (!TodayFitsStamp(&full_year)) {
+    const int block_year = full_year - ((full_year % 5) + 5) % 5;
+    double block[84];
+    int last_year = 0;
+    const int status = LoadOuterBlock(FindOuterTable(), block_year, block, &last_year);
+    if (status != kTableRead)
+      PrintOuterTableFailure(status, block_year, last_year);
+    else
+      std::printf("** FATAL ERROR  the year %d lies outside the dates Cubic.Eph can carry **\n",
+                  full_year);
+    return 2;
+  }
   if (CubicUpToDate()) {
     std::printf("Cubic is up-to-date\n");
     return 0;
@@ -24,10 +39,8 @@ int PrepareToday() {
   case PrepareOutcome::kWritten:
     return 0;
   case PrepareOutcome::kNoTable:
-    PrintOuterTableFailure(kTableMissing, r.table_year, r.last_year);
-    return 2;
   case PrepareOutcome::kTableNoBlock:
-    PrintOuterTableFailure(kTableNoBlock, r.table_year, r.last_year);
+    PrintOuterTableFailure(r.table_status, r.table_year, r.last_year);
     return 2;
   case PrepareOutcome::kNoPosition:
     std::fflush(stdout);

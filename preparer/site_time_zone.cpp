@@ -2,10 +2,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "input_file.h"
 #include "preparer.h"
 
 int ReadTimeZoneFile(const char *path, double *tz, std::FILE *out) {
-  std::FILE *f = std::fopen(path, "r");
+  // A site file that is there but unusable (unreadable, a FIFO) is told.
+  std::FILE *f = OpenInputFileOrWarn(path).file;
   if (f == nullptr) return 0;
   double value = 0.0;
   // "nan", "inf" and an overflowing item such as 1e999 convert as numbers

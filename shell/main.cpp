@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include <string>
 #include <vector>
 
 #include "data_dirs.h"
+#include "standard_streams.h"
 #include "velorin.h"
 #include "velorin_uf.h"
 
@@ -40,6 +42,13 @@ bool ParseSize(const char *text, LONG *cx, LONG *cy) {
   return true;
 }
 
+// The picture type of a snapshot comes from the file name's ending, in any
+// case: .png or .svg.
+bool SnapshotTypeKnown(const char *path) {
+  const std::size_t len = std::strlen(path);
+  return len > 4 && (strcasecmp(path + len - 4, ".png") == 0 || strcasecmp(path + len - 4, ".svg") == 0);
+}
+
 int Usage(const char *problem) {
   std::fprintf(stderr, "velorin: %s\n%s", problem, kUsage);
   return 2;
@@ -48,6 +57,7 @@ int Usage(const char *problem) {
 } // namespace
 
 int main(int argc, char **argv) {
+  OpenStandardStreams();
   const char *snapshot = nullptr;
   bool print = false;
   LONG cx = 0, cy = 0;
@@ -55,15 +65,17 @@ int main(int argc, char **argv) {
     const char *a = argv[i];
     if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
       std::fputs(kUsage, stdout);
-      return 0;
+      return FinishStandardOutput(0);
     } else if (!std::strcmp(a, "--version")) {
       std::printf("velorin %s\n", VELORIN_VERSION);
-      return 0;
+      return FinishStandardOutput(0);
     } else if (!std::strcmp(a, "--print")) {
       print = true;
     } else if (!std::strcmp(a, "--snapshot")) {
       if (++i >= argc) return Usage("--snapshot needs a file name");
       snapshot = argv[i];
+      if (!SnapshotTypeKnown(snapshot))
+        return Usage("--snapshot needs a file name ending in .png or .svg");
     } else if (!std::strcmp(a, "--precise")) {
       clockMode.precise = true;
     } else if (!std::strcmp(a, "--houses")) {
@@ -94,7 +106,7 @@ int main(int argc, char **argv) {
   PmSetDataDirectories(dataDirs.data(), static_cast<ULONG>(dataDirs.size()));
 
   if (clockMode.precise && !UfOpenPrecise()) return 1;
-  if (print) return VelorinPrint();
+  if (print) return FinishStandardOutput(VelorinPrint());
   if (snapshot) return VelorinSnapshot(snapshot, cx, cy);
 
   const int early = VelorinStartup();

@@ -28,7 +28,7 @@ int VelorinPrint() {
               {"3rd House", t.cusp3}};
   for (const auto &r : rows) std::printf("%s\t%s\n", r.label, r.value);
   for (int i = 0; i < kBodyCount; ++i) std::printf("%s\t%s\n", kBodyLabels[i], t.bodies[i]);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return 0; // a failed standard output is the caller's to report
 }
 
 namespace {

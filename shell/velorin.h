@@ -51,7 +51,8 @@ int VelorinShutdown();
 
 // ---- One reading without a display (oneshot.cpp) ------------------------------------
 // Reads the clock once, computes one update with the bodies and prints the
-// clock text, then "label<TAB>value" in the window's order; exit code.
+// clock text, then "label<TAB>value" in the window's order; exit code
+// (0: standard output is flushed and checked by main).
 int VelorinPrint();
 // Starts the clock headless, runs its first tick (the bodies), and writes
 // the main window into a PNG or SVG file (cx x cy pels when both > 0);

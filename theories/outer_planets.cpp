@@ -11,6 +11,8 @@
 
 #include <sys/stat.h>
 
+#include "input_file.h"
+#include "standard_streams.h"
 #include "terr.h"
 #include "theories.h"
 
@@ -83,6 +85,23 @@ void Correct(BodyRecord *rec, double c0, const AberrTerm (&terms)[N], double U) 
   rec->GeoLong = RCircAdd(RCircMod(rec->GeoLong + NutLong));
 }
 
+// The range of each planet's distance from the Sun (AU), Jupiter to
+// Neptune: the extremes of their orbits from 1600 to 2400 (4.94 to 5.46,
+// 8.99 to 10.10, 18.26 to 20.12, 29.80 to 30.34) with some room on either
+// side. A block whose distance polynomial leaves this range anywhere within
+// its five years holds no planets' positions.
+constexpr double kLeastDistance[4] = {4.8, 8.8, 18.0, 29.5};
+constexpr double kGreatestDistance[4] = {5.6, 10.3, 20.4, 30.7};
+constexpr const char *kOuterName[4] = {"Jupiter", "Saturn", "Uranus", "Neptune"};
+// f at the end of the longest block (1827 days), and the points tried.
+constexpr double kBlockEndF = 1827.0 / 2000.0;
+constexpr int kDistanceSteps = 16;
+
+// What the last failed read or check found, for PrintOuterTableFailure.
+const char *TableReason = "";  // kTableUnreadable
+int DamagedPlanet = 0;         // kTableDamaged: 0 Jupiter .. 3 Neptune
+double DamagedDistance = 0.0;  //   and its distance (AU)
+
 // Little-endian signed 32-bit integer at p.
 std::int32_t Int32LE(const unsigned char *p) {
   const std::uint32_t u = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
@@ -92,14 +111,21 @@ std::int32_t Int32LE(const unsigned char *p) {
 
 } // namespace
 
-int LoadOuterBlock(const char *path, int year, double *table, int *last_year) {
-  std::FILE *fp = std::fopen(path, "rb");
-  if (fp == nullptr) return kTableMissing;
-  // A directory opens for reading too, but is no table file.
+int LoadOuterBlock(const char *path, int year, double *table, int *last_year,
+                   const char **reason) {
+  const InputFile in = OpenInputFile(path);
+  if (in.state == InputFileState::kMissing) return kTableMissing;
+  TableReason = in.reason;
+  std::FILE *fp = in.file;
   struct stat st;
-  if (fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fp != nullptr && fstat(fileno(fp), &st) != 0) {
     std::fclose(fp);
-    return kTableMissing;
+    fp = nullptr;
+    TableReason = "its size cannot be read";
+  }
+  if (fp == nullptr) {
+    if (reason != nullptr) *reason = TableReason;
+    return kTableUnreadable;
   }
   // Blocks beyond the last year an int can name are never asked for; the
   // bound keeps *last_year defined for a file of any size.
@@ -120,26 +146,73 @@ int LoadOuterBlock(const char *path, int year, double *table, int *last_year) {
   return kTableRead;
 }
 
-void PrintOuterTableFailure(int status, int year, int last_year) {
-  if (status == kTableMissing) {
-    std::printf("** FATAL ERROR  Table File Not Found **\n");
-  } else if (last_year < kFirstYear) {
-    std::printf("** FATAL ERROR  TABLE.LBR holds no complete block, "
-                "so no positions for %d to %ld **\n",
-                year, year + kYearsPerBlock - 1L);
-  } else {
-    std::printf("** FATAL ERROR  TABLE.LBR has no block for %d to %ld; "
-                "it covers %d to %d **\n",
-                year, year + kYearsPerBlock - 1L, kFirstYear, last_year);
+int OuterBlockImplausible(const double *table, double *distance) {
+  for (int p = 0; p < 4; ++p) {
+    const double *r = table + 21 * p + 14;
+    for (int i = 0; i <= kDistanceSteps; ++i) {
+      const double f = kBlockEndF * i / kDistanceSteps;
+      double R = r[6];
+      for (int c = 5; c >= 0; --c) R = R * f + r[c];
+      if (!(R >= kLeastDistance[p] && R <= kGreatestDistance[p])) {
+        *distance = R;
+        return p;
+      }
+    }
   }
+  return -1;
+}
+
+namespace {
+
+// LoadOuterBlock of the table file, then the check that the block can be
+// the planets' (kTableDamaged when not).
+int LoadPlausibleBlock(int year, double *table, int *last_year) {
+  const int status = LoadOuterBlock(FindOuterTable(), year, table, last_year);
+  if (status != kTableRead) return status;
+  DamagedPlanet = OuterBlockImplausible(table, &DamagedDistance);
+  return DamagedPlanet < 0 ? kTableRead : kTableDamaged;
+}
+
+} // namespace
+
+const char *OuterTableFailureText(int status, int year, int last_year) {
+  const long end_year = year + kYearsPerBlock - 1L;
+  static char text[300];
+  if (status == kTableMissing) {
+    std::snprintf(text, sizeof text, "Table File Not Found");
+  } else if (status == kTableUnreadable) {
+    std::snprintf(text, sizeof text, "cannot read TABLE.LBR: %s", TableReason);
+  } else if (status == kTableDamaged) {
+    std::snprintf(text, sizeof text,
+                  "TABLE.LBR is damaged: its block for %d to %ld puts %s %.4g AU from the Sun",
+                  year, end_year, kOuterName[DamagedPlanet < 0 ? 0 : DamagedPlanet],
+                  DamagedDistance);
+  } else if (last_year < kFirstYear) {
+    std::snprintf(text, sizeof text,
+                  "TABLE.LBR holds no complete block, so no positions for %d to %ld", year,
+                  end_year);
+  } else {
+    std::snprintf(text, sizeof text, "TABLE.LBR has no block for %d to %ld; it covers %d to %d",
+                  year, end_year, kFirstYear, last_year);
+  }
+  return text;
+}
+
+void PrintOuterTableFailure(int status, int year, int last_year) {
+  char line[400];
+  std::snprintf(line, sizeof line, "** FATAL ERROR  %s **\n",
+                OuterTableFailureText(status, year, last_year));
+  std::fputs(line, stdout);
+  // A line that standard output cannot take is not lost.
+  if (!FlushStandardOutput()) std::fputs(line, stderr);
 }
 
 void ReadOuterTable(int year, double *table) {
   int last_year = 0;
-  const int status = LoadOuterBlock(FindOuterTable(), year, table, &last_year);
+  const int status = LoadPlausibleBlock(year, table, &last_year);
   if (status == kTableRead) return;
   PrintOuterTableFailure(status, year, last_year);
-  std::exit(2);
+  std::exit(FinishStandardOutput(2));
 }
 
 void OuterPlanetPos(const double *rows, BodyRecord *rec, const double *powers) {
@@ -175,7 +248,7 @@ int TryOuterPos(double T, int *year, int *last_year) {
   double P[6];
   P[0] = f;
   for (int k = 1; k < 6; k++) P[k] = P[k - 1] * f;
-  const int status = LoadOuterBlock(FindOuterTable(), *year, OuterTable, last_year);
+  const int status = LoadPlausibleBlock(*year, OuterTable, last_year);
   if (status != kTableRead) return status;
   OuterPlanetPos(OuterTable + 0, &JupiterRecord, P);
   OuterPlanetPos(OuterTable + 21, &SaturnRecord, P);
@@ -190,5 +263,5 @@ void OuterPos(double T) {
   const int status = TryOuterPos(T, &year, &last_year);
   if (status == kTableRead) return;
   PrintOuterTableFailure(status, year, last_year);
-  std::exit(2);
+  std::exit(FinishStandardOutput(2));
 }

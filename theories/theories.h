@@ -70,8 +70,9 @@ void MarsPos(double U, BodyRecord *rec);
 extern BodyRecord JupiterRecord, SaturnRecord, UranusRecord, NeptuneRecord;
 
 // Fills the four outer planets' records for T from the table file
-// (FindOuterTable). A missing table, or a year the table does not cover,
-// prints one line and ends the program with status 2.
+// (FindOuterTable). A table that is missing, unreadable or damaged, or a
+// year it does not cover, prints one line (PrintOuterTableFailure) and
+// ends the program with status 2.
 void OuterPos(double T);
 // OuterPos without printing or ending: returns kTableRead when the four
 // records are filled, else the OuterTableStatus of the read (records left
@@ -79,16 +80,26 @@ void OuterPos(double T);
 // LoadOuterBlock gives it, for PrintOuterTableFailure.
 int TryOuterPos(double T, int *year, int *last_year);
 // Reads the 84 coefficients of the block of year (a multiple of five) from
-// the table file into table (row-major, 12 rows of 7). A missing table (or
-// a directory of that name) prints "** FATAL ERROR  Table File Not Found **";
-// a year before 1600 or a block the file does not hold in full prints one
-// line naming the years asked for and the years the file covers. Both end
-// the program with status 2, so no block is ever computed with unless read
-// whole.
+// the table file into table (row-major, 12 rows of 7). Any failure prints
+// its line (PrintOuterTableFailure) and ends the program with status 2, so
+// no block is ever computed with unless read whole and plausible.
 void ReadOuterTable(int year, double *table);
 // The line ReadOuterTable prints for a failed read (status, the block's
-// first year, the last year the file covers), on standard output.
+// first year, the last year the file covers), on standard output, and on
+// standard error as well when standard output cannot take it:
+//   kTableMissing     "** FATAL ERROR  Table File Not Found **"
+//   kTableUnreadable  "** FATAL ERROR  cannot read TABLE.LBR: REASON **"
+//                     (REASON from the last read: "Permission denied",
+//                     "a FIFO, not a regular file")
+//   kTableDamaged     "** FATAL ERROR  TABLE.LBR is damaged: its block for
+//                     1990 to 1994 puts Saturn 1000 AU from the Sun **"
+//                     (the planet and distance of the last check)
+//   kTableNoBlock     the years asked for and the years the file covers
 void PrintOuterTableFailure(int status, int year, int last_year);
+// The text of that line between "** FATAL ERROR  " and " **" ("cannot read
+// TABLE.LBR: Permission denied"), in a static buffer that the next call
+// overwrites.
+const char *OuterTableFailureText(int status, int year, int last_year);
 
 // ---- Where the table is (table_file.cpp) ------------------------------------
 
@@ -108,19 +119,31 @@ void SetOuterTableDirectory(const char *dir);
 
 // What LoadOuterBlock found.
 enum OuterTableStatus {
-  kTableRead = 0,    // the whole block was read into table
-  kTableMissing = 1, // the file cannot be opened, or is no regular file
-  kTableNoBlock = 2, // year before 1600, or its block not wholly in the file
+  kTableRead = 0,       // the whole block was read into table
+  kTableMissing = 1,    // there is no file of that name
+  kTableNoBlock = 2,    // year before 1600, or its block not wholly in the file
+  kTableUnreadable = 3, // the file is there but cannot be read, or is no
+                        // regular file (never waited on: a FIFO is refused)
+  kTableDamaged = 4,    // the block holds no planets' positions
+                        // (OuterBlockImplausible); never from LoadOuterBlock
 };
 // The reading step of ReadOuterTable, without printing or ending: the block
 // of year (a multiple of five) from the table file at path into table.
 // *last_year receives the last year the file's complete blocks cover (1599
 // when it holds none; for a file too large for an int to count its years,
 // the last such year that is a block's last; left as it was when the file
-// cannot be opened or is a directory); table
-// is left alone unless the block was read whole. Returns an
-// OuterTableStatus.
-int LoadOuterBlock(const char *path, int year, double *table, int *last_year);
+// cannot be opened or is no regular file); table is left alone unless the
+// block was read whole. For kTableUnreadable, *reason (when reason is not
+// null) says why, for a message. Returns an OuterTableStatus.
+int LoadOuterBlock(const char *path, int year, double *table, int *last_year,
+                   const char **reason = nullptr);
+// Whether a block read from the table can hold the four planets: each
+// planet's distance polynomial (rows 2, 5, 8, 11), evaluated through the
+// block's five years, must stay within that planet's range of distances
+// from the Sun. Returns -1 for a plausible block, else the first planet
+// that leaves its range (0 Jupiter .. 3 Neptune) with *distance the value
+// found (AU). An all-zero block fails with Jupiter at 0 AU.
+int OuterBlockImplausible(const double *table, double *distance);
 // One planet from its three rows (21 values: longitude in radians, latitude
 // in radians, distance in AU, each the coefficients of f^0..f^6) and the
 // powers f^1..f^6: fills HelioLong in [0, 2pi), HelioLat, Radius, and

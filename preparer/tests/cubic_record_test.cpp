@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -190,12 +194,23 @@ TEST(CubicRecordFile, NonFiniteCoefficientsReadAsZero) {
   }
 }
 
-// A directory where the file should be reads as no file.
-TEST(CubicRecordFile, DirectoryIsMissing) {
+// A directory or a FIFO where the file should be cannot be read, and says
+// so; a FIFO is refused at once, not waited on for a writer.
+TEST(CubicRecordFile, DirectoryOrFifoIsUnreadable) {
   TempDir dir;
-  CubicRecord rec;
-  EXPECT_EQ(ReadCubicFile(dir.path().c_str(), &rec), CubicFileState::kMissing);
-  EXPECT_EQ(rec.Year, 0);
+  const std::string fifo = dir.path() + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  alarm(20); // a blocking open ends the test by the signal instead of hanging it
+  for (const auto &[path, want] : {std::pair<std::string, std::string>{dir.path(), "a directory, not a regular file"},
+                                   {fifo, "a FIFO, not a regular file"}}) {
+    CubicRecord rec;
+    rec.Year = 77;
+    const char *reason = "";
+    EXPECT_EQ(ReadCubicFile(path.c_str(), &rec, &reason), CubicFileState::kUnreadable) << path;
+    EXPECT_EQ(std::string(reason), want);
+    EXPECT_EQ(rec.Year, 0);
+  }
+  alarm(0);
 }
 
 } // namespace

@@ -467,7 +467,8 @@ TEST_F(CubiprepRun, WriteFailureKeepsTheOldFile) {
     WriteWholeFile(dir_ / "Cubic.Eph/keep", "keep");
     const ProcessResult r = Run("1993-05-31 12:00:00");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, std::string("cubiprep: cannot write Cubic.Eph: ") +
+    EXPECT_EQ(r.err, std::string("cubiprep: cannot read Cubic.Eph: a directory, not a regular "
+                                 "file\ncubiprep: cannot write Cubic.Eph: ") +
                          std::strerror(EISDIR) + "\n");
     EXPECT_EQ(Lines(r.out).size(), 45u);
     EXPECT_EQ(r.out.find("Cubic ready"), std::string::npos);

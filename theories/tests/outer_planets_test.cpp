@@ -2,6 +2,7 @@
 // polynomial, the correction series, and the fatal stops.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,10 +28,18 @@ double TOf(int y, int m, int d, double hours) {
   return (MeeusJD(y, m, d, hours) - 2415020.0) / 36525.0;
 }
 
-// A table under construction: blocks of 84 counts of 1e-6.
+// Distances from the Sun (AU) that the planets really have, Jupiter to
+// Neptune: a table needs them to be read at all.
+constexpr std::int32_t kDistanceCounts[4] = {5200000, 9500000, 19200000, 30100000};
+
+// A table under construction: blocks of 84 counts of 1e-6, zero but for
+// each planet's constant distance.
 struct Table {
   std::vector<std::int32_t> counts;
-  explicit Table(int blocks) : counts(static_cast<std::size_t>(blocks) * kBlockInts, 0) {}
+  explicit Table(int blocks) : counts(static_cast<std::size_t>(blocks) * kBlockInts, 0) {
+    for (std::size_t k = 0; k < counts.size(); k += kBlockInts)
+      for (int p = 0; p < 4; ++p) counts[k + 21 * static_cast<std::size_t>(p) + 14] = kDistanceCounts[p];
+  }
   // Row r, column c of the block of year.
   std::int32_t &at(int year, int row, int col) {
     return counts[static_cast<std::size_t>((year - 1600) / 5) * kBlockInts + 7 * row + col];
@@ -88,14 +98,18 @@ TEST_F(OuterPlanets, StartOfBlockGivesColumnZeroOfThatBlock) {
   for (int year = 1600; year < 1600 + 5 * 90; year += 5)
     for (int row = 0; row < 12; row++)
       for (int col = 0; col < 7; col++)
-        t.at(year, row, col) = (row % 3 == 1 ? -1 : 1) * (1000000 + 1000 * (year - 1600) + 10 * row + col);
+        // Distances stay near the planets' own, or the block is no table.
+        t.at(year, row, col) =
+            row % 3 == 2 ? (col == 0 ? kDistanceCounts[row / 3] : 0) + 100 * (year - 1600) + 10 * row + col
+                         : (row % 3 == 1 ? -1 : 1) * (1000000 + 1000 * (year - 1600) + 10 * row + col);
   t.Write("TABLE.LBR");
   OuterPos(TOf(1995, 1, 1, 0.0));
   for (int p = 0; p < 4; p++) {
     const BodyRecord *r = Planet(p);
     EXPECT_EQ(r->HelioLong, (1000000 + 1000 * 395 + 10 * (3 * p)) * 1e-06) << "planet " << p;
     EXPECT_EQ(r->HelioLat, -(1000000 + 1000 * 395 + 10 * (3 * p + 1)) * 1e-06) << "planet " << p;
-    EXPECT_EQ(r->Radius, (1000000 + 1000 * 395 + 10 * (3 * p + 2)) * 1e-06) << "planet " << p;
+    EXPECT_EQ(r->Radius, (kDistanceCounts[p] + 100 * 395 + 10 * (3 * p + 2)) * 1e-06)
+        << "planet " << p;
   }
 }
 
@@ -242,12 +256,14 @@ TEST_F(OuterPlanets, LoadOuterBlockReportsWhatItFound) {
       {"short.lbr", 1595, kTableNoBlock, 1614},
       {"short.lbr", 1000000000, kTableNoBlock, 1614},
       {"absent.lbr", 1610, kTableMissing, -1},
-      {"dir.lbr", 1610, kTableMissing, -1}, // a directory opens, but is no table
+      {"dir.lbr", 1610, kTableUnreadable, -1}, // a directory opens, but is no table
+      {"fifo.lbr", 1610, kTableUnreadable, -1}, // refused without waiting for a writer
       // 2^40 bytes of zeros, more blocks than an int can count years of:
       // the years stay defined, and a block far out is still read.
       {"huge.lbr", 1000000000, kTableRead, 2147483644},
   };
   fs::create_directory("dir.lbr");
+  ASSERT_EQ(mkfifo("fifo.lbr", 0644), 0);
   std::error_code ec;
   { std::ofstream("huge.lbr").close(); }
   fs::resize_file("huge.lbr", std::uintmax_t{1} << 40, ec); // sparse: no space taken
@@ -264,6 +280,59 @@ TEST_F(OuterPlanets, LoadOuterBlockReportsWhatItFound) {
       EXPECT_EQ(table[83], c.year == 1610 ? -7e-06 : 0.0) << c.path << " " << c.year;
     else
       for (double v : table) ASSERT_EQ(v, 99.0) << c.path << " " << c.year;
+  }
+}
+
+// A block whose distances cannot be the planets' ends the program like a
+// missing one, naming the block's years and what is wrong with it; a table
+// that is no regular file names the reason.
+TEST_F(OuterPlanets, DamagedOrUnreadableTableEndsTheProgramWithStatusTwo) {
+  struct Case {
+    const char *what;
+    std::function<void()> make;
+    const char *want;
+  } cases[] = {
+      {"all-zero block",
+       [] { std::ofstream("TABLE.LBR", std::ios::binary) << std::string(80 * 336, '\0'); },
+       "** FATAL ERROR  TABLE.LBR is damaged: its block for 1990 to 1994 puts Jupiter 0 AU from "
+       "the Sun **\n"},
+      {"Saturn 1000 AU away",
+       [] {
+         Table t(80);
+         t.at(1990, 5, 0) = 1000000000;
+         t.Write("TABLE.LBR");
+       },
+       "** FATAL ERROR  TABLE.LBR is damaged: its block for 1990 to 1994 puts Saturn 1000 AU "
+       "from the Sun **\n"},
+      {"Neptune leaving its range late in the block",
+       [] {
+         Table t(80);
+         t.at(1990, 11, 6) = 2000000; // + 2 f^6 AU: 31.2 AU at the block's end
+         t.Write("TABLE.LBR");
+       },
+       nullptr},
+      {"a directory",
+       [] { fs::create_directory("TABLE.LBR"); },
+       "** FATAL ERROR  cannot read TABLE.LBR: a directory, not a regular file **\n"},
+      {"a FIFO", [] { ASSERT_EQ(mkfifo("TABLE.LBR", 0644), 0); },
+       "** FATAL ERROR  cannot read TABLE.LBR: a FIFO, not a regular file **\n"},
+  };
+  for (const Case &c : cases) {
+    fs::remove_all("TABLE.LBR");
+    c.make();
+    EXPECT_EXIT(
+        {
+          std::freopen(StdoutFile().c_str(), "w", stdout);
+          OuterPos(TOf(1993, 5, 31, 4.0));
+        },
+        ::testing::ExitedWithCode(2), "")
+        << c.what;
+    if (c.want != nullptr) {
+      EXPECT_EQ(Printed(), c.want) << c.what;
+    } else {
+      EXPECT_NE(Printed().find("its block for 1990 to 1994 puts Neptune 3"), std::string::npos)
+          << c.what << ": " << Printed();
+    }
   }
 }
 

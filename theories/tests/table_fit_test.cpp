@@ -31,6 +31,20 @@ TEST_F(TableFit, CoversSixteenHundredToTwentyThreeNinetyNine) {
   EXPECT_EQ(std::filesystem::file_size("TABLE.LBR"), 160u * 336u) << "blocks 1600 to 2395";
 }
 
+// The distance ranges that tell a damaged block pass every block of the
+// real table.
+TEST_F(TableFit, EveryBlockIsPlausible) {
+  for (int year = 1600; year <= 2395; year += 5) {
+    double table[84];
+    int last_year = 0;
+    ASSERT_EQ(LoadOuterBlock("TABLE.LBR", year, table, &last_year), kTableRead) << year;
+    double distance = 0.0;
+    const int p = OuterBlockImplausible(table, &distance);
+    EXPECT_EQ(p, -1) << "block " << year << ": " << (p >= 0 ? kName[p] : "") << " at "
+                     << distance << " AU";
+  }
+}
+
 TEST_F(TableFit, ReproducesItsSourceAtAnyInstant) {
   double worst[4][3] = {};
   double worst_jd[4][3] = {};
