@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -22,7 +26,41 @@ bool HaveFakeTime() { return LIBFAKETIME[0] != '\0'; }
 
 ProcessResult RunProgram(const std::string &program,
                          const RunOptions &options) {
-  std::vector<std::string> argv;
+  // libfaketime's "@" takes dates of four-digit years; a later one is an
+  // offset in seconds from now, taken by the program as it starts.
+  std::string fake = options.fake_time.empty() ? "" : "@" + options.fake_time;
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  if (std::sscanf(options.fake_time.c_str(), "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour,
+                  &minute, &second) == 6 &&
+      year > 9999) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    fake = "+" + std::to_string(static_cast<long long>(timegm(&tm) - std::time(nullptr)));
+  }
+  std::vector<std::string> fake_env;
+  if (!fake.empty()) {
+    // libfaketime itself rather than its wrapper program: the wrapper
+    // needs a semaphore, which cannot be made under a file-size limit.
+    // "@" starts the clock at the time given and lets it run. A preloaded
+    // library comes before the sanitizer's runtime, which AddressSanitizer
+    // would otherwise refuse.
+    fake_env = {std::string("LD_PRELOAD=") + LIBFAKETIME, "FAKETIME=" + fake,
+                "ASAN_OPTIONS=verify_asan_link_order=0"};
+  }
+  std::vector<std::string> argv = options.prefix;
+  // Behind a prefix (setpriv), only the program itself is run under
+  // libfaketime, through env: a preloaded prefix would make libfaketime's
+  // shared state as one user that the program, as another, cannot open.
+  if (!argv.empty() && !fake_env.empty()) {
+    argv.push_back("/usr/bin/env");
+    argv.insert(argv.end(), fake_env.begin(), fake_env.end());
+    fake_env.clear();
+  }
   argv.push_back(program);
   argv.insert(argv.end(), options.args.begin(), options.args.end());
   std::vector<char *> cargv;
@@ -35,25 +73,24 @@ ProcessResult RunProgram(const std::string &program,
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
+    setsid();
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
     close(out_pipe[0]);
     close(out_pipe[1]);
     close(err_pipe[0]);
     close(err_pipe[1]);
+    if (!options.stdout_file.empty()) {
+      const int fd = open(options.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0) _exit(126);
+      dup2(fd, 1);
+      close(fd);
+    }
+    if (options.closed_fd >= 0) close(options.closed_fd);
     if (chdir(options.dir.c_str()) != 0) _exit(126);
     setenv("TZ", "UTC", 1);
     for (const auto &[name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
-    if (!options.fake_time.empty()) {
-      // libfaketime itself rather than its wrapper program: the wrapper
-      // needs a semaphore, which cannot be made under a file-size limit.
-      // "@" starts the clock at the time given and lets it run.
-      setenv("LD_PRELOAD", LIBFAKETIME, 1);
-      setenv("FAKETIME", ("@" + options.fake_time).c_str(), 1);
-      // A preloaded library comes before the sanitizer's runtime, which
-      // AddressSanitizer would otherwise refuse.
-      setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-    }
+    for (std::string &kv : fake_env) putenv(kv.data());
     if (options.file_size_limit >= 0) {
       // Ignored, the signal of an exceeded limit turns into EFBIG for the
       // program and for libfaketime's shared memory alike.
@@ -71,10 +108,21 @@ ProcessResult RunProgram(const std::string &program,
   pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
   std::string *sinks[2] = {&result.out, &result.err};
   int open_count = 2;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeout_ms);
   while (open_count > 0) {
-    if (poll(fds, 2, -1) < 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    const int wait_ms = result.timed_out ? -1 : static_cast<int>(std::max<long long>(0, left.count()));
+    const int ready = poll(fds, 2, wait_ms);
+    if (ready < 0) {
       if (errno == EINTR) continue;
       break;
+    }
+    if (ready == 0) {
+      // The pipes close once every process of the session is gone.
+      kill(-pid, SIGKILL);
+      result.timed_out = true;
+      continue;
     }
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;

@@ -1,30 +1,39 @@
 // Fault injection against the real cubiprep binary: damaged Cubic.Eph,
-// TABLE.LBR and Velorin.Dat, dates at and past the ends of the table, and a
-// working directory that is read-only or full. Each row names the damage,
-// the date of the run (libfaketime, TZ=UTC), the exit status and the one
-// line that must tell the user what happened. For every row: no signal and
-// no sanitizer report; no temporary file left behind; a run that fails
-// leaves the old Cubic.Eph byte for byte as it was, and a run that succeeds
-// leaves a complete record stamped with the run's date.
+// TABLE.LBR and Velorin.Dat, FIFOs, devices and unreadable files in their
+// place, dates at and past the ends of the table, a working directory that
+// is read-only or full, standard streams closed or full, and signals in
+// the middle of the write. Each row names the damage, the date of the run
+// (libfaketime, TZ=UTC), the exit status and the line that must tell the
+// user what happened. For every row: no signal and no sanitizer report;
+// nothing hangs (each run has a time limit, after which its session is
+// killed); no temporary file left behind; a run that fails leaves the old
+// Cubic.Eph byte for byte as it was, and a run that succeeds leaves a
+// complete record stamped with the run's date.
 //
 // The read-only and full directories are small file systems of their own
 // (tmpfs), mounted inside a private mount namespace of this test process,
 // so that they vanish with it whatever happens. Where mounting is not
 // permitted those tests report themselves skipped.
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "cubic_record.h"
 #include "process_run.h"
@@ -85,7 +94,16 @@ struct Row {
   const char *when; // local date and time of the run
   Outcome outcome;
   std::string line; // kWritten: the first line ("" for "Preparing Cubic"); else the message
+  std::string err = ""; // kWritten, kTableStop: all of standard error, lines without ends
 };
+
+// Runs as this user (nobody), for whom permission bits bind even when the
+// test runs as root.
+const std::vector<std::string> kAsNobody = {"/usr/bin/setpriv", "--reuid=65534",
+                                            "--regid=65534", "--clear-groups"};
+
+// What stands at path, without opening it (a FIFO would block an open).
+bool IsRegular(const fs::path &path) { return fs::is_regular_file(fs::symlink_status(path)); }
 
 class CubiprepFaults : public ::testing::Test {
 protected:
@@ -116,17 +134,22 @@ protected:
 
   // Runs one row in dir (already holding the good files and the damage)
   // and checks everything the row and the rules promise.
-  static void Check(const Row &row, const std::string &dir) {
+  static void Check(const Row &row, const std::string &dir,
+                    const std::vector<std::string> &prefix = {}) {
     SCOPED_TRACE(row.what);
     const fs::path cubic = fs::path(dir) / "Cubic.Eph";
     const bool was_dir = fs::is_directory(cubic);
-    const std::string before = was_dir ? "" : ReadWholeFile(cubic.string());
+    const bool was_special = fs::exists(fs::symlink_status(cubic)) && !IsRegular(cubic);
+    const std::string before = was_special ? "" : ReadWholeFile(cubic.string());
     const auto names_before = ListDir(dir);
 
     RunOptions o;
     o.dir = dir;
     o.fake_time = row.when;
+    o.prefix = prefix;
+    o.timeout_ms = 20000;
     const ProcessResult r = RunProgram(kBinary, o);
+    ASSERT_FALSE(r.timed_out) << "the run hung and was killed\n" << r.out << r.err;
     const auto lines = Lines(r.out);
     const std::string last = lines.empty() ? "<no output>" : lines.back();
     // The row as it came out, for the record of the run.
@@ -145,7 +168,7 @@ protected:
     switch (row.outcome) {
     case Outcome::kWritten: {
       EXPECT_EQ(r.status, 0) << r.out << r.err;
-      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.err, row.err.empty() ? "" : row.err + "\n");
       EXPECT_EQ(first, row.line.empty() ? "Preparing Cubic" : row.line);
       EXPECT_EQ(last, "Cubic ready");
       EXPECT_EQ(lines.size(), row.line.empty() ? 46u : 47u) << r.out;
@@ -158,7 +181,7 @@ protected:
     case Outcome::kTableStop:
       EXPECT_EQ(r.status, 2) << r.out << r.err;
       EXPECT_EQ(last, row.line) << r.out;
-      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.err, row.err.empty() ? "" : row.err + "\n");
       break;
     case Outcome::kWriteFails:
       EXPECT_EQ(r.status, 1) << r.out << r.err;
@@ -170,7 +193,7 @@ protected:
     }
     if (row.outcome != Outcome::kWritten) {
       EXPECT_EQ(fs::is_directory(cubic), was_dir);
-      if (!was_dir) {
+      if (!was_special) {
         EXPECT_TRUE(ReadWholeFile(cubic.string()) == before) << "the old Cubic.Eph changed";
       }
     }
@@ -223,6 +246,22 @@ std::function<void(const std::string &)> Site(const std::string &text) {
   return [text](const std::string &dir) { WriteWholeFile(dir + "/Velorin.Dat", text); };
 }
 
+// A FIFO, with no writer, in place of the named file.
+std::function<void(const std::string &)> Fifo(const std::string &name) {
+  return [name](const std::string &dir) {
+    fs::remove(dir + "/" + name);
+    ASSERT_EQ(mkfifo((dir + "/" + name).c_str(), 0644), 0);
+  };
+}
+
+// The named file made unreadable, for a run as nobody.
+std::function<void(const std::string &)> Unreadable(const std::string &name) {
+  return [name](const std::string &dir) {
+    if (!fs::exists(dir + "/" + name)) WriteWholeFile(dir + "/" + name, "5\n71W14\n42N23\n");
+    fs::permissions(dir + "/" + name, fs::perms::none);
+  };
+}
+
 void Nothing(const std::string &) {}
 
 // Damaged or odd Cubic.Eph files are not today's record: each is replaced.
@@ -251,7 +290,11 @@ TEST_F(CubiprepFaults, CubicEphFile) {
          fs::create_directory(dir + "/Cubic.Eph");
        },
        "1993-05-31 12:00:00", Outcome::kWriteFails,
-       std::string("cubiprep: cannot write Cubic.Eph: ") + std::strerror(EISDIR)},
+       std::string("cubiprep: cannot read Cubic.Eph: a directory, not a regular file\n"
+                   "cubiprep: cannot write Cubic.Eph: ") + std::strerror(EISDIR)},
+      // Opened plainly, a FIFO without a writer blocks the run for ever.
+      {"Cubic.Eph is a FIFO", Fifo("Cubic.Eph"), "1993-05-31 12:00:00", Outcome::kWritten, "",
+       "cubiprep: cannot read Cubic.Eph: a FIFO, not a regular file"},
   });
 }
 
@@ -268,7 +311,35 @@ TEST_F(CubiprepFaults, TableFile) {
          fs::remove(dir + "/TABLE.LBR");
          fs::create_directory(dir + "/TABLE.LBR");
        },
-       "1993-05-31 12:00:00", Outcome::kTableStop, kNoTable},
+       "1993-05-31 12:00:00", Outcome::kTableStop,
+       "** FATAL ERROR  cannot read TABLE.LBR: a directory, not a regular file **"},
+      {"TABLE.LBR is a FIFO", Fifo("TABLE.LBR"), "1993-05-31 12:00:00", Outcome::kTableStop,
+       "** FATAL ERROR  cannot read TABLE.LBR: a FIFO, not a regular file **"},
+      {"TABLE.LBR is a link to a device",
+       [](const std::string &dir) {
+         fs::remove(dir + "/TABLE.LBR");
+         fs::create_symlink("/dev/zero", dir + "/TABLE.LBR");
+       },
+       "1993-05-31 12:00:00", Outcome::kTableStop,
+       "** FATAL ERROR  cannot read TABLE.LBR: a device, not a regular file **"},
+      // The size of the real table, nothing but zeros: no planet at all.
+      {"TABLE.LBR of 53760 zero bytes",
+       [](const std::string &dir) { WriteWholeFile(dir + "/TABLE.LBR", std::string(kTableBytes, '\0')); },
+       "1993-05-31 12:00:00", Outcome::kTableStop,
+       "** FATAL ERROR  TABLE.LBR is damaged: its block for 1990 to 1994 puts Jupiter 0 AU from "
+       "the Sun **"},
+      // One count changed in the block of the run: Saturn 1000 AU out.
+      {"TABLE.LBR with an absurd distance in one block",
+       [](const std::string &dir) {
+         std::string bytes = ReadWholeFile(dir + "/TABLE.LBR");
+         const std::size_t at = 78 * 336 + 4 * (21 + 14); // block of 1990, Saturn's distance
+         const std::uint32_t count = 1000000000;           // 1000 AU
+         for (int b = 0; b < 4; ++b) bytes[at + b] = static_cast<char>(count >> (8 * b) & 0xFF);
+         WriteWholeFile(dir + "/TABLE.LBR", bytes);
+       },
+       "1993-05-31 12:00:00", Outcome::kTableStop,
+       "** FATAL ERROR  TABLE.LBR is damaged: its block for 1990 to 1994 puts Saturn 1000 AU "
+       "from the Sun **"},
       {"TABLE.LBR empty", TableOf(0), "1993-05-31 12:00:00", Outcome::kTableStop, kNoBlock1990},
       {"TABLE.LBR one byte short of a block", TableOf(335), "1993-05-31 12:00:00",
        Outcome::kTableStop, kNoBlock1990},
@@ -295,6 +366,10 @@ TEST_F(CubiprepFaults, TableFile) {
        Outcome::kTableStop, kAfter2399},
       {"year 2400, past the table", Nothing, "2400-06-15 12:00:00", Outcome::kTableStop,
        kAfter2399},
+      // Past the 16 bits of the stamp's year: the real year is named.
+      {"year 33239, past the stamp's years", Nothing, "33239-06-15 12:00:00",
+       Outcome::kTableStop,
+       "** FATAL ERROR  TABLE.LBR has no block for 33235 to 33239; it covers 1600 to 2399 **"},
   });
 }
 
@@ -331,8 +406,236 @@ TEST_F(CubiprepFaults, SiteFile) {
        Outcome::kWritten, kDefault},
       {"site file is a directory",
        [](const std::string &dir) { fs::create_directory(dir + "/Velorin.Dat"); },
-       "1993-05-31 12:00:00", Outcome::kWritten, kDefault},
+       "1993-05-31 12:00:00", Outcome::kWritten, "",
+       "cubiprep: cannot read Velorin.Dat: a directory, not a regular file"},
+      {"site file is a FIFO", Fifo("Velorin.Dat"), "1993-05-31 12:00:00", Outcome::kWritten, "",
+       "cubiprep: cannot read Velorin.Dat: a FIFO, not a regular file"},
   });
+}
+
+// Files that are there but that the user may not read, as nobody (in a
+// directory nobody may write to, so that the run can replace Cubic.Eph).
+// The messages name the file and the system's reason; a file that is really
+// missing keeps its own words (the rows above).
+TEST_F(CubiprepFaults, UnreadableFiles) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as nobody";
+  if (!fs::exists(kAsNobody[0])) GTEST_SKIP() << "no setpriv";
+  const std::string denied = std::strerror(EACCES);
+  const Row rows[] = {
+      {"all readable, run as nobody", Nothing, "1993-05-31 12:00:00", Outcome::kWritten, ""},
+      {"TABLE.LBR unreadable", Unreadable("TABLE.LBR"), "1993-05-31 12:00:00",
+       Outcome::kTableStop, "** FATAL ERROR  cannot read TABLE.LBR: " + denied + " **"},
+      {"Cubic.Eph unreadable", Unreadable("Cubic.Eph"), "1993-05-31 12:00:00", Outcome::kWritten,
+       "", "cubiprep: cannot read Cubic.Eph: " + denied},
+      {"site file unreadable", Unreadable("Velorin.Dat"), "1993-05-31 12:00:00",
+       Outcome::kWritten, "", "cubiprep: cannot read Velorin.Dat: " + denied},
+  };
+  for (const Row &row : rows) {
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    PutGoodFiles(dir.path());
+    row.damage(dir.path());
+    Check(row, dir.path(), kAsNobody);
+  }
+}
+
+// Standard streams closed, or standard output full (the kernel's
+// always-full device): no notice goes astray into a file of ours, and a
+// report that went nowhere is said on standard error with status 1 (a run
+// that fails already keeps its own status and line).
+TEST_F(CubiprepFaults, StandardStreams) {
+  const std::string full = "cubiprep: cannot write standard output: " +
+                           std::string(std::strerror(ENOSPC)) + "\n";
+  struct StreamRow {
+    const char *what;
+    const char *when;
+    std::vector<std::string> args;
+    std::string stdout_file;
+    int closed_fd;
+    bool table;
+    int status;
+    std::string err;
+    bool written; // a new record of the run's date; else the old file kept
+  } rows[] = {
+      {"standard output full", "1993-05-31 12:00:00", {}, "/dev/full", -1, true, 1, full, true},
+      {"standard output full, Cubic.Eph up to date", "1993-05-30 12:00:00", {}, "/dev/full", -1,
+       true, 1, full, false},
+      {"standard output full, TABLE.LBR missing", "1993-05-31 12:00:00", {}, "/dev/full", -1,
+       false, 2, std::string(kNoTable) + "\n" + full, false},
+      {"standard output full, --help", "1993-05-31 12:00:00", {"--help"}, "/dev/full", -1, true,
+       1, full, false},
+      {"standard input closed", "1993-05-31 12:00:00", {}, "", 0, true, 0, "", true},
+      {"standard output closed", "1993-05-31 12:00:00", {}, "", 1, true, 0, "", true},
+      {"standard error closed, TABLE.LBR missing", "1993-05-31 12:00:00", {}, "", 2, false, 2,
+       "", false},
+  };
+  for (const StreamRow &row : rows) {
+    SCOPED_TRACE(row.what);
+    TempDir dir;
+    PutGoodFiles(dir.path());
+    if (!row.table) fs::remove(dir / "TABLE.LBR");
+    const auto names_before = ListDir(dir.path());
+    RunOptions o;
+    o.dir = dir.path();
+    o.fake_time = row.when;
+    o.args = row.args;
+    o.stdout_file = row.stdout_file;
+    o.closed_fd = row.closed_fd;
+    o.timeout_ms = 20000;
+    const ProcessResult r = RunProgram(kBinary, o);
+    std::printf("%-58s status %d: %s", row.what, r.status, r.err.empty() ? "\n" : r.err.c_str());
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, row.status) << r.out << r.err;
+    EXPECT_EQ(r.err, row.err);
+    if (row.closed_fd == 2) {
+      EXPECT_NE(r.out.find(kNoTable), std::string::npos) << r.out;
+    }
+    const std::string cubic = ReadWholeFile(dir / "Cubic.Eph");
+    if (row.written) {
+      int month, day, year;
+      DateOf(row.when, &month, &day, &year);
+      CubicRecord rec;
+      EXPECT_EQ(ReadCubicFile((dir / "Cubic.Eph").c_str(), &rec), CubicFileState::kValid);
+      EXPECT_EQ(cubic.substr(0, 4), Stamp(month, day, year));
+    } else {
+      EXPECT_TRUE(cubic == good_) << "the old Cubic.Eph changed";
+    }
+    EXPECT_EQ(ListDir(dir.path()), names_before) << "a file came or went";
+  }
+}
+
+// ---- Signals and temporary files -----------------------------------------
+
+// Starts argv (absolute program path first) in dir, in a session of its
+// own, with standard output and error on /dev/null; returns its pid.
+pid_t Spawn(const std::vector<std::string> &argv, const std::string &dir) {
+  std::vector<char *> cargv;
+  for (const std::string &a : argv) cargv.push_back(const_cast<char *>(a.c_str()));
+  cargv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    execv(cargv[0], cargv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// Waits for pid at most timeout_ms; kills its session when it does not end.
+// Returns its wait status, or -1 after a kill.
+int WaitFor(pid_t pid, int timeout_ms) {
+  for (int waited = 0;; waited += 10) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    if (waited >= timeout_ms) {
+      kill(-pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    usleep(10000);
+  }
+}
+
+// The first child of pid, 0 while there is none.
+pid_t ChildOf(pid_t pid) {
+  const std::string children =
+      ReadWholeFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  return static_cast<pid_t>(std::atol(children.c_str()));
+}
+
+// A name of the writer's temporary file in dir, "" while there is none.
+std::string TempFileIn(const std::string &dir) {
+  for (const std::string &name : ListDir(dir))
+    if (name.rfind("Cubic.Eph.", 0) == 0) return name;
+  return "";
+}
+
+// SIGINT, SIGTERM and SIGHUP while the temporary file exists: the run ends
+// by that signal, the file is gone and the old Cubic.Eph stays. strace
+// holds the run in its fsync of the temporary file for a second, so
+// that the signal always falls inside that window.
+TEST_F(CubiprepFaults, SignalDuringTheWriteRemovesTheTemporaryFile) {
+  const std::string strace = "/usr/bin/strace";
+  TempDir probe;
+  if (!fs::exists(strace) ||
+      WaitFor(Spawn({strace, "-qq", "-o", "/dev/null", "/bin/true"}, probe.path()), 10000) != 0)
+    GTEST_SKIP() << "strace cannot trace here";
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    TempDir dir;
+    PutGoodFiles(dir.path());
+    const pid_t tracer =
+        Spawn({strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+               "inject=fsync:delay_enter=1s", kBinary},
+              dir.path());
+    std::string temp;
+    for (int i = 0; i < 1000 && temp.empty(); ++i) {
+      usleep(10000);
+      temp = TempFileIn(dir.path());
+    }
+    ASSERT_NE(temp, "") << "no temporary file appeared";
+    const pid_t run = ChildOf(tracer);
+    ASSERT_GT(run, 0);
+    kill(run, sig);
+    const int status = WaitFor(tracer, 20000);
+    ASSERT_NE(status, -1) << "the run did not end";
+    // strace ends as its program did: by the same signal.
+    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == sig) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) == 128 + sig))
+        << "wait status " << status;
+    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"Cubic.Eph", "TABLE.LBR"}));
+    EXPECT_TRUE(ReadWholeFile(dir / "Cubic.Eph") == good_) << "the old Cubic.Eph changed";
+  }
+}
+
+// Temporary files a killed run left (SIGKILL gives no chance to remove
+// them) go once they are ten minutes old; a younger one may be a concurrent
+// run's and stays, and so does anything not of the writer's pattern.
+TEST_F(CubiprepFaults, LeftTemporaryFilesAreRemovedWhenStale) {
+  TempDir dir;
+  PutGoodFiles(dir.path());
+  const char *when = "1993-05-31 12:00:00";
+  std::tm tm{};
+  strptime(when, "%Y-%m-%d %H:%M:%S", &tm);
+  const std::time_t now = timegm(&tm);
+  struct Left {
+    const char *name;
+    bool directory;
+    std::time_t age; // seconds before the run
+    bool stays;
+  } left[] = {
+      {"Cubic.Eph.Ab3xY9", false, 3600, false},
+      {"Cubic.Eph.q7Rt0Z", false, 11 * 60, false},
+      {"Cubic.Eph.Fr3sh1", false, 60, true},      // a concurrent run's
+      {"Cubic.Eph.future", false, -3600, true},   // a clock set back
+      {"Cubic.Eph.notes", false, 3600, true},     // five letters
+      {"Cubic.Eph.backup1", false, 3600, true},   // seven
+      {"Cubic.Eph.my-one", false, 3600, true},    // not letters and digits
+      {"Cubic.Eph.Dir123", true, 3600, true},     // no regular file
+      {"Velorin.Dat.Ab3xY9", false, 3600, true},  // another file's name
+  };
+  std::vector<std::string> want = {"Cubic.Eph", "TABLE.LBR"};
+  for (const Left &l : left) {
+    const std::string path = dir / l.name;
+    if (l.directory)
+      fs::create_directory(path);
+    else
+      WriteWholeFile(path, "partial");
+    const timespec times[2] = {{now - l.age, 0}, {now - l.age, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << l.name;
+    if (l.stays) want.push_back(l.name);
+  }
+  std::sort(want.begin(), want.end());
+  RunOptions o;
+  o.dir = dir.path();
+  o.fake_time = when;
+  const ProcessResult r = RunProgram(kBinary, o);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(ListDir(dir.path()), want);
 }
 
 // ---- A working directory of its own file system --------------------------
