@@ -71,4 +71,10 @@ work="$tmp/home/.local/share/velorin"
 [ -e "$work/Velorin.Dat" ] && [ -e "$work/Cubic.Eph" ] || fail "velorin-start did not prepare $work"
 grep -q "^Cubic ready$" "$tmp/start.out" || fail "cubiprep did not prepare the ephemeris"
 grep -q "^Pluto	" "$tmp/start.out" || fail "no reading of the clock: $(cat "$tmp/start.out")"
+# The precise mode finds the recommended Swiss Ephemeris where Debian puts it.
+if [ -e /usr/share/libswe/ephe ]; then
+  (cd "$work" && "$root/usr/bin/velorin" --precise --print >"$tmp/precise.out" 2>&1) ||
+    fail "velorin --precise --print: $(cat "$tmp/precise.out")"
+  grep -q "^Pluto	" "$tmp/precise.out" || fail "no precise reading: $(cat "$tmp/precise.out")"
+fi
 echo PASS
