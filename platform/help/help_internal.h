@@ -9,9 +9,15 @@
 
 namespace pm {
 
+struct HelpLine {
+  std::string text;
+  bool fixed = false; // in a preformatted block: a fixed-pitch face
+  bool operator==(const HelpLine &) const = default;
+};
+
 struct HelpPanel {
   std::string title;
-  std::vector<std::string> lines;
+  std::vector<HelpLine> lines;
 };
 
 struct HelpLibrary {

@@ -17,6 +17,8 @@ namespace {
 
 constexpr const char *kHeader = "VELORIN HELP 1";
 constexpr const char *kPanelTag = ".panel ";
+constexpr const char *kFixedTag = ".fixed"; // a preformatted block begins
+constexpr const char *kEndTag = ".end";     // and ends
 constexpr size_t kMaxLibraryBytes = 1u << 20;
 
 std::vector<std::string> g_dataDirs; // PmSetDataDirectories
@@ -42,6 +44,7 @@ bool ParseHelpLibrary(const std::string &text, HelpLibrary *lib, std::string *wh
   std::string line;
   int lineNo = 0;
   HelpPanel *panel = nullptr;
+  bool fixed = false;
   auto fail = [&](const char *what) {
     *why = "line " + std::to_string(lineNo) + ": " + what;
     lib->panels.clear();
@@ -64,19 +67,24 @@ bool ParseHelpLibrary(const std::string &text, HelpLibrary *lib, std::string *wh
       if (lib->panels.count(static_cast<USHORT>(id))) return fail("panel number given twice");
       panel = &lib->panels[static_cast<USHORT>(id)];
       panel->title = title;
+      fixed = false;
       continue;
     }
     if (!panel) {
       if (line.empty() || line[0] == '#') continue;
       return fail("text before the first panel");
     }
-    panel->lines.push_back(line);
+    if (line == kFixedTag || line == kEndTag) {
+      fixed = line == kFixedTag;
+      continue;
+    }
+    panel->lines.push_back(HelpLine{line, fixed});
   }
   if (lineNo == 0) return fail("empty");
   if (lib->panels.empty()) return fail("no panel");
   for (auto &entry : lib->panels) {
     auto &lines = entry.second.lines;
-    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    while (!lines.empty() && lines.back().text.empty()) lines.pop_back();
   }
   return true;
 }

@@ -12,7 +12,7 @@
 //
 // The help window is a top-level frame of our own window system titled
 // "<help window title>: <panel title>": its client draws the panel's title
-// and lines. On the headless backend it paints offscreen like any frame.
+// and lines, those of preformatted blocks in a fixed-pitch face. On the headless backend it paints offscreen like any frame.
 #include <algorithm>
 #include <cmath>
 
@@ -28,6 +28,7 @@ constexpr const char *kInstanceClass = "#helpinstance";
 constexpr const char *kHelpTextClass = "#helptext";
 constexpr const char *kTitleFont = "12.Helvetica Bold";
 constexpr const char *kTextFont = "10.Helvetica";
+constexpr const char *kFixedFont = "10.Courier"; // preformatted blocks
 constexpr LONG kMargin = 12;      // pels around the text
 constexpr LONG kTitleGap = 8;     // pels between the title and the text
 constexpr LONG kMinWidth = 240;   // pels
@@ -109,6 +110,8 @@ LONG LineHeight(const char *font) {
   return static_cast<LONG>(std::ceil(m.maxBaselineExt));
 }
 
+const char *LineFont(const HelpLine &line) { return line.fixed ? kFixedFont : kTextFont; }
+
 std::string ShownTitle(const Instance &in, USHORT id, const HelpPanel &p) {
   return in.showIds ? "[" + std::to_string(id) + "] " + p.title : p.title;
 }
@@ -140,12 +143,15 @@ ULONG Display(HWND hinst, USHORT id) {
   WinSetWindowText(in->helpFrame,
                    (in->title.empty() ? p.title : in->title + ": " + p.title).c_str());
   double width = TextWidth(kTitleFont, ShownTitle(*in, id, p));
-  for (const std::string &line : p.lines) width = std::max(width, TextWidth(kTextFont, line));
+  LONG textHeight = 0;
+  for (const HelpLine &line : p.lines) {
+    width = std::max(width, TextWidth(LineFont(line), line.text));
+    textHeight += LineHeight(LineFont(line));
+  }
   const SIZEL desk = S().backend->DesktopSize();
   const LONG cx = std::clamp<LONG>(static_cast<LONG>(std::ceil(width)) + 2 * kMargin, kMinWidth,
                                    std::max<LONG>(kMinWidth, desk.cx - kDesktopGap));
-  const LONG cy = std::clamp<LONG>(2 * kMargin + LineHeight(kTitleFont) + kTitleGap +
-                                       static_cast<LONG>(p.lines.size()) * LineHeight(kTextFont),
+  const LONG cy = std::clamp<LONG>(2 * kMargin + LineHeight(kTitleFont) + kTitleGap + textHeight,
                                    kMinHeight, std::max<LONG>(kMinHeight, desk.cy - kDesktopGap));
   const HWND frame = in->helpFrame;
   WinSetWindowPos(frame, HWND_TOP, (desk.cx - cx) / 2, (desk.cy - cy) / 2, cx, cy,
@@ -205,11 +211,10 @@ MRESULT HelpTextProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       const std::string title = ShownTitle(*in, in->shown, p);
       GpiCharStringAt(hps, &pt, static_cast<LONG>(title.size()), title.c_str());
       pt.y -= LineHeight(kTitleFont) + kTitleGap;
-      PsSetFontName(hps, kTextFont);
-      const LONG step = LineHeight(kTextFont);
-      for (const std::string &line : p.lines) {
-        GpiCharStringAt(hps, &pt, static_cast<LONG>(line.size()), line.c_str());
-        pt.y -= step;
+      for (const HelpLine &line : p.lines) {
+        PsSetFontName(hps, LineFont(line));
+        GpiCharStringAt(hps, &pt, static_cast<LONG>(line.text.size()), line.text.c_str());
+        pt.y -= LineHeight(LineFont(line));
       }
     }
     WinEndPaint(hps);

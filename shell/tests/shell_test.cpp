@@ -443,6 +443,9 @@ TEST_F(Shell, F1ShowsTheGeneralHelpPanel) {
   PmHeadlessKey(hwndFrameMainWindow, VK_F1, 0, 0);
   Drain();
   EXPECT_EQ(PmHelpShownPanel(hwndHelp), PANEL_GENERAL);
+  char title[64] = "";
+  WinQueryWindowText(PmHelpWindow(hwndHelp), sizeof title, title);
+  EXPECT_STREQ(title, "Velorin: General Help") << "the title names the panel";
 }
 
 } // namespace

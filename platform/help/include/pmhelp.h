@@ -21,6 +21,9 @@
 // The first line is exactly "VELORIN HELP 1". A line ".panel N Title" starts
 // panel N (1 to 65535, once per library) with a non-empty title; the lines up
 // to the next ".panel" line are its text (trailing empty lines dropped).
+// Lines between a line ".fixed" and a line ".end" (or the panel's end) are
+// preformatted: shown in a fixed-pitch face, so that columns lined up with
+// spaces stay lined up; the help window is titled "<title>: <panel title>".
 // Lines before the first panel must be empty or start with "#". A library
 // with no panel, a bad or repeated number, an empty title, a NUL byte or more
 // than 1 MiB is broken.

@@ -61,7 +61,17 @@ TEST(HelpLibrary, ParsesPanelsAndRefusesBrokenOnes) {
   ASSERT_TRUE(pm::ParseHelpLibrary(kLibrary, &lib, &why));
   EXPECT_EQ(lib.panels[10000].title, "General Help");
   ASSERT_EQ(lib.panels[10000].lines.size(), 1u) << "the trailing empty line is dropped";
-  EXPECT_EQ(lib.panels[10000].lines[0], "The clock shows the sky of this moment.");
+  EXPECT_EQ(lib.panels[10000].lines[0].text, "The clock shows the sky of this moment.");
+  // Preformatted blocks: from ".fixed" to ".end" or to the panel's end.
+  ASSERT_TRUE(pm::ParseHelpLibrary("VELORIN HELP 1\n.panel 1 A\nflowing\n.fixed\nF1  help\n"
+                                   ".end\nflowing\n.fixed\n  5\n.panel 2 B\nflowing\n",
+                                   &lib, &why))
+      << why;
+  EXPECT_EQ(lib.panels[1].lines,
+            (std::vector<pm::HelpLine>{
+                {"flowing", false}, {"F1  help", true}, {"flowing", false}, {"  5", true}}));
+  EXPECT_EQ(lib.panels[2].lines, (std::vector<pm::HelpLine>{{"flowing", false}}))
+      << "a block ends with its panel";
   EXPECT_EQ(pm::ParseHelpLibrary(std::string("VELORIN HELP 1\n.panel 1 A\n") +
                                      std::string(1u << 20, 'x'),
                                  &lib, &why),
@@ -165,6 +175,37 @@ TEST_F(Help, LibraryFromTheWorkingDirectoryThenTheDataDirectory) {
   h = Create(&code, PMHELPTABLE_RESOURCE(4711));
   EXPECT_NE(h, 0u);
   EXPECT_EQ(code, HMERR_HELPTABLE_NOT_FOUND);
+}
+
+// The rightmost column with ink in the help window showing panel id.
+LONG RightmostInk(HWND h, USHORT id) {
+  WinSendMsg(h, HM_DISPLAY_HELP, MPFROMSHORT(id), HM_RESOURCEID);
+  const HWND win = PmHelpWindow(h);
+  RECTL r;
+  WinQueryWindowRect(win, &r);
+  LONG right = -1;
+  for (LONG x = 0; x < r.xRight; ++x)
+    for (LONG y = 0; y < r.yTop; ++y)
+      if (PmQueryFramePel(win, x, y) == 0x000000) right = x;
+  return right;
+}
+
+TEST_F(Help, PreformattedBlocksLineUpTheirColumns) {
+  // Four narrow letters and four wide ones, then a bar: in a fixed-pitch
+  // face both bars stand in the same column; in the flowing face they do not.
+  Write(dir / "work" / "Velorin.Hlp", "VELORIN HELP 1\n"
+                                      ".panel 1 A\n.fixed\niiii|\n"
+                                      ".panel 2 A\n.fixed\nWWWW|\n"
+                                      ".panel 3 A\niiii|\n"
+                                      ".panel 4 A\nWWWW|\n");
+  ULONG code;
+  HWND h = Create(&code);
+  ASSERT_NE(h, 0u);
+  const LONG narrow = RightmostInk(h, 1), wide = RightmostInk(h, 2);
+  EXPECT_GT(narrow, 0);
+  EXPECT_NEAR(narrow, wide, 1);
+  EXPECT_GT(RightmostInk(h, 4) - RightmostInk(h, 3), 10) << "the flowing face is proportional";
+  WinDestroyHelpInstance(h);
 }
 
 TEST_F(Help, DisplayShowsAPanelInTheHelpWindow) {
