@@ -58,11 +58,9 @@ void SetText(HWND hwnd, ULONG id, const char *text) { WinSetDlgItemText(hwnd, id
 bool UfOpenPrecise() {
   if (SweLoaded) return true;
   char error[700];
-  if (!LoadSwissEphemeris(kSweLibrary, &Swe, error, sizeof error) ||
-      !SweFilesReadable(&Swe, error, sizeof error)) {
+  if (!OpenSwissEphemeris(&Swe, error, sizeof error)) {
     std::fprintf(stderr, "velorin: %s; --precise needs the Swiss Ephemeris (velorin without it "
                          "uses its own mean sidereal time and obliquity).\n", error);
-    UnloadSwissEphemeris(&Swe);
     return false;
   }
   SweLoaded = true;

@@ -64,6 +64,13 @@ bool SweFilesReadable(const SwissEphemeris *swe, char *error, std::size_t size) 
   return true;
 }
 
+bool OpenSwissEphemeris(SwissEphemeris *swe, char *error, std::size_t size) {
+  if (LoadSwissEphemeris(kSweLibrary, swe, error, size) && SweFilesReadable(swe, error, size))
+    return true;
+  UnloadSwissEphemeris(swe);
+  return false;
+}
+
 void UnloadSwissEphemeris(SwissEphemeris *swe) {
   if (swe->handle == nullptr) return;
   swe->close();

@@ -31,6 +31,9 @@ bool LoadSwissEphemeris(const char *library, SwissEphemeris *swe, char *error, s
 // J2000.0 come from them rather than the library's analytical theory.
 // Otherwise writes a one-line reason into error.
 bool SweFilesReadable(const SwissEphemeris *swe, char *error, std::size_t size);
+// LoadSwissEphemeris(kSweLibrary) and SweFilesReadable; on failure the
+// library is unloaded again and error holds the reason.
+bool OpenSwissEphemeris(SwissEphemeris *swe, char *error, std::size_t size);
 // Closes the library's files and the library.
 void UnloadSwissEphemeris(SwissEphemeris *swe);
 

@@ -59,11 +59,9 @@ int PrepareToday() {
 int RunCubiprep(bool precise) {
   if (precise) {
     char error[700];
-    if (!LoadSwissEphemeris(kSweLibrary, &Swe, error, sizeof error) ||
-        !SweFilesReadable(&Swe, error, sizeof error)) {
+    if (!OpenSwissEphemeris(&Swe, error, sizeof error)) {
       std::fprintf(stderr, "cubiprep: %s; --precise does not fall back on the built-in "
                            "theories.\n", error);
-      UnloadSwissEphemeris(&Swe);
       return 1;
     }
     SetPreciseBodies(&Swe);

@@ -19,6 +19,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <swephexp.h>
@@ -74,23 +76,41 @@ double DiffMinutes(double a, double b) {
   return d * 60.0;
 }
 
-// One reading of the clock: "label<TAB>value" lines after the clock time.
-std::map<std::string, std::string> Reading(const std::string &out, int *h, int *m, int *s) {
+// One printed reading of the clock: the "label<TAB>value" lines, and the
+// Julian Day (Universal Time, the site's zone being 0) of the clock time
+// it printed first.
+struct Reading {
   std::map<std::string, std::string> items;
-  std::istringstream lines(out);
+  double jd = 0.0;
+};
+
+// Runs velorin with args in dir at the moment ("YYYY-MM-DD hh:mm:ss") and
+// reads what it printed; an empty reading when it failed.
+Reading PrintClock(const std::string &dir, const char *moment, std::vector<std::string> args,
+                   std::string *problem) {
+  RunOptions o;
+  o.dir = dir;
+  o.fake_time = moment;
+  o.args = std::move(args);
+  const ProcessResult r = RunProgram(kVelorin, o);
+  Reading reading;
+  std::istringstream lines(r.out);
   std::string line;
   std::getline(lines, line);
+  int h = -1, m = -1, s = -1, year = 0, month = 0, day = 0;
   char half = 0;
-  *h = *m = *s = -1;
-  if (std::sscanf(line.c_str(), "%d:%d:%d%cM", h, m, s, &half) == 4) {
-    *h %= 12;
-    if (half == 'P') *h += 12;
+  if (r.status != 0 || std::sscanf(line.c_str(), "%d:%d:%d%cM", &h, &m, &s, &half) != 4 ||
+      std::sscanf(moment, "%d-%d-%d", &year, &month, &day) != 3) {
+    *problem = "status " + std::to_string(r.status) + ": " + r.out + r.err;
+    return reading;
   }
+  h = h % 12 + (half == 'P' ? 12 : 0);
+  reading.jd = swe_julday(year, month, day, h + m / 60.0 + s / 3600.0, SE_GREG_CAL);
   while (std::getline(lines, line)) {
     const auto tab = line.find('\t');
-    if (tab != std::string::npos) items[line.substr(0, tab)] = line.substr(tab + 1);
+    if (tab != std::string::npos) reading.items[line.substr(0, tab)] = line.substr(tab + 1);
   }
-  return items;
+  return reading;
 }
 
 class ClockHouses : public testing::Test {
@@ -110,18 +130,12 @@ TEST_F(ClockHouses, EverySystemAgreesWithTheSwissEphemeris) {
     for (const char *moment : kMoments) {
       for (const System &system : kSystems) {
         SCOPED_TRACE(std::string(site.name) + " " + moment + " " + system.name);
-        RunOptions o;
-        o.dir = dir.path();
-        o.fake_time = moment;
-        o.args = {"--houses", system.name, "--print"};
-        const ProcessResult r = RunProgram(kVelorin, o);
-        ASSERT_EQ(r.status, 0) << r.err;
-        int h, m, s;
-        auto items = Reading(r.out, &h, &m, &s);
-        ASSERT_GE(h, 0) << r.out;
-        int year, month, day;
-        ASSERT_EQ(std::sscanf(moment, "%d-%d-%d", &year, &month, &day), 3);
-        const double jd = swe_julday(year, month, day, h + m / 60.0 + s / 3600.0, SE_GREG_CAL);
+        std::string problem;
+        Reading reading = PrintClock(dir.path(), moment, {"--houses", system.name, "--print"},
+                                     &problem);
+        ASSERT_EQ(problem, "");
+        auto &items = reading.items;
+        const double jd = reading.jd;
 
         double cusps[13], ascmc[10];
         ASSERT_GE(swe_houses(jd, site.lat, site.lon, system.letter, cusps, ascmc), 0);
@@ -172,18 +186,11 @@ TEST_F(ClockHouses, PreciseModeAgreesToTheDisplayStep) {
     WriteWholeFile(dir / "Velorin.Dat", site.file);
     for (const char *moment : kMoments) {
       SCOPED_TRACE(std::string(site.name) + " " + moment);
-      RunOptions o;
-      o.dir = dir.path();
-      o.fake_time = moment;
-      o.args = {"--precise", "--print"};
-      const ProcessResult r = RunProgram(kVelorin, o);
-      ASSERT_EQ(r.status, 0) << r.err;
-      int h, m, s;
-      auto items = Reading(r.out, &h, &m, &s);
-      ASSERT_GE(h, 0) << r.out;
-      int year, month, day;
-      ASSERT_EQ(std::sscanf(moment, "%d-%d-%d", &year, &month, &day), 3);
-      const double jd = swe_julday(year, month, day, h + m / 60.0 + s / 3600.0, SE_GREG_CAL);
+      std::string problem;
+      Reading reading = PrintClock(dir.path(), moment, {"--precise", "--print"}, &problem);
+      ASSERT_EQ(problem, "");
+      auto &items = reading.items;
+      const double jd = reading.jd;
       double cusps[13], ascmc[10];
       ASSERT_GE(swe_houses(jd, site.lat, site.lon, 'P', cusps, ascmc), 0);
       const double lst = std::fmod(swe_sidtime(jd) + site.lon / 15.0 + 48.0, 24.0);
