@@ -30,6 +30,7 @@
 namespace {
 
 const std::string kVelorin = VELORIN_BINARY;
+const std::string kCubiprep = CUBIPREP_BINARY;
 
 constexpr double kChainTolerance = 0.8;     // arc-minutes
 constexpr double kGeometryTolerance = 0.15; // arc-minutes
@@ -207,6 +208,24 @@ TEST_F(ClockHouses, PreciseModeAgreesToTheDisplayStep) {
       }
     }
   }
+}
+
+// Without the day's Cubic.Eph the precise clock prepares it itself, from
+// the Swiss Ephemeris as cubiprep --precise does: the same bytes.
+TEST(PreciseClock, PreparesTheDayAsCubiprepPreciseDoes) {
+  TempDir clock, prep;
+  for (const TempDir *d : {&clock, &prep}) WriteWholeFile(*d / "Velorin.Dat", "5\n71W14\n42N23\n");
+  std::string problem;
+  PrintClock(clock.path(), "2026-12-21 10:00:00", {"--precise", "--print"}, &problem);
+  ASSERT_EQ(problem, "");
+  RunOptions o;
+  o.dir = prep.path();
+  o.fake_time = "2026-12-21 10:00:00";
+  o.args = {"--precise"};
+  ASSERT_EQ(RunProgram(kCubiprep, o).status, 0);
+  const std::string made = ReadWholeFile(clock / "Cubic.Eph");
+  EXPECT_EQ(made.size(), 324u);
+  EXPECT_TRUE(made == ReadWholeFile(prep / "Cubic.Eph"));
 }
 
 } // namespace
