@@ -1,7 +1,11 @@
 // The clock engine's start-up and its tick.
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <sstream>
+#include <string>
 
 #include "preparer.h"
 #include "velorin_uf.h"
@@ -24,13 +28,45 @@ const char *const kSiteFile = "Velorin.Dat";
 SwissEphemeris Swe;
 bool SweLoaded = false;
 
-// One line on standard error for each site input that makes the clock wrong.
-void WarnAboutSite(const DATETIME &now) {
-  const double systemZone = now.timezone / 60.0; // hours west of Greenwich
-  if (std::fabs(timeData.TimeZone - systemZone) > 1e-9) {
-    std::fprintf(stderr, "velorin: the site's time zone %g differs from the system's current "
-                         "offset %g (daylight saving time?); the clock follows %s.\n",
-                 timeData.TimeZone, systemZone, kSiteFile);
+// The site's zone name when Velorin.Dat names one, else "".
+char g_zoneName[kZoneNameSize];
+// The notices given so far, one line each, without the program name.
+std::string g_notices;
+
+// Universal Time of a local date and time that is offset minutesWest from
+// Greenwich, as seconds since 1970.
+std::time_t UtOf(const DATETIME &dt) {
+  std::tm tm{};
+  tm.tm_year = dt.year - 1900;
+  tm.tm_mon = dt.month - 1;
+  tm.tm_mday = dt.day;
+  tm.tm_hour = dt.hours;
+  tm.tm_min = dt.minutes;
+  tm.tm_sec = dt.seconds;
+  return timegm(&tm) + static_cast<std::time_t>(dt.timezone) * 60;
+}
+
+// The first instant of the named zone's local date, kept for its date.
+std::time_t DayStart(const DATETIME &dt) {
+  static std::string zone;
+  static int year, month, day;
+  static std::time_t start;
+  if (dt.year != year || dt.month != month || dt.day != day || zone != g_zoneName) {
+    zone = g_zoneName, year = dt.year, month = dt.month, day = dt.day;
+    start = ZoneDayStart(g_zoneName, year, month, day);
+  }
+  return start;
+}
+
+// One notice for each site input that makes the clock wrong.
+//   now  the site's date; system  the system's clock and offset
+void WarnAboutSite(const DATETIME &now, const DATETIME &system) {
+  // A named zone follows its own clock changes; a number cannot.
+  const double systemZone = system.timezone / 60.0; // hours west of Greenwich
+  if (g_zoneName[0] == '\0' && std::fabs(timeData.TimeZone - systemZone) > 1e-9) {
+    UfNotice("the site's time zone %g differs from the system's current "
+             "offset %g (daylight saving time?); the clock follows %s.",
+             timeData.TimeZone, systemZone, kSiteFile);
   }
 
   // The semi-arcs exist only where |tan(latitude) tan(obliquity)| <= 1.
@@ -44,10 +80,10 @@ void WarnAboutSite(const DATETIME &now) {
       if (defined[0]) std::strncat(defined, ", ", sizeof defined - std::strlen(defined) - 1);
       std::strncat(defined, HouseSystemName(system), sizeof defined - std::strlen(defined) - 1);
     }
-    std::fprintf(stderr, "velorin: the site lies inside a polar circle, where the %s cusps of "
-                         "houses 11, 12, 2 and 3 are not defined; they are shown as near as they "
-                         "come. The %s systems are defined there: choose one with --houses NAME.\n",
-                 HouseSystemName(clockMode.houses), defined);
+    UfNotice("the site lies inside a polar circle, where the %s cusps of "
+             "houses 11, 12, 2 and 3 are not defined; they are shown as near as they "
+             "come. The %s systems are defined there: choose one with --houses NAME.",
+             HouseSystemName(clockMode.houses), defined);
   }
 }
 
@@ -59,8 +95,8 @@ bool UfOpenPrecise() {
   if (SweLoaded) return true;
   char error[700];
   if (!OpenSwissEphemeris(&Swe, error, sizeof error)) {
-    std::fprintf(stderr, "velorin: %s; --precise needs the Swiss Ephemeris (velorin without it "
-                         "uses its own mean sidereal time and obliquity).\n", error);
+    UfNotice("%s; --precise needs the Swiss Ephemeris (velorin without it "
+             "uses its own mean sidereal time and obliquity).", error);
     return false;
   }
   SweLoaded = true;
@@ -71,15 +107,54 @@ bool UfOpenPrecise() {
 
 const SwissEphemeris *UfPreciseEphemeris() { return SweLoaded ? &Swe : nullptr; }
 
-void UfInitVelorin() {
+void UfNotice(const char *format, ...) {
+  char line[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  std::fprintf(stderr, "velorin: %s\n", line);
+  g_notices += line;
+  g_notices += '\n';
+}
+
+const std::string &UfNotices() { return g_notices; }
+
+const char *UfSiteZoneName() { return g_zoneName; }
+
+void UfSiteDateTime(DATETIME *now) {
+  DosGetDateTime(now);
+  if (g_zoneName[0] == '\0') return;
+  const ZoneLocal z = ZoneLocalAt(g_zoneName, UtOf(*now));
+  now->year = static_cast<USHORT>(z.year);
+  now->month = static_cast<BYTE>(z.month);
+  now->day = static_cast<BYTE>(z.day);
+  now->hours = static_cast<BYTE>(z.hours);
+  now->minutes = static_cast<BYTE>(z.minutes);
+  now->seconds = static_cast<BYTE>(z.seconds);
+  now->weekday = static_cast<BYTE>(z.weekday);
+  now->timezone = static_cast<SHORT>(-z.utOffset / 60);
+}
+
+void UfReadSite() {
   InitTerr(&terrData, &timeData);
-  ReadSiteInto(kSiteFile, &terrData, &timeData);
+  const SiteReadResult site = ReadSiteInto(kSiteFile, &terrData, &timeData);
+  std::snprintf(g_zoneName, sizeof g_zoneName, "%s", site.zoneName);
+  std::istringstream lines(site.notices);
+  for (std::string line; std::getline(lines, line);) UfNotice("%s", line.c_str());
+}
+
+void UfInitVelorin() {
+  g_notices.clear();
+  UfReadSite();
   std::memset(&chartPositions, 0, sizeof chartPositions);
+  DATETIME system{};
+  DosGetDateTime(&system);
   DATETIME now{};
-  DosGetDateTime(&now);
+  UfSiteDateTime(&now);
   UfForgetEphemeris();
   UfEnsureEphemeris(&now);
-  WarnAboutSite(now);
+  WarnAboutSite(now, system);
 }
 
 void UfStartTimer(PGPFPARMS pgp) {
@@ -92,11 +167,16 @@ void UfComputeClock(const DATETIME *now, bool withBodies, ClockTexts *texts) {
   const int h = now->hours, m = now->minutes, s = now->seconds;
   FormatClockText(texts->clock, sizeof texts->clock, h, m, s);
 
+  // A named zone's hours are its offset at this moment (now carries it).
+  if (g_zoneName[0] != '\0') timeData.TimeZone = now->timezone / 60.0;
   // Universal Time in hours from 0h of the local date (may pass 24 or go
   // below 0: the Julian Day simply adds it), and the fraction of the local
-  // day for the cubics.
+  // day for the cubics: the time since the local midnight that began the
+  // date, which on a day of a clock change is not the clock time.
   const double u = h + timeData.TimeZone + m / 60.0 + s / 3600.0;
-  const double t = (u - timeData.TimeZone) / 24.0;
+  const double t = g_zoneName[0] == '\0'
+                       ? (u - timeData.TimeZone) / 24.0
+                       : static_cast<double>(UtOf(*now) - DayStart(*now)) / 86400.0;
   timeData.JD = MeeusJD(now->year, now->month, now->day, u);
   NutationData nutation;
   const bool precise = clockMode.precise && SweLoaded;
@@ -137,7 +217,7 @@ void UfTick(const DATETIME *now, ClockTexts *texts) {
 
 void UfUpdateClock(PGPFPARMS pgp) {
   DATETIME now{};
-  DosGetDateTime(&now);
+  UfSiteDateTime(&now);
   ClockTexts texts;
   UfTick(&now, &texts);
 

@@ -92,7 +92,7 @@ std::string TablePlacesText() {
 void Notice(const std::string &key, const std::string &line) {
   if (key == g_notice) return;
   g_notice = key;
-  std::fprintf(stderr, "velorin: %s\n", line.c_str());
+  UfNotice("%s", line.c_str());
 }
 
 void TellNotMade(CubicFileState state, const char *reason, const CubicRecord &rec, bool older,
@@ -178,10 +178,7 @@ bool UfEnsureEphemeris(const DATETIME *now) {
   g_date = date;
 
   // A site edited since it was read: the new day is the new site's.
-  if (newDate && running && !(IdOf(kSiteFile) == g_siteId)) {
-    InitTerr(&terrData, &timeData);
-    ReadSiteInto(kSiteFile, &terrData, &timeData);
-  }
+  if (newDate && running && !(IdOf(kSiteFile) == g_siteId)) UfReadSite();
   g_siteId = IdOf(kSiteFile);
 
   CubicRecord rec{};

@@ -4,6 +4,8 @@
 // the main window and into ChartPositions for the wheel.
 #pragma once
 
+#include <string>
+
 #include "clock_text.h"
 #include "cubic_record.h"
 #include "gpf.h"
@@ -65,12 +67,16 @@ struct ClockTexts {
 
 // Prepares the engine: default site, the site file Velorin.Dat over it,
 // ChartPositions cleared, the day's Cubic.Eph read or made
-// (UfEnsureEphemeris). Says on standard error, one line each, when the
-// bodies cannot be the day's (UfEnsureEphemeris), when the
-// site's time zone differs from the system's offset from Universal Time,
-// and when the site lies inside a polar circle where the chosen house system
-// has no cusps (naming the systems that have).
+// (UfEnsureEphemeris). Gives a notice (UfNotice), one line each, for each
+// of the site file's notices, when the bodies cannot be the day's
+// (UfEnsureEphemeris), when the site's numeric time zone differs from the
+// system's offset from Universal Time, and when the site lies inside a
+// polar circle where the chosen house system has no cusps (naming the
+// systems that have).
 void UfInitVelorin();
+// The site file read over the defaults (InitTerr), with its zone name and
+// its notices (UfNotice): at start, and when it was edited at a new date.
+void UfReadSite();
 // ---- The day's ephemeris (uf_ephemeris.cpp) ----------------------------------
 
 // Makes cubicRecord the ephemeris of the local date of *now. At the first
@@ -93,6 +99,19 @@ double UfCubicTime(double dayFraction);
 // Back to the state before the first UfEnsureEphemeris (for tests).
 void UfForgetEphemeris();
 
+
+// A notice for the user: "velorin: " and the text on standard error, and
+// the text kept for UfNotices.
+void UfNotice(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// Every notice given so far, one line each ('\n'), without the program name.
+const std::string &UfNotices();
+
+// The site's local date and time now: the system's (DosGetDateTime) for a
+// numeric zone; for a named zone the zone's, with its current offset in
+// the timezone field (minutes west).
+void UfSiteDateTime(DATETIME *now);
+// The zone name of the site file, or "" for a numeric zone.
+const char *UfSiteZoneName();
 // Starts and stops timer 1 (4000 ms) of the record's window.
 void UfStartTimer(PGPFPARMS pgp);
 void UfStopTimer(PGPFPARMS pgp);
@@ -106,9 +125,12 @@ void UfTick(const DATETIME *now, ClockTexts *texts);
 // body update.
 void UfUpdateClock(PGPFPARMS pgp);
 
-// The computation of one tick at the local date and time *now, without the
-// window: sets the records and ChartPositions, fills *texts, evaluates the
-// bodies when withBodies. UfUpdateClock and `velorin --print` both use it.
+// The computation of one tick at the site's local date and time *now (as
+// UfSiteDateTime gives it), without the window: sets the records and
+// ChartPositions, fills *texts, evaluates the bodies when withBodies.
+// UfUpdateClock and `velorin --print` both use it. For a named zone the
+// hours of the zone are now's offset, and the cubics are evaluated at the
+// time since the local midnight that began now's date.
 void UfComputeClock(const DATETIME *now, bool withBodies, ClockTexts *texts);
 
 // The wheel window's painting: WM_CREATE reads the display resolution,

@@ -50,8 +50,8 @@ bool CubicOlderThanSite(const char *cubic, const char *site) {
 }
 
 short CubicUpToDate() {
-  short month, day, year;
-  GetToday(&month, &day, &year);
+  const SiteDay today = SiteToday(ReadPreparerZone(kSiteFileName, kDefaultTimeZone, nullptr));
+  const short month = today.month, day = today.day, year = today.year;
   CubicRecord rec;
   const char *reason = "";
   const CubicFileState state = ReadCubicFile(kCubicFileName, &rec, &reason);

@@ -25,8 +25,11 @@ PrepareResult PrepareCubic(short month, short day, short year, std::FILE *report
     const double midnight = MeeusJD(year, month, day, 0.0);
     ReportPreciseSource(PreciseSource, midnight - 2.0, midnight + 3.0, report);
   }
-  double time_zone = kDefaultTimeZone;
-  ReadTimeZoneFile(kSiteFileName, &time_zone, report);
+  // The site's hours for this date: a named zone's offset at the local
+  // midnight that begins it.
+  const PreparerZone zone = ReadPreparerZone(kSiteFileName, kDefaultTimeZone, nullptr);
+  const double time_zone = SiteZoneHours(zone, month, day, year);
+  if (report && zone.opened) PrintTimeZoneLine(zone, time_zone, report);
   const double jd = MeeusJD(year, month, day, time_zone);
 
   if (report) std::fprintf(report, "Preparing Cubic\n");

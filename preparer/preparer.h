@@ -4,9 +4,9 @@
 // block, fits one cubic per body and writes Cubic.Eph (cubic_record.h).
 //
 // Files: Cubic.Eph (read for its stamp, then replaced) and Velorin.Dat
-// (only its first item, the time zone) in the working directory; TABLE.LBR
-// (read by the outer-planet theory) in the working directory or installed
-// (FindOuterTable, theories.h).
+// (its time zone; the other items only for notices) in the working
+// directory; TABLE.LBR (read by the outer-planet theory) in the working
+// directory or installed (FindOuterTable, theories.h).
 //
 // With --precise the bodies come from the Swiss Ephemeris instead
 // (swiss_ephemeris.h), and the report begins with a line that names the
@@ -24,6 +24,7 @@
 
 #include "cubic_record.h"
 #include "swiss_ephemeris.h"
+#include "site_zone.h"
 
 // Ten longitudes in BodyIndex order, radians in [0, 2pi): one epoch.
 using BodyLongitudes = double[kBodyCount];
@@ -121,7 +122,8 @@ void GetToday(short *month, short *day, short *year);
 bool TodayFitsStamp(int *year);
 
 // 1 if Cubic.Eph in the working directory is a complete record (exactly
-// 324 bytes) stamped with today's local date and not older than
+// 324 bytes) stamped with today's date at the site (SiteToday: the date of
+// a zone named in Velorin.Dat, else the system's) and not older than
 // Velorin.Dat (CubicOlderThanSite), else 0. A Cubic.Eph that is there but
 // cannot be read (or is no regular file) gives a line on standard error,
 // "cubiprep: cannot read Cubic.Eph: REASON", and 0.
@@ -137,21 +139,53 @@ short CubicFileIsCurrent(const char *path, short month, short day, short year);
 
 // ---- The time zone (site_time_zone.cpp) --------------------------------------
 
+// The time-zone item of the site file, read through the site-file reader
+// that the clock uses (site_file.h): a number of hours or a zone name.
+struct PreparerZone {
+  bool opened;               // the site file could be read
+  double hours;              // a number item, else the default given
+  char name[kZoneNameSize];  // a zone name item, else ""
+};
+
+// Reads the site file at path; the reader's notices go to notices (each
+// line after "cubiprep: "), when it is not null.
+//   defaultHours  the zone kept when item 1 is neither number nor zone
+PreparerZone ReadPreparerZone(const char *path, double defaultHours, std::FILE *notices);
+
+// The local day the preparer works for.
+struct SiteDay {
+  short month, day, year; // today's date at the site
+  double timeZone;        // hours added to the local time of its midnight to get UT
+};
+
+// Today at the site: for a zone name the zone's date now and the offset of
+// the local midnight that began it; for a number the system's local date
+// and that number.
+SiteDay SiteToday(const PreparerZone &zone);
+
+// The hours of the site's zone for the local date month/day/year: for a
+// name the offset of the local midnight that begins that date (where the
+// clocks jump over midnight, of the first moment of the date), so that its
+// epochs fall at whole days from it; for a number the number.
+double SiteZoneHours(const PreparerZone &zone, short month, short day, short year);
+
+// The report line "Time Zone: %lf", with the zone's name after it for a
+// name: "Time Zone: 5.000000 (America/New_York)".
+void PrintTimeZoneLine(const PreparerZone &zone, double hours, std::FILE *out);
+
 // Reads the time zone from Velorin.Dat in the working directory and prints
 // "Time Zone: %lf" with the resulting value on standard output, when the
 // file opens.
 //   tz  in: the default (hours); out: the file's first item when it is a
-//       number ("%lf" syntax) of less than 24 hours either way, otherwise
-//       unchanged (also for a NaN or an infinity)
+//       number ("%lf" syntax) of less than 24 hours either way, the hours
+//       of today's local midnight for a zone name, otherwise unchanged
+//       (also for a NaN or an infinity)
 void ReadTimeZone(double *tz);
 
-// ReadTimeZone on any file and output stream.
+// ReadTimeZone on any file and output stream, without the notices.
 //   path  the site file;  tz  as for ReadTimeZone;  out  where the line goes
 //         (nullptr: nowhere)
-// Returns 1 if the file opened (and the line was printed), else 0. A file
-// that is there but cannot be read, or is no regular file (a directory, a
-// FIFO: never waited on), gives "PROGRAM: cannot read PATH: REASON" on
-// standard error.
+// Returns 1 if the file opened (and the line was printed), else 0.
 int ReadTimeZoneFile(const char *path, double *tz, std::FILE *out);
 
 // ---- Report text (zod_sec_str.cpp) -------------------------------------------

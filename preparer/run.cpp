@@ -12,6 +12,9 @@ SwissEphemeris Swe;
 
 // The stamp test and the day's preparation; the exit status.
 int PrepareToday() {
+  // The site first, for its notices; a named zone decides which date
+  // today is.
+  const PreparerZone zone = ReadPreparerZone(kSiteFileName, kDefaultTimeZone, stderr);
   // The stamp and the date routines hold a 16-bit year; a later or earlier
   // one gets the table's own line, with the real year, or this one.
   int full_year = 0;
@@ -32,9 +35,8 @@ int PrepareToday() {
     return 0;
   }
 
-  short month, day, year;
-  GetToday(&month, &day, &year);
-  const PrepareResult r = PrepareCubic(month, day, year, stdout);
+  const SiteDay today = SiteToday(zone);
+  const PrepareResult r = PrepareCubic(today.month, today.day, today.year, stdout);
   switch (r.outcome) {
   case PrepareOutcome::kWritten:
     return 0;

@@ -1,25 +1,65 @@
-// The time zone, the first item of the site file Velorin.Dat.
-#include <cmath>
+// The time zone, the first item of the site file Velorin.Dat, and the
+// local day it gives.
 #include <cstdio>
+#include <ctime>
+#include <sstream>
+#include <string>
 
-#include "input_file.h"
 #include "preparer.h"
+#include "site_file.h"
+
+PreparerZone ReadPreparerZone(const char *path, double defaultHours, std::FILE *notices) {
+  // The other items are read too, for their notices: both programs say the
+  // same about the same file.
+  TerrData terr{};
+  TimeData time{};
+  InitTerr(&terr, &time);
+  SiteRecord site{defaultHours, terr.Longitude, terr.Latitude};
+  const SiteReadResult r = ReadSiteFile(path, &site);
+  if (notices != nullptr) {
+    std::istringstream lines(r.notices);
+    std::string line;
+    while (std::getline(lines, line)) std::fprintf(notices, "cubiprep: %s\n", line.c_str());
+  }
+  PreparerZone zone{r.opened, site.TimeZone, {}};
+  std::snprintf(zone.name, sizeof zone.name, "%s", r.zoneName);
+  return zone;
+}
+
+SiteDay SiteToday(const PreparerZone &zone) {
+  SiteDay d{};
+  if (zone.name[0] == '\0') {
+    GetToday(&d.month, &d.day, &d.year);
+    d.timeZone = zone.hours;
+    return d;
+  }
+  const ZoneLocal now = ZoneLocalAt(zone.name, std::time(nullptr));
+  d.month = static_cast<short>(now.month);
+  d.day = static_cast<short>(now.day);
+  d.year = static_cast<short>(now.year);
+  d.timeZone = SiteZoneHours(zone, d.month, d.day, d.year);
+  return d;
+}
+
+double SiteZoneHours(const PreparerZone &zone, short month, short day, short year) {
+  if (zone.name[0] == '\0') return zone.hours;
+  const std::time_t start = ZoneDayStart(zone.name, year, month, day);
+  return ZoneHoursAtDayStart(start, year, month, day);
+}
+
+void PrintTimeZoneLine(const PreparerZone &zone, double hours, std::FILE *out) {
+  if (zone.name[0] == '\0')
+    std::fprintf(out, "Time Zone: %lf\n", hours);
+  else
+    std::fprintf(out, "Time Zone: %lf (%s)\n", hours, zone.name);
+}
 
 int ReadTimeZoneFile(const char *path, double *tz, std::FILE *out) {
-  // A site file that is there but unusable (unreadable, a FIFO) is told.
-  std::FILE *f = OpenInputFileOrWarn(path).file;
-  if (f == nullptr) return 0;
-  double value = 0.0;
-  // "nan", "inf" and an overflowing item such as 1e999 convert as numbers
-  // but are no usable time zone, and neither is an offset of a day or more
-  // (every zone on Earth lies within 14 hours of Greenwich): such an item
-  // would move local midnight to another date, or for a huge value put the
-  // theories' time beyond what a double or the calendar can carry. They
-  // leave the default in place.
-  constexpr double kLargestZone = 24.0; // hours, exclusive
-  if (std::fscanf(f, "%lf", &value) == 1 && std::fabs(value) < kLargestZone) *tz = value;
-  if (out) std::fprintf(out, "Time Zone: %lf\n", *tz);
-  std::fclose(f);
+  const PreparerZone zone = ReadPreparerZone(path, *tz, nullptr);
+  if (!zone.opened) return 0;
+  const SiteDay day = SiteToday(zone);
+  *tz = day.timeZone;
+  if (out) PrintTimeZoneLine(zone, day.timeZone, out);
   return 1;
 }
 

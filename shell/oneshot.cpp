@@ -17,7 +17,7 @@ const char *const kBodyLabels[kBodyCount] = {"Sun",     "Moon",   "Mercury", "Ve
 int VelorinPrint() {
   UfInitVelorin();
   DATETIME now{};
-  DosGetDateTime(&now);
+  UfSiteDateTime(&now);
   ClockTexts t;
   UfComputeClock(&now, true, &t);
   std::printf("%s\n", t.clock);

@@ -154,7 +154,11 @@ TEST_F(EngineDir, StartUpNoticesOneLineEach) {
     const char *wanted;     // a phrase of the notice, nullptr: no notice at all
   } cases[] = {
       {"all well", "5\n71W14\n42N23\n", "today", 300, nullptr},
-      {"no site file: zone 4", nullptr, "today", 240, nullptr},
+      {"no site file: zone 4", nullptr, "today", 240,
+       "Velorin.Dat not found: the default site is used: time zone 4, longitude 71W14, "
+       "latitude 42N23."},
+      {"named zone on a system at another offset", "America/New_York\n71W14\n42N23\n", "today",
+       0, nullptr},
       {"short ephemeris", "5\n71W14\n42N23\n", "short", 300, "not a complete ephemeris"},
       {"another day", "5\n71W14\n42N23\n", "yesterday", 300, "not today"},
       {"daylight saving time", "5\n71W14\n42N23\n", "today", 240, "differs from the system"},
@@ -177,6 +181,78 @@ TEST_F(EngineDir, StartUpNoticesOneLineEach) {
     }
     EXPECT_NE(notices.find(c.wanted), std::string::npos) << c.name << ": " << notices;
     EXPECT_EQ(std::count(notices.begin(), notices.end(), '\n'), 1) << c.name << ": " << notices;
+  }
+}
+
+// A named zone on a system whose own zone is UTC, against the same moments
+// with numeric zones (offsets from Python's zoneinfo). The clock text and
+// the angles are those of the offset at the moment; the bodies are those
+// of the offset of the local midnight that began the day, at the time
+// elapsed since it, which keeps them continuous across a clock change.
+TEST_F(EngineDir, NamedZoneMatchesNumericOffsets) {
+  struct Case {
+    const char *zone;
+    int ut[5];       // y m d h mi, Universal Time (the system's clock)
+    int local[5];    // the zone's clock then
+    int west;        // hours of the moment
+    int westAtStart; // hours of the local midnight
+  } cases[] = {
+      {"America/New_York", {2026, 3, 8, 6, 59}, {2026, 3, 8, 1, 59}, 5, 5},
+      {"America/New_York", {2026, 3, 8, 7, 1}, {2026, 3, 8, 3, 1}, 4, 5},
+      {"America/New_York", {2026, 3, 8, 20, 0}, {2026, 3, 8, 16, 0}, 4, 5},
+      {"America/New_York", {2026, 11, 1, 5, 59}, {2026, 11, 1, 1, 59}, 4, 4},
+      {"America/New_York", {2026, 11, 1, 6, 1}, {2026, 11, 1, 1, 1}, 5, 4},
+      {"America/New_York", {2026, 11, 1, 23, 0}, {2026, 11, 1, 18, 0}, 5, 4},
+      {"Australia/Sydney", {2026, 4, 4, 15, 59}, {2026, 4, 5, 2, 59}, -11, -11},
+      {"Australia/Sydney", {2026, 4, 4, 16, 1}, {2026, 4, 5, 2, 1}, -10, -11},
+      {"Australia/Sydney", {2026, 4, 5, 10, 0}, {2026, 4, 5, 20, 0}, -10, -11},
+      {"Australia/Sydney", {2026, 10, 3, 15, 59}, {2026, 10, 4, 1, 59}, -10, -10},
+      {"Australia/Sydney", {2026, 10, 3, 16, 1}, {2026, 10, 4, 3, 1}, -11, -10},
+      {"Australia/Sydney", {2026, 10, 4, 11, 0}, {2026, 10, 4, 22, 0}, -11, -10},
+  };
+  const auto compute = [&](const std::string &zoneItem, const DATETIME &system) {
+    Write("Velorin.Dat", zoneItem + "\n71W14\n42N23\n");
+    fixedNow = system;
+    testing::internal::CaptureStderr();
+    UfInitVelorin();
+    testing::internal::GetCapturedStderr();
+    DATETIME now{};
+    UfSiteDateTime(&now);
+    ClockTexts texts;
+    UfComputeClock(&now, true, &texts);
+    return std::make_pair(now, texts);
+  };
+  for (const auto &c : cases) {
+    const std::string what = std::string(c.zone) + " at UT " + std::to_string(c.ut[1]) + "-" +
+                             std::to_string(c.ut[2]) + " " + std::to_string(c.ut[3]) + ":" +
+                             std::to_string(c.ut[4]);
+    const DATETIME local = At(c.local[0], c.local[1], c.local[2], c.local[3], c.local[4], 0);
+    // Bodies that move a radian a day: an hour shows as 2.5 degrees.
+    WriteLinearCubics(local, 1.0, 1.0);
+    const auto [now, named] =
+        compute(c.zone, At(c.ut[0], c.ut[1], c.ut[2], c.ut[3], c.ut[4], 0, 0));
+    EXPECT_EQ(now.year * 10000 + now.month * 100 + now.day,
+              c.local[0] * 10000 + c.local[1] * 100 + c.local[2]) << what;
+    EXPECT_EQ(now.hours * 60 + now.minutes, c.local[3] * 60 + c.local[4]) << what;
+
+    // The same moment with the offset of the moment, on a system in it.
+    DATETIME atMoment = local;
+    atMoment.timezone = static_cast<SHORT>(c.west * 60);
+    const auto numeric = compute(std::to_string(c.west), atMoment).second;
+    EXPECT_STREQ(named.clock, numeric.clock) << what;
+    EXPECT_STREQ(named.sidTime, numeric.sidTime) << what;
+    EXPECT_STREQ(named.mc, numeric.mc) << what;
+    EXPECT_STREQ(named.asc, numeric.asc) << what;
+    EXPECT_STREQ(named.cusp11, numeric.cusp11) << what;
+
+    // The same moment with the offset of the day's midnight: the clock
+    // that the day's cubics were made for.
+    const int shift = c.westAtStart - c.west; // hours the midnight clock is behind
+    DATETIME atStart = At(c.local[0], c.local[1], c.local[2], c.local[3] - shift, c.local[4], 0,
+                          c.westAtStart * 60);
+    const auto day = compute(std::to_string(c.westAtStart), atStart).second;
+    for (int i = 0; i < kBodyCount; ++i) EXPECT_STREQ(named.bodies[i], day.bodies[i]) << what;
+    EXPECT_STREQ(named.sidTime, day.sidTime) << what;
   }
 }
 

@@ -141,6 +141,10 @@ std::string OldFile(unsigned char month, unsigned char day, int year) {
   return bytes;
 }
 
+// What a run without a site file says first, on standard error.
+const std::string kNoSiteNotice = "cubiprep: Velorin.Dat not found: the default site is used: "
+                                  "time zone 4, longitude 71W14, latitude 42N23.\n";
+
 class CubiprepRun : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -266,7 +270,7 @@ TEST_F(CubiprepRun, FullRunFollowsTheRules) {
 // The second run of the day finds its own file and does nothing else.
 TEST_F(CubiprepRun, SecondRunSameDayIsUpToDate) {
   PutTable();
-  PutSite("5\n");
+  PutSite("5\n71W14\n42N23\n");
   const ProcessResult first = Run("1993-06-12 00:10:00");
   ASSERT_EQ(first.status, 0) << first.out << first.err;
   const std::string bytes = ReadWholeFile(dir_ / "Cubic.Eph");
@@ -389,6 +393,57 @@ TEST_F(CubiprepRun, TimeZoneDefaultsToTheClocks) {
   }
 }
 
+// A zone name: the date is the zone's, and the day begins at the zone's
+// local midnight, whose offset (from Python's zoneinfo) may differ from the
+// offset later that day. The run on a machine whose own zone is UTC gives
+// the same file and report as a run with that midnight's offset as a
+// number on the zone's date.
+TEST_F(CubiprepRun, NamedZoneUsesTheOffsetOfItsLocalMidnight) {
+  struct Case {
+    const char *zone;
+    const char *ut;        // the run, Universal Time
+    const char *localDate; // the zone's date then, at noon UT for the numeric run
+    const char *hours;     // the offset of that date's local midnight
+  } cases[] = {
+      {"America/New_York", "2026-03-08 12:00:00", "2026-03-08 12:00:00", "5"},  // EDT from 2:00
+      {"America/New_York", "2026-03-09 03:00:00", "2026-03-08 12:00:00", "5"},  // 23:00 EDT
+      {"America/New_York", "2026-03-09 12:00:00", "2026-03-09 12:00:00", "4"},
+      {"America/New_York", "2026-11-01 12:00:00", "2026-11-01 12:00:00", "4"},  // EST from 2:00
+      {"Australia/Sydney", "2026-04-04 20:00:00", "2026-04-05 12:00:00", "-11"}, // AEST from 3:00
+      {"Australia/Sydney", "2026-10-03 20:00:00", "2026-10-04 12:00:00", "-10"}, // AEDT from 2:00
+  };
+  PutTable();
+  for (const auto &c : cases) {
+    const std::string what = std::string(c.zone) + " at " + c.ut;
+    std::filesystem::remove(dir_ / "Cubic.Eph");
+    PutSite(std::string(c.zone) + "\n71W14\n42N23\n");
+    const ProcessResult named = Run(c.ut);
+    ASSERT_EQ(named.status, 0) << what << named.err;
+    EXPECT_EQ(named.err, "") << what;
+
+    TempDir numericDir;
+    std::filesystem::copy_file(kTable, numericDir / "TABLE.LBR");
+    WriteWholeFile(numericDir / "Velorin.Dat", std::string(c.hours) + "\n71W14\n42N23\n");
+    RunOptions o;
+    o.dir = numericDir.path();
+    o.fake_time = c.localDate;
+    const ProcessResult numeric = RunProgram(kBinary, o);
+    ASSERT_EQ(numeric.status, 0) << what << numeric.err;
+
+    const auto namedLines = Lines(named.out), numericLines = Lines(numeric.out);
+    ASSERT_EQ(namedLines.size(), 47u) << what;
+    EXPECT_EQ(namedLines[0], numericLines[0] + " (" + c.zone + ")") << what;
+    EXPECT_EQ(std::vector<std::string>(namedLines.begin() + 1, namedLines.end()),
+              std::vector<std::string>(numericLines.begin() + 1, numericLines.end()))
+        << what;
+    EXPECT_EQ(ReadWholeFile(dir_ / "Cubic.Eph"), ReadWholeFile(numericDir / "Cubic.Eph")) << what;
+
+    // The same zone's day is up to date until its own midnight.
+    const ProcessResult again = Run(c.ut);
+    EXPECT_EQ(again.out, "Cubic is up-to-date\n") << what;
+  }
+}
+
 // Without TABLE.LBR: the first block's separator and inner bodies, then the
 // fatal line, status 2, and nothing written; an old file stays as it was.
 TEST_F(CubiprepRun, MissingTableStopsWithStatus2) {
@@ -451,7 +506,7 @@ TEST_F(CubiprepRun, WriteFailureKeepsTheOldFile) {
     WriteWholeFile(dir_ / "Cubic.Eph", old);
     const ProcessResult r = Run("1993-05-31 12:00:00", 0);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, std::string("cubiprep: cannot write Cubic.Eph: ") +
+    EXPECT_EQ(r.err, kNoSiteNotice + std::string("cubiprep: cannot write Cubic.Eph: ") +
                          std::strerror(EFBIG) + "\n");
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 45u) << r.out;
@@ -467,7 +522,7 @@ TEST_F(CubiprepRun, WriteFailureKeepsTheOldFile) {
     WriteWholeFile(dir_ / "Cubic.Eph/keep", "keep");
     const ProcessResult r = Run("1993-05-31 12:00:00");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, std::string("cubiprep: cannot read Cubic.Eph: a directory, not a regular "
+    EXPECT_EQ(r.err, kNoSiteNotice + std::string("cubiprep: cannot read Cubic.Eph: a directory, not a regular "
                                  "file\ncubiprep: cannot write Cubic.Eph: ") +
                          std::strerror(EISDIR) + "\n");
     EXPECT_EQ(Lines(r.out).size(), 45u);

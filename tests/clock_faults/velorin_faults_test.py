@@ -88,12 +88,14 @@ def main():
              "cannot read Cubic.Eph: a directory, not a regular file"),
             ("Cubic.Eph of NaN coefficients", cubic[:4] + b"\xff" * 320, SITE,
              "coefficients that are no numbers"),
-            ("site file empty", cubic, "", "differs from the system"),
-            ("site file binary garbage", cubic, bytes(range(256)) * 4, "differs from the system"),
-            ("site file with only the time zone", cubic, "5\n", None),
-            ("site file nan", cubic, "nan\nnan\nnan\n", "differs from the system"),
-            ("site file inf", cubic, "inf\n71W14\n42N23\n", "differs from the system"),
-            ("site file 1e400", cubic, "1e400\n1e400W1\n42N23\n", "differs from the system"),
+            ("site file empty", cubic, "", "the site file has no time zone: the default 4 is used"),
+            ("site file binary garbage", cubic, bytes(range(256)) * 4,
+             "is neither a number of hours nor a zone"),
+            ("site file with only the time zone", cubic, "5\n", "the site file has no longitude"),
+            ("site file nan", cubic, "nan\nnan\nnan\n", "the time zone 'nan' is no number"),
+            ("site file inf", cubic, "inf\n71W14\n42N23\n", "the time zone 'inf' is no number"),
+            ("site file 1e400", cubic, "1e400\n1e400W1\n42N23\n",
+             "the time zone '1e400' is no number"),
             ("site file with CR-LF", cubic, "5\r\n71W14\r\n42N23\r\n", None),
             ("site file of 10 MB", cubic, " " * (10 << 20) + SITE, None),
         ]
@@ -105,7 +107,9 @@ def main():
             check(r.returncode == 0, row, f"status {r.returncode}, stderr {r.stderr!r}")
             check(well_formed(r.stdout), row, f"texts not well formed: {r.stdout!r}")
             if phrase:
-                check(phrase in r.stderr and r.stderr.count("\n") <= 2, row,
+                # A damaged site file says something of each item it could not read.
+                most = 6 if row.startswith("site file") else 2
+                check(phrase in r.stderr and r.stderr.count("\n") <= most, row,
                       f"wanted a line with {phrase!r}, got {r.stderr!r}")
             else:
                 check(r.stderr == "", row, f"unexpected notice {r.stderr!r}")

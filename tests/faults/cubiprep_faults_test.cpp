@@ -94,8 +94,37 @@ struct Row {
   const char *when; // local date and time of the run
   Outcome outcome;
   std::string line; // kWritten: the first line ("" for "Preparing Cubic"); else the message
-  std::string err = ""; // kWritten, kTableStop: all of standard error, lines without ends
+  std::string err = ""; // kWritten, kTableStop: all of standard error, lines without ends,
+                        // apart from the site file's notices
+  // A phrase of the site file's notices on standard error; "": the notice
+  // of a missing site file when there is none, else no notice at all.
+  std::string siteNotice = "";
 };
+
+// What a run without a site file says first, on standard error.
+const std::string kNoSiteNotice = "cubiprep: Velorin.Dat not found: the default site is used: "
+                                  "time zone 4, longitude 71W14, latitude 42N23.\n";
+// What a run says of a site file that stands there but cannot be read.
+const std::string kSiteDefaults =
+    "; the default site is used: time zone 4, longitude 71W14, latitude 42N23.";
+
+// Standard error without the lines that tell of the site file's items.
+std::string WithoutItemNotices(const std::string &err) {
+  std::string rest;
+  std::size_t start = 0;
+  while (start < err.size()) {
+    std::size_t end = err.find('\n', start);
+    end = end == std::string::npos ? err.size() : end + 1;
+    const std::string line = err.substr(start, end - start);
+    bool item = false;
+    for (const char *p : {"cubiprep: the site file has no ", "cubiprep: the time zone ",
+                          "cubiprep: the longitude ", "cubiprep: the latitude "})
+      item = item || line.rfind(p, 0) == 0;
+    if (!item) rest += line;
+    start = end;
+  }
+  return rest;
+}
 
 // Runs as this user (nobody), for whom permission bits bind even when the
 // test runs as root.
@@ -165,10 +194,20 @@ protected:
 
     int month, day, year;
     DateOf(row.when, &month, &day, &year);
+    // The site file's notices come first; the rest is the row's own.
+    // The site file's notices first; the rest is the row's own.
+    std::string err = r.err;
+    if (!row.siteNotice.empty()) {
+      EXPECT_NE(err.find(row.siteNotice), std::string::npos) << err;
+      err = WithoutItemNotices(err);
+    } else if (!fs::exists(fs::symlink_status(fs::path(dir) / "Velorin.Dat"))) {
+      EXPECT_EQ(err.substr(0, kNoSiteNotice.size()), kNoSiteNotice);
+      if (err.rfind(kNoSiteNotice, 0) == 0) err = err.substr(kNoSiteNotice.size());
+    }
     switch (row.outcome) {
     case Outcome::kWritten: {
       EXPECT_EQ(r.status, 0) << r.out << r.err;
-      EXPECT_EQ(r.err, row.err.empty() ? "" : row.err + "\n");
+      EXPECT_EQ(err, row.err.empty() ? "" : row.err + "\n");
       EXPECT_EQ(first, row.line.empty() ? "Preparing Cubic" : row.line);
       EXPECT_EQ(last, "Cubic ready");
       EXPECT_EQ(lines.size(), row.line.empty() ? 46u : 47u) << r.out;
@@ -181,11 +220,11 @@ protected:
     case Outcome::kTableStop:
       EXPECT_EQ(r.status, 2) << r.out << r.err;
       EXPECT_EQ(last, row.line) << r.out;
-      EXPECT_EQ(r.err, row.err.empty() ? "" : row.err + "\n");
+      EXPECT_EQ(err, row.err.empty() ? "" : row.err + "\n");
       break;
     case Outcome::kWriteFails:
       EXPECT_EQ(r.status, 1) << r.out << r.err;
-      EXPECT_EQ(r.err, row.line + "\n");
+      EXPECT_EQ(err, row.line + "\n");
       // The whole report came out before the failure was told.
       EXPECT_EQ(lines.size(), 45u) << r.out;
       EXPECT_EQ(r.out.find("Cubic ready"), std::string::npos);
@@ -385,31 +424,34 @@ TEST_F(CubiprepFaults, SiteFile) {
   while (lines.size() < 10u << 20) lines += "71W14\n";
   const char *const kDefault = "Time Zone: 4.000000";
   RunTable({
-      {"site file empty", Site(""), "1993-05-31 12:00:00", Outcome::kWritten, kDefault},
+      {"site file empty", Site(""), "1993-05-31 12:00:00", Outcome::kWritten, kDefault, "",
+       "cubiprep: the site file has no time zone: the default 4 is used.\n"},
       {"site file of binary garbage", Site(garbage), "1993-05-31 12:00:00", Outcome::kWritten,
-       kDefault},
+       kDefault, "", "is neither a number of hours nor a zone"},
       {"site file with only the time zone", Site("5\n"), "1993-05-31 12:00:00",
-       Outcome::kWritten, "Time Zone: 5.000000"},
+       Outcome::kWritten, "Time Zone: 5.000000", "",
+       "cubiprep: the site file has no longitude: the default 71W14 is used.\n"},
       {"site file with nan items", Site("nan\nnan\nnan\n"), "1993-05-31 12:00:00",
-       Outcome::kWritten, kDefault},
+       Outcome::kWritten, kDefault, "", "the time zone 'nan' is no number of hours"},
       {"site file with inf items", Site("inf\n71W14\n42N23\n"), "1993-05-31 12:00:00",
-       Outcome::kWritten, kDefault},
+       Outcome::kWritten, kDefault, "", "the time zone 'inf' is no number of hours"},
       {"site file with 1e400 items", Site("1e400\n1e400\n1e400\n"), "1993-05-31 12:00:00",
-       Outcome::kWritten, kDefault},
+       Outcome::kWritten, kDefault, "", "the time zone '1e400' is no number of hours"},
       {"site file with a time zone of 1e300 hours", Site("1e300\n71W14\n42N23\n"),
-       "1993-05-31 12:00:00", Outcome::kWritten, kDefault},
+       "1993-05-31 12:00:00", Outcome::kWritten, kDefault, "",
+       "the time zone '1e300' is no number of hours"},
       {"site file with CR-LF line ends", Site("-1.5\r\n71E14\r\n42N23\r\n"),
        "1993-05-31 12:00:00", Outcome::kWritten, "Time Zone: -1.500000"},
       {"site file of 10 MB after the time zone", Site("5\n" + lines), "1993-05-31 12:00:00",
        Outcome::kWritten, "Time Zone: 5.000000"},
       {"site file of 10 MB of digits", Site(std::string(10u << 20, '7')), "1993-05-31 12:00:00",
-       Outcome::kWritten, kDefault},
+       Outcome::kWritten, kDefault, "", "is no number of hours"},
       {"site file is a directory",
        [](const std::string &dir) { fs::create_directory(dir + "/Velorin.Dat"); },
        "1993-05-31 12:00:00", Outcome::kWritten, "",
-       "cubiprep: cannot read Velorin.Dat: a directory, not a regular file"},
+       "cubiprep: cannot read Velorin.Dat: a directory, not a regular file" + kSiteDefaults},
       {"site file is a FIFO", Fifo("Velorin.Dat"), "1993-05-31 12:00:00", Outcome::kWritten, "",
-       "cubiprep: cannot read Velorin.Dat: a FIFO, not a regular file"},
+       "cubiprep: cannot read Velorin.Dat: a FIFO, not a regular file" + kSiteDefaults},
   });
 }
 
@@ -428,7 +470,7 @@ TEST_F(CubiprepFaults, UnreadableFiles) {
       {"Cubic.Eph unreadable", Unreadable("Cubic.Eph"), "1993-05-31 12:00:00", Outcome::kWritten,
        "", "cubiprep: cannot read Cubic.Eph: " + denied},
       {"site file unreadable", Unreadable("Velorin.Dat"), "1993-05-31 12:00:00",
-       Outcome::kWritten, "", "cubiprep: cannot read Velorin.Dat: " + denied},
+       Outcome::kWritten, "", "cubiprep: cannot read Velorin.Dat: " + denied + kSiteDefaults},
   };
   for (const Row &row : rows) {
     TempDir dir;
@@ -473,6 +515,8 @@ TEST_F(CubiprepFaults, StandardStreams) {
     SCOPED_TRACE(row.what);
     TempDir dir;
     PutGoodFiles(dir.path());
+    // A complete site, so that standard error holds only the row's own lines.
+    WriteWholeFile(dir / "Velorin.Dat", "4\n71W14\n42N23\n");
     if (!row.table) fs::remove(dir / "TABLE.LBR");
     const auto names_before = ListDir(dir.path());
     RunOptions o;

@@ -42,7 +42,8 @@ TEST(SiteFile, ParsingTable) {
       {"exponent zone", "5e0 71W14 42N23", 5.0, W7114, N4223},
       {"empty file", "", NAN, NAN, NAN},
       {"only the time zone", "-3.5\n", -3.5, NAN, NAN},
-      {"no leading number", "abc 71W14 42N23", NAN, NAN, NAN},
+      // A word is the zone item, known or not: the scan goes on after it.
+      {"no leading number", "abc 71W14 42N23", NAN, W7114, N4223},
       {"nan zone", "nan 71W14 42N23", NAN, W7114, N4223},
       {"inf zone", "-inf 71W14 42N23", NAN, W7114, N4223},
       {"1e400 zone", "1e400 71W14 42N23", NAN, W7114, N4223},
