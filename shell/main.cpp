@@ -1,5 +1,6 @@
 // velorin: the astrological clock. Without arguments it opens its window;
-// --print and --snapshot show one reading of the clock without a display.
+// --print and --snapshot show one reading of the clock without a display,
+// --follow one every tick.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,12 +17,17 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: velorin [--precise] [--houses NAME] [--print | --snapshot FILE [--size WxH]]\n"
+    "Usage: velorin [--precise] [--houses NAME] [--print | --follow |\n"
+    "               --snapshot FILE [--size WxH]]\n"
     "An astrological clock for the site in Velorin.Dat of the working directory.\n"
-    "Run cubiprep there first each day; it writes the day's Cubic.Eph.\n"
+    "It reads the day's Cubic.Eph there; when that is not the day's (at start or\n"
+    "at midnight), it prepares it itself as cubiprep does, with TABLE.LBR from the\n"
+    "working directory or the installation (see cubiprep --help).\n"
     "\n"
     "  (no option)      open the clock window\n"
     "  --print          print one reading of the clock, with the bodies, and exit\n"
+    "  --follow         print a reading every 4 seconds, each followed by an empty\n"
+    "                   line, until interrupted; no display needed\n"
     "  --snapshot FILE  draw the window after its first body update into a PNG or\n"
     "                   SVG file, without a display\n"
     "  --size WxH       the snapshot's window size in pels\n"
@@ -59,7 +65,7 @@ int Usage(const char *problem) {
 int main(int argc, char **argv) {
   OpenStandardStreams();
   const char *snapshot = nullptr;
-  bool print = false;
+  bool print = false, follow = false;
   LONG cx = 0, cy = 0;
   for (int i = 1; i < argc; ++i) {
     const char *a = argv[i];
@@ -71,6 +77,8 @@ int main(int argc, char **argv) {
       return FinishStandardOutput(0);
     } else if (!std::strcmp(a, "--print")) {
       print = true;
+    } else if (!std::strcmp(a, "--follow")) {
+      follow = true;
     } else if (!std::strcmp(a, "--snapshot")) {
       if (++i >= argc) return Usage("--snapshot needs a file name");
       snapshot = argv[i];
@@ -96,7 +104,8 @@ int main(int argc, char **argv) {
       return Usage(problem);
     }
   }
-  if (print && snapshot) return Usage("--print and --snapshot do not go together");
+  if ((print ? 1 : 0) + (follow ? 1 : 0) + (snapshot ? 1 : 0) > 1)
+    return Usage("--print, --follow and --snapshot do not go together");
 
   // The help library is found in the working directory, then where the
   // program's shared data was installed.
@@ -107,6 +116,7 @@ int main(int argc, char **argv) {
 
   if (clockMode.precise && !UfOpenPrecise()) return 1;
   if (print) return FinishStandardOutput(VelorinPrint());
+  if (follow) return VelorinFollow();
   if (snapshot) return VelorinSnapshot(snapshot, cx, cy);
 
   const int early = VelorinStartup();

@@ -14,12 +14,7 @@ const char *const kBodyLabels[kBodyCount] = {"Sun",     "Moon",   "Mercury", "Ve
 
 } // namespace
 
-int VelorinPrint() {
-  UfInitVelorin();
-  DATETIME now{};
-  UfSiteDateTime(&now);
-  ClockTexts t;
-  UfComputeClock(&now, true, &t);
+void PrintReading(const ClockTexts &t) {
   std::printf("%s\n", t.clock);
   const struct {
     const char *label, *value;
@@ -28,6 +23,15 @@ int VelorinPrint() {
               {"3rd House", t.cusp3}};
   for (const auto &r : rows) std::printf("%s\t%s\n", r.label, r.value);
   for (int i = 0; i < kBodyCount; ++i) std::printf("%s\t%s\n", kBodyLabels[i], t.bodies[i]);
+}
+
+int VelorinPrint() {
+  UfInitVelorin();
+  DATETIME now{};
+  UfSiteDateTime(&now);
+  ClockTexts t;
+  UfComputeClock(&now, true, &t);
+  PrintReading(t);
   return 0; // a failed standard output is the caller's to report
 }
 

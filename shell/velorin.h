@@ -5,6 +5,7 @@
 
 #include "gpf.h"
 #include "pmhelp.h"
+#include "velorin_uf.h"
 
 // ---- Globals -------------------------------------------------------------------
 extern int EndOfAppl;           // 1 when the message loop is to end
@@ -54,6 +55,15 @@ int VelorinShutdown();
 // clock text, then "label<TAB>value" in the window's order; exit code
 // (0: standard output is flushed and checked by main).
 int VelorinPrint();
+// The texts of one reading as --print shows them: the clock text, then
+// "label<TAB>value" for the angles and the ten bodies, one a line.
+void PrintReading(const ClockTexts &t);
+// --follow (follow.cpp): the engine ticking every 4 seconds without a
+// window; each tick prints one reading (the bodies of the latest body
+// update: at the first tick, every thirtieth and at a date change), an
+// empty line, and flushes. Returns 0 after SIGINT or SIGTERM, 1 with a line
+// on standard error when standard output fails.
+int VelorinFollow();
 // Starts the clock headless, runs its first tick (the bodies), and writes
 // the main window into a PNG or SVG file (cx x cy pels when both > 0);
 // exit code.
