@@ -104,7 +104,7 @@ def main():
         # in the directory cubiprep prepared on that date.
         first = rs[after[0]]
         s = secs[after[0]]
-        when = f"@2026-12-22 {s // 3600:02d}:{s // 60 % 60:02d}:{s % 60:02d}"
+        when = f"2026-12-22 {s // 3600:02d}:{s // 60 % 60:02d}:{s % 60:02d}"
         p = subprocess.run([a.velorin, "--print"], cwd=ref, env=fake_env(when),
                            capture_output=True, text=True)
         if p.returncode != 0:
