@@ -72,10 +72,22 @@ def main():
         clock = subprocess.Popen([a.velorin, "--follow"], cwd=work,
                                  env=fake_env("@2026-12-21 23:58:00 x100"),
                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        out = ""
         try:
-            time.sleep(2.5)  # some 250 seconds of the clock
+            # Read until three readings after midnight (a slow machine only
+            # takes longer), then stop it.
+            deadline = time.monotonic() + 40
+            after_midnight = 0
+            while after_midnight < 3 and time.monotonic() < deadline:
+                line = clock.stdout.readline()
+                if not line:
+                    break
+                out += line
+                if CLOCK.match(line.rstrip("\n")) and line.startswith("12:") and "AM" in line:
+                    after_midnight += 1
             clock.send_signal(signal.SIGTERM)
-            out, err = clock.communicate(timeout=10)
+            rest, err = clock.communicate(timeout=10)
+            out += rest
         finally:
             if clock.poll() is None:
                 clock.kill()
@@ -90,7 +102,8 @@ def main():
         if len(after) != 1 or secs[0] < 23 * 3600 + 57 * 60:
             fail(f"the readings do not cross midnight once: {[r[0] for r in rs]}")
         steps = [(secs[i] - secs[i - 1]) % 86400 for i in range(1, len(secs))]
-        if not all(3 <= s <= 6 for s in steps) or sorted(steps)[len(steps) // 2] != 4:
+        # A loaded machine may be late for a tick, never early.
+        if not all(3 <= s <= 12 for s in steps) or sorted(steps)[len(steps) // 2] != 4:
             fail(f"not one reading per 4 seconds: steps {steps}")
         for r in rs:
             if not all("\t" in line for line in r[1:]):

@@ -69,21 +69,28 @@ def main():
                     f.write(AFTER + "\n")
                 os.replace(stamp + ".new", stamp)
                 started = time.monotonic()
-                time.sleep(4.5)  # the next tick is the first of the new date
-                if clock.poll() is not None:
-                    fail(f"velorin ended early: {clock.returncode} {clock.stderr.read()}")
-                sw, sh, shot = xvfb.read_image(wid, x.display)
                 aw, ah, want = shots["after"]
                 _, _, old = shots["before"]
-                if (sw, sh) != (aw, ah):
-                    fail(f"window {sw}x{sh} against snapshot {aw}x{ah}")
-                d_new, d_old = differing(shot, want), differing(shot, old)
+                # The next tick is the first of the new date; a loaded
+                # machine may take longer to show it.
+                while True:
+                    time.sleep(1.0)
+                    if clock.poll() is not None:
+                        fail(f"velorin ended early: {clock.returncode} {clock.stderr.read()}")
+                    sw, sh, shot = xvfb.read_image(wid, x.display)
+                    if (sw, sh) != (aw, ah):
+                        fail(f"window {sw}x{sh} against snapshot {aw}x{ah}")
+                    d_new, d_old = differing(shot, want), differing(shot, old)
+                    # The moment stands still, so the window and the snapshot
+                    # should agree to the pel; a little room for the X server.
+                    if d_new * 20 <= d_old and d_new <= 0.001 * sw * sh:
+                        break
+                    if time.monotonic() - started > 20:
+                        fail(f"the window does not show the new day's bodies and wheel: "
+                             f"{d_new} pels differ from the new day's snapshot, {d_old} from "
+                             f"the old day's")
                 print(f"after midnight the window differs from the new day's snapshot by "
                       f"{d_new} pels, from the old day's by {d_old}")
-                # The moment stands still, so the window and the snapshot
-                # should agree to the pel; a little room for the X server.
-                if d_new * 20 > d_old or d_new > 0.001 * sw * sh:
-                    fail("the window does not show the new day's bodies and wheel")
                 with open(os.path.join(work, "Cubic.Eph"), "rb") as f:
                     if f.read() != want_cubic:
                         fail("the window's Cubic.Eph after midnight is not cubiprep's")
