@@ -1,6 +1,7 @@
 // The clock's work per tick and per wheel paint, on the headless backend
 // with the real windows: one UfUpdateClock without and with the body
-// update, and one paint of the wheel window at its default size.
+// update, one in the precise mode, and one paint of the wheel window at its
+// default size.
 #include <filesystem>
 #include <unistd.h>
 
@@ -48,6 +49,17 @@ void UpdateClock(benchmark::State &state, bool bodies) {
 
 void BM_UpdateClock(benchmark::State &state) { UpdateClock(state, false); }
 void BM_UpdateClockWithBodies(benchmark::State &state) { UpdateClock(state, true); }
+// The precise tick: the library's nutation, the apparent sidereal time and
+// converged cusps.
+void BM_UpdateClockPrecise(benchmark::State &state) {
+  if (!UfOpenPrecise()) {
+    state.SkipWithError("no Swiss Ephemeris");
+    return;
+  }
+  clockMode.precise = true;
+  UpdateClock(state, false);
+  clockMode.precise = false;
+}
 
 void BM_PaintWheelWindow(benchmark::State &state) {
   Clock c;
@@ -61,4 +73,5 @@ void BM_PaintWheelWindow(benchmark::State &state) {
 
 BENCHMARK(BM_UpdateClock)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateClockWithBodies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateClockPrecise)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintWheelWindow)->Unit(benchmark::kMicrosecond);
