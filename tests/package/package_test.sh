@@ -1,7 +1,8 @@
 #!/bin/sh
-# Builds the Debian package from a copy of the sources (the tree itself is
-# left alone), checks it with lintian, unpacks it with dpkg-deb and starts the
-# unpacked clock as a user would: velorin-start --print with a fresh HOME.
+# Builds the Debian source and binary packages from a copy of the sources
+# (the tree itself is left alone), checks them with lintian, unpacks the
+# binary package with dpkg-deb and starts the unpacked clock as a user
+# would: velorin-start --print with a fresh HOME.
 #   package_test.sh SOURCE_DIR SANITIZE(0|1)
 # Exit status 77 means skipped, with the reason on standard output.
 set -eu
@@ -28,6 +29,9 @@ git -C "$src" ls-files -co --exclude-standard -z |
   tar -C "$src" --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -C "$tmp/velorin" -xf -
 [ -x "$tmp/velorin/debian/rules" ] || fail "no debian/rules in the copied sources"
 
+# The source package first, while the tree is clean, for lintian.
+(cd "$tmp" && dpkg-source -b velorin >"$tmp/source.log" 2>&1) ||
+  fail "dpkg-source: $(cat "$tmp/source.log")"
 jobs=$(nproc 2>/dev/null || echo 2)
 if ! (cd "$tmp/velorin" &&
       DEB_BUILD_OPTIONS="nocheck noddebs parallel=$jobs" DEB_BUILD_PROFILES=nocheck \
@@ -38,7 +42,8 @@ fi
 deb=$(ls "$tmp"/velorin_*.deb)
 
 # No error, and no warning that debian/ does not explain in an override.
-lintian --fail-on error,warning "$tmp"/velorin_*.changes >"$tmp/lintian.out" 2>&1 ||
+lintian --fail-on error,warning "$tmp"/velorin_*.dsc "$tmp"/velorin_*.changes \
+  >"$tmp/lintian.out" 2>&1 ||
   fail "lintian: $(grep -v 'root privileges' "$tmp/lintian.out")"
 
 # The dependencies come from the libraries the programs link.
