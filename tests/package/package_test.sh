@@ -12,12 +12,21 @@ if [ "${2:-0}" = 1 ]; then
        "the plain build tests it"
   exit 77
 fi
+if [ -n "${DEB_RULES_REQUIRES_ROOT:-}" ]; then
+  echo "SKIP: this suite runs inside a package build already"
+  exit 77
+fi
 for tool in dpkg-buildpackage dh dpkg-deb lintian git; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is missing (scripts/install-deps test installs it)"
     exit 77
   fi
 done
+
+if ! git -C "$src" rev-parse --git-dir >/dev/null 2>&1; then
+  echo "SKIP: $src is not a git checkout, whose files the package is built from"
+  exit 77
+fi
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT INT TERM
