@@ -11,9 +11,11 @@ BUILD ?= build-sanitize
 CMAKE_FLAGS += -DVELORIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 # A report names where it came from; every report ends the program. Tests
 # that preload libfaketime put it before the sanitizers' runtime, which
-# AddressSanitizer accepts only when told to.
+# AddressSanitizer accepts only when told to. Leaks of the libraries we use
+# are in one suppressions file.
 TEST_ENV = UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-           ASAN_OPTIONS=verify_asan_link_order=0
+           ASAN_OPTIONS=verify_asan_link_order=0 \
+           LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
 else
 BUILD ?= build
 endif

@@ -13,5 +13,4 @@ add_test(NAME pm_demo_xvfb COMMAND /usr/bin/python3 ${PM_DEMO_TEST} xvfb
 set_tests_properties(pm_demo_headless pm_demo_xvfb PROPERTIES LABELS "platform;e2e" TIMEOUT 120)
 # One private X server at a time: several starting together race for
 # display numbers and slow each other past their time-outs.
-set_tests_properties(pm_demo_xvfb PROPERTIES RESOURCE_LOCK xserver ENVIRONMENT
-                     "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/pm_demo/lsan.supp")
+set_tests_properties(pm_demo_xvfb PROPERTIES RESOURCE_LOCK xserver)

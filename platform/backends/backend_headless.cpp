@@ -3,9 +3,9 @@
 // PmHeadlessAdvance, message boxes go to standard error.
 //
 // Supported: everything of backend.h; PmHeadlessClose, PmHeadlessResize,
-// PmHeadlessMinimize, PmHeadlessRestore, PmHeadlessExpose, PmHeadlessKey,
+// PmHeadlessMinimize, PmHeadlessRestore, PmHeadlessKey,
 // PmHeadlessMouseMove, PmHeadlessClick, PmHeadlessDrawMessageBoxes, PmHeadlessNow, PmHeadlessAdvance,
-// PmHeadlessNextTimer, PmHeadlessSetResolution, PmHeadlessSetDesktopSize,
+// PmHeadlessNextTimer, PmHeadlessSetResolution,
 // PmHeadlessSetIdleHook.
 #include <cstdio>
 #include <deque>
@@ -17,7 +17,7 @@ namespace pm {
 namespace {
 
 LONG g_ppmX = 3780, g_ppmY = 3780;   // pels per metre (96 dpi)
-LONG g_desktopCx = 1280, g_desktopCy = 1024; // pels
+constexpr LONG kDesktopCx = 1280, kDesktopCy = 1024; // pels
 
 class HeadlessBackend final : public Backend {
 public:
@@ -28,7 +28,7 @@ public:
     hook_ = nullptr;
     hookCtx_ = nullptr;
   }
-  SIZEL DesktopSize() override { return SIZEL{g_desktopCx, g_desktopCy}; }
+  SIZEL DesktopSize() override { return SIZEL{kDesktopCx, kDesktopCy}; }
   void Resolution(LONG *x, LONG *y) override {
     *x = g_ppmX;
     *y = g_ppmY;
@@ -116,8 +116,6 @@ BOOL PmHeadlessMinimize(HWND hwndFrame) { return InjectFor(hwndFrame, DesktopEve
 
 BOOL PmHeadlessRestore(HWND hwndFrame) { return InjectFor(hwndFrame, DesktopEvent{K::kRestore}); }
 
-BOOL PmHeadlessExpose(HWND hwndFrame) { return InjectFor(hwndFrame, DesktopEvent{K::kExpose}); }
-
 BOOL PmHeadlessKey(HWND hwndFrame, USHORT vk, USHORT ch, USHORT flags) {
   DesktopEvent ev{K::kKey};
   ev.vk = vk;
@@ -172,13 +170,6 @@ BOOL PmHeadlessSetResolution(LONG pelsPerMetreX, LONG pelsPerMetreY) {
   g_ppmX = pelsPerMetreX;
   g_ppmY = pelsPerMetreY;
   if (Headless()) SetDisplayResolution(g_ppmX, g_ppmY);
-  return kTrue;
-}
-
-BOOL PmHeadlessSetDesktopSize(LONG cx, LONG cy) {
-  if (cx <= 0 || cy <= 0) return kFalse;
-  g_desktopCx = cx;
-  g_desktopCy = cy;
   return kTrue;
 }
 

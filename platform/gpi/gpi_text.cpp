@@ -204,16 +204,6 @@ cairo_font_face_t *PsFont(PresentationSpace *ps) {
 
 } // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-// In sanitizer builds: fontconfig's configuration parser loses a few hundred
-// bytes once per process (Debian 12's fontconfig 2.14); not ours to fix.
-// LeakSanitizer takes this from any program linking this file.
-extern "C" __attribute__((visibility("default"), used)) const char *
-__lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-#endif
-
 void gpi::DefaultFont(int32_t *face, LONG *points) { ParseFontName(PS_DEFAULT_FONT, face, points); }
 
 void gpi::PsReleaseFont(PresentationSpace *ps) {

@@ -30,7 +30,9 @@ enum class LibraryStatus : int32_t { kOk, kNotFound, kBroken };
 // broken, with *why saying where.
 bool ParseHelpLibrary(const std::string &text, HelpLibrary *lib, std::string *why);
 // Finds the library called name (a name with a '/' as given; otherwise the
-// working directory, then the data directory) and reads it.
-LibraryStatus LoadHelpLibrary(const char *name, HelpLibrary *lib, std::string *path);
+// working directory, then the data directories) and reads it. *path is the
+// file found; for a broken one *why says what is wrong with it.
+LibraryStatus LoadHelpLibrary(const char *name, HelpLibrary *lib, std::string *path,
+                              std::string *why);
 
 } // namespace pm

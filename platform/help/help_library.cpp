@@ -89,7 +89,8 @@ bool ParseHelpLibrary(const std::string &text, HelpLibrary *lib, std::string *wh
   return true;
 }
 
-LibraryStatus LoadHelpLibrary(const char *name, HelpLibrary *lib, std::string *path) {
+LibraryStatus LoadHelpLibrary(const char *name, HelpLibrary *lib, std::string *path,
+                              std::string *why) {
   if (!name || !*name) return LibraryStatus::kNotFound;
   std::vector<std::string> places;
   if (std::strchr(name, '/')) {
@@ -102,16 +103,21 @@ LibraryStatus LoadHelpLibrary(const char *name, HelpLibrary *lib, std::string *p
     if (!IsFile(p)) continue;
     *path = p;
     std::ifstream f(p, std::ios::binary);
-    if (!f) return LibraryStatus::kBroken;
+    if (!f) {
+      *why = "cannot be opened";
+      return LibraryStatus::kBroken;
+    }
     std::string text;
     char buf[65536];
     while (f.read(buf, sizeof buf) || f.gcount() > 0) {
       text.append(buf, static_cast<size_t>(f.gcount()));
       if (text.size() > kMaxLibraryBytes) break;
     }
-    if (f.bad()) return LibraryStatus::kBroken;
-    std::string why;
-    return ParseHelpLibrary(text, lib, &why) ? LibraryStatus::kOk : LibraryStatus::kBroken;
+    if (f.bad()) {
+      *why = "cannot be read";
+      return LibraryStatus::kBroken;
+    }
+    return ParseHelpLibrary(text, lib, why) ? LibraryStatus::kOk : LibraryStatus::kBroken;
   }
   return LibraryStatus::kNotFound;
 }

@@ -15,6 +15,8 @@
 // and lines, those of preformatted blocks in a fixed-pitch face. On the headless backend it paints offscreen like any frame.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 #include "gpi_cairo.h"
 #include "help_internal.h"
@@ -328,8 +330,8 @@ HWND WinCreateHelpInstance(HAB hab, HELPINIT *phinitHMInitStructure) {
   }
   hi->ulReturnCode = 0;
   HelpLibrary lib;
-  std::string path;
-  const LibraryStatus status = LoadHelpLibrary(hi->pszHelpLibraryName, &lib, &path);
+  std::string path, why;
+  const LibraryStatus status = LoadHelpLibrary(hi->pszHelpLibraryName, &lib, &path, &why);
   if (status == LibraryStatus::kNotFound) {
     hi->ulReturnCode = HMERR_LIBRARY_NOT_FOUND;
     return 0;
@@ -345,6 +347,8 @@ HWND WinCreateHelpInstance(HAB hab, HELPINIT *phinitHMInitStructure) {
   in.title = hi->pszHelpWindowTitle ? hi->pszHelpWindowTitle : "";
   in.showIds = hi->fShowPanelId == CMIC_SHOW_PANEL_ID;
   if (status == LibraryStatus::kBroken) {
+    std::fprintf(stderr, "%s: the help library %s is broken: %s\n", ProgramName(),
+                 std::filesystem::absolute(path).c_str(), why.c_str());
     hi->ulReturnCode = HMERR_LIBRARY_BROKEN;
   } else if (hi->phtHelpTable) {
     auto t = Tables().find(hi->phtHelpTable & 0xFFFF);

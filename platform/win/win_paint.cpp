@@ -232,8 +232,9 @@ BOOL WinInvalidateRect(HWND hwnd, const RECTL *prcl, BOOL fIncludeChildren) {
   if (!prcl) {
     Invalidate(w, nullptr, fIncludeChildren != kFalse);
   } else if (prcl->xRight > prcl->xLeft && prcl->yTop > prcl->yBottom) {
-    InvalidateRect(w, prcl->xLeft, w->cy - prcl->yTop, prcl->xRight - prcl->xLeft,
-                   prcl->yTop - prcl->yBottom, fIncludeChildren != kFalse);
+    const LONG h = prcl->yTop - prcl->yBottom;
+    InvalidateRect(w, prcl->xLeft, FlipY(w->cy, prcl->yBottom, h), prcl->xRight - prcl->xLeft, h,
+                   fIncludeChildren != kFalse);
   }
   return kTrue;
 }
@@ -286,7 +287,8 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL *prclPaint) {
   cairo_rectangle_int_t e{0, 0, 0, 0};
   cairo_region_get_extents(clip, &e);
   cairo_region_destroy(clip);
-  RECTL rcl{e.x, w->cy - (e.y + e.height), e.x + e.width, w->cy - e.y};
+  const LONG bottom = FlipY(w->cy, e.y, e.height);
+  RECTL rcl{e.x, bottom, e.x + e.width, bottom + e.height};
   if (e.width == 0 || e.height == 0) rcl = RECTL{0, 0, 0, 0};
   if (w->update) cairo_region_destroy(w->update);
   w->update = nullptr;

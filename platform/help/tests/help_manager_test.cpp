@@ -153,6 +153,20 @@ protected:
   HWND frame = 0, client = 0, item10000 = 0, item10005 = 0;
 };
 
+// The same with a good library in the working directory and its instance h.
+class HelpWithLibrary : public Help {
+protected:
+  void SetUp() override {
+    Help::SetUp();
+    Write(dir / "work" / "Velorin.Hlp", kLibrary);
+    ULONG code;
+    h = Create(&code);
+    ASSERT_NE(h, 0u);
+    ASSERT_EQ(code, 0u);
+  }
+  HWND h = 0;
+};
+
 } // namespace
 
 TEST_F(Help, LibraryFromTheWorkingDirectoryThenTheDataDirectory) {
@@ -166,7 +180,13 @@ TEST_F(Help, LibraryFromTheWorkingDirectoryThenTheDataDirectory) {
   EXPECT_EQ(WinSendMsg(h, HM_DISPLAY_HELP, MPFROMSHORT(10000), HM_RESOURCEID), 0u);
   WinDestroyHelpInstance(h);
   Write(dir / "work" / "Velorin.Hlp", "not a help library\n");
+  testing::internal::CaptureStderr();
   h = Create(&code);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("the help library " + (dir / "work" / "Velorin.Hlp").string() +
+                     " is broken: line 1: not a help library"),
+            std::string::npos)
+      << err;
   ASSERT_NE(h, 0u) << "a broken library still makes an instance";
   EXPECT_EQ(code, HMERR_LIBRARY_BROKEN) << "the working directory's copy comes first";
   EXPECT_TRUE(WinDestroyHelpInstance(h));
@@ -208,11 +228,7 @@ TEST_F(Help, PreformattedBlocksLineUpTheirColumns) {
   WinDestroyHelpInstance(h);
 }
 
-TEST_F(Help, DisplayShowsAPanelInTheHelpWindow) {
-  Write(dir / "work" / "Velorin.Hlp", kLibrary);
-  ULONG code;
-  HWND h = Create(&code);
-  ASSERT_NE(h, 0u);
+TEST_F(HelpWithLibrary, DisplayShowsAPanelInTheHelpWindow) {
   EXPECT_EQ(PmHelpShownPanel(h), 0u);
   EXPECT_EQ(WinSendMsg(h, HM_DISPLAY_HELP, MPFROMSHORT(10000), HM_RESOURCEID), 0u);
   EXPECT_EQ(PmHelpShownPanel(h), 10000u);
@@ -241,20 +257,14 @@ TEST_F(Help, DisplayShowsAPanelInTheHelpWindow) {
   EXPECT_FALSE(WinIsWindow(hab, win));
 }
 
-TEST_F(Help, F1ShowsThePanelOfTheFocusWindow) {
-  Write(dir / "work" / "Velorin.Hlp", kLibrary);
-  ULONG code;
-  HWND h = Create(&code);
+TEST_F(HelpWithLibrary, F1ShowsThePanelOfTheFocusWindow) {
   HelpFrame(10004, h);
   F1(item10000);
   EXPECT_EQ(PmHelpShownPanel(h), 10000u) << "item 10000 of subtable 10000";
   EXPECT_TRUE(Find(HM_HELPSUBITEM_NOT_FOUND).empty());
 }
 
-TEST_F(Help, ItemsWithoutAPanelAskTheProgram) {
-  Write(dir / "work" / "Velorin.Hlp", kLibrary);
-  ULONG code;
-  HWND h = Create(&code);
+TEST_F(HelpWithLibrary, ItemsWithoutAPanelAskTheProgram) {
   HelpFrame(10004, h);
   F1(item10005);
   auto asked = Find(HM_HELPSUBITEM_NOT_FOUND, client);
@@ -268,10 +278,7 @@ TEST_F(Help, ItemsWithoutAPanelAskTheProgram) {
   EXPECT_EQ(PmHelpShownPanel(h), 10000u) << "unhandled: the extended help panel";
 }
 
-TEST_F(Help, FramesOutsideTheTableAskTheProgram) {
-  Write(dir / "work" / "Velorin.Hlp", kLibrary);
-  ULONG code;
-  HWND h = Create(&code);
+TEST_F(HelpWithLibrary, FramesOutsideTheTableAskTheProgram) {
   HelpFrame(77, h);
   F1(item10000);
   auto asked = Find(HM_HELPSUBITEM_NOT_FOUND, client);
@@ -280,10 +287,7 @@ TEST_F(Help, FramesOutsideTheTableAskTheProgram) {
   EXPECT_EQ(USHORT1FROMMP(asked[0].mp2), 77u);
 }
 
-TEST_F(Help, KeysHelpAndExtendedHelpFromTheHelpWindow) {
-  Write(dir / "work" / "Velorin.Hlp", kLibrary);
-  ULONG code;
-  HWND h = Create(&code);
+TEST_F(HelpWithLibrary, KeysHelpAndExtendedHelpFromTheHelpWindow) {
   HelpFrame(10004, h);
   F1(item10000);
   HWND win = PmHelpWindow(h);
@@ -296,10 +300,7 @@ TEST_F(Help, KeysHelpAndExtendedHelpFromTheHelpWindow) {
   EXPECT_EQ(PmHelpShownPanel(h), 10000u) << "extended help of frame 10004";
 }
 
-TEST_F(Help, MissingPanelsAndErrorsReachTheProgram) {
-  Write(dir / "work" / "Velorin.Hlp", kLibrary);
-  ULONG code;
-  HWND h = Create(&code);
+TEST_F(HelpWithLibrary, MissingPanelsAndErrorsReachTheProgram) {
   HelpFrame(10038, h);
   F1(item10000);
   HWND win = PmHelpWindow(h);
@@ -315,13 +316,10 @@ TEST_F(Help, MissingPanelsAndErrorsReachTheProgram) {
   EXPECT_EQ(Find(HM_ERROR, client)[0].mp1, HMERR_PANEL_NOT_FOUND);
   ASSERT_TRUE(PmHelpReportError(h, HMERR_NO_MEMORY));
   ASSERT_EQ(Find(HM_ERROR, client).size(), 2u);
-  EXPECT_EQ(Find(HM_ERROR, client)[1].mp1, 0x2007u);
+  EXPECT_EQ(Find(HM_ERROR, client)[1].mp1, HMERR_NO_MEMORY);
 }
 
-TEST_F(Help, WithoutAnInstanceHelpDoesNothing) {
-  Write(dir / "work" / "Velorin.Hlp", kLibrary);
-  ULONG code;
-  HWND h = Create(&code);
+TEST_F(HelpWithLibrary, WithoutAnInstanceHelpDoesNothing) {
   HelpFrame(10004, h);
   ASSERT_TRUE(WinAssociateHelpInstance(0, frame)) << "detaches";
   F1(item10005);

@@ -51,7 +51,7 @@ LONG PmQueryAppId(HWND hwndFrame, LONG cchBuf, char *buf);
 // Desktop events for a top-level frame, acted on in order by the next
 // WinGetMsg exactly as the SDL backend acts on the desktop's: close (a
 // WM_CLOSE for the frame's client), resize to cx x cy pels, minimize,
-// restore, exposure (the picture is shown again), a key (vk one of VK_*
+// restore, a key (vk one of VK_*
 // or 0, ch a character or 0, KC_SHIFT/KC_CTRL/KC_ALT/KC_KEYUP in flags; F1
 // asks for help), a mouse move to (x, y) in frame pels (y up). kFalse for a
 // bad frame or another backend.
@@ -59,7 +59,6 @@ BOOL PmHeadlessClose(HWND hwndFrame);
 BOOL PmHeadlessResize(HWND hwndFrame, LONG cx, LONG cy);
 BOOL PmHeadlessMinimize(HWND hwndFrame);
 BOOL PmHeadlessRestore(HWND hwndFrame);
-BOOL PmHeadlessExpose(HWND hwndFrame);
 BOOL PmHeadlessKey(HWND hwndFrame, USHORT vk, USHORT ch, USHORT flags);
 BOOL PmHeadlessMouseMove(HWND hwndFrame, LONG x, LONG y);
 // A click of the left button at (x, y), frame pels: press and release.
@@ -80,8 +79,6 @@ LONG PmHeadlessNextTimer();
 // (pels per metre, > 0); 3780 x 3780 unless set. Takes effect at once and
 // lasts for later WinInitialize calls of the process.
 BOOL PmHeadlessSetResolution(LONG pelsPerMetreX, LONG pelsPerMetreY);
-// Desktop size of the headless backend (pels); 1280 x 1024 unless set.
-BOOL PmHeadlessSetDesktopSize(LONG cx, LONG cy);
 
 // Called by WinGetMsg on the headless backend when nothing is ready, before
 // it gives up: the hook may inject events or advance the clock and return
