@@ -18,7 +18,7 @@ namespace {
 
 const char kUsage[] =
     "Usage: velorin [--precise] [--houses NAME] [--print | --follow |\n"
-    "               --snapshot FILE [--size WxH]]\n"
+    "               --snapshot FILE [--size WxH] [--dpi N]]\n"
     "An astrological clock for the site in Velorin.Dat of the working directory.\n"
     "It reads the day's Cubic.Eph there; when that is not the day's (at start or\n"
     "at midnight), it prepares it itself as cubiprep does, with TABLE.LBR from the\n"
@@ -31,12 +31,21 @@ const char kUsage[] =
     "  --snapshot FILE  draw the window after its first body update into a PNG or\n"
     "                   SVG file, without a display\n"
     "  --size WxH       the snapshot's window size in pels\n"
+    "  --dpi N          the snapshot's resolution in dots per inch (default 96)\n"
     "  --precise        apparent sidereal time, true obliquity and converged cusps\n"
     "                   (needs the Swiss Ephemeris: libswe and its files)\n"
     "  --houses NAME    house system of the cusps: placidus (the default), koch,\n"
     "                   meridian, campanus, regiomontanus or porphyry\n"
     "  --help           show this text\n"
     "  --version        show the version\n";
+
+bool ParseDpi(const char *text, LONG *dpi) {
+  int n = 0;
+  char extra;
+  if (std::sscanf(text, "%d%c", &n, &extra) != 1 || n < 24 || n > 960) return false;
+  *dpi = n;
+  return true;
+}
 
 bool ParseSize(const char *text, LONG *cx, LONG *cy) {
   int w = 0, h = 0;
@@ -66,7 +75,7 @@ int main(int argc, char **argv) {
   OpenStandardStreams();
   const char *snapshot = nullptr;
   bool print = false, follow = false;
-  LONG cx = 0, cy = 0;
+  LONG cx = 0, cy = 0, dpi = 0;
   for (int i = 1; i < argc; ++i) {
     const char *a = argv[i];
     if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
@@ -95,6 +104,9 @@ int main(int argc, char **argv) {
         }
         return Usage(problem);
       }
+    } else if (!std::strcmp(a, "--dpi")) {
+      if (++i >= argc || !ParseDpi(argv[i], &dpi))
+        return Usage("--dpi needs dots per inch from 24 to 960, e.g. 192");
     } else if (!std::strcmp(a, "--size")) {
       if (++i >= argc || !ParseSize(argv[i], &cx, &cy))
         return Usage("--size needs WIDTHxHEIGHT in pels, e.g. 900x500");
@@ -106,6 +118,7 @@ int main(int argc, char **argv) {
   }
   if ((print ? 1 : 0) + (follow ? 1 : 0) + (snapshot ? 1 : 0) > 1)
     return Usage("--print, --follow and --snapshot do not go together");
+  if (dpi && !snapshot) return Usage("--dpi goes with --snapshot");
 
   // The help library is found in the working directory, then where the
   // program's shared data was installed.
@@ -117,7 +130,7 @@ int main(int argc, char **argv) {
   if (clockMode.precise && !UfOpenPrecise()) return 1;
   if (print) return FinishStandardOutput(VelorinPrint());
   if (follow) return VelorinFollow();
-  if (snapshot) return VelorinSnapshot(snapshot, cx, cy);
+  if (snapshot) return VelorinSnapshot(snapshot, cx, cy, dpi ? dpi : 96);
 
   const int early = VelorinStartup();
   if (early >= 0) DosExit(EXIT_PROCESS, static_cast<ULONG>(early));

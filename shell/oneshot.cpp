@@ -1,5 +1,6 @@
 // One reading of the clock without a display: printed, or drawn into a
 // picture of the window.
+#include <cmath>
 #include <cstdio>
 
 #include "pmbackend.h"
@@ -45,8 +46,10 @@ void DrainQueue() {
 
 } // namespace
 
-int VelorinSnapshot(const char *path, LONG cx, LONG cy) {
+int VelorinSnapshot(const char *path, LONG cx, LONG cy, LONG dpi) {
   PmSelectBackend(PM_BACKEND_HEADLESS);
+  const LONG ppm = static_cast<LONG>(std::lround(dpi / 0.0254)); // pels per metre
+  PmHeadlessSetResolution(ppm, ppm);
   const int early = VelorinStartup();
   if (early >= 0) return early == 0 ? 1 : early;
   SIZEL least{};

@@ -64,10 +64,11 @@ void PrintReading(const ClockTexts &t);
 // empty line, and flushes. Returns 0 after SIGINT or SIGTERM, 1 with a line
 // on standard error when standard output fails.
 int VelorinFollow();
-// Starts the clock headless, runs its first tick (the bodies), and writes
-// the main window into a PNG or SVG file (cx x cy pels when both > 0);
+// Starts the clock headless on a display of dpi dots per inch, runs its
+// first tick (the bodies), and writes the main window into a PNG or SVG
+// file (cx x cy pels when both > 0, not below the window's minimum size);
 // exit code.
-int VelorinSnapshot(const char *path, LONG cx, LONG cy);
+int VelorinSnapshot(const char *path, LONG cx, LONG cy, LONG dpi);
 
 // ---- Main window (main_window.cpp) -------------------------------------------------
 HWND CreateMainWindow(PVOID pCreateParams);

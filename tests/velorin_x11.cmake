@@ -7,3 +7,12 @@ add_test(NAME velorin_x11_window
                  --desktop-entry ${CMAKE_SOURCE_DIR}/shell/data/velorin.desktop)
 set_tests_properties(velorin_x11_window PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "PASS"
                      RESOURCE_LOCK xserver)
+
+# The window at the desktop's resolution (Xvfb at 96 and 192 dpi, Xft.dpi).
+add_test(NAME velorin_x11_dpi
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/x11/velorin_dpi_test.py
+                 --velorin $<TARGET_FILE:velorin> --cubiprep $<TARGET_FILE:cubiprep>
+                 --table ${VELORIN_TABLE_LBR}
+                 --help-library ${CMAKE_SOURCE_DIR}/shell/data/Velorin.Hlp)
+set_tests_properties(velorin_x11_dpi PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "PASS"
+                     RESOURCE_LOCK xserver)

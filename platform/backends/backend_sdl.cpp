@@ -8,7 +8,9 @@
 // Wayland connection sends. On X11 a lost connection ends the process
 // through the Xlib I/O error handler. The loop sleeps in
 // SDL_WaitEventTimeout: only the video subsystem is started, so SDL waits
-// on the display connection instead of polling.
+// on the display connection instead of polling. The display's resolution:
+// on X11 the Xft.dpi resource, else the server's; elsewhere SDL's, else
+// 96 dpi.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -31,9 +33,15 @@ namespace pm {
 namespace {
 
 constexpr double kMetresPerInch = 0.0254;
+constexpr double kMillimetresPerInch = 25.4;
 constexpr LONG kFallbackPelsPerMetre = 3780; // 96 dpi
 
 using XSetIOErrorHandlerFn = XIOErrorHandler (*)(XIOErrorHandler);
+using XOpenDisplayFn = Display *(*)(const char *);
+using XCloseDisplayFn = int (*)(Display *);
+using XResourceManagerStringFn = char *(*)(Display *);
+using XDefaultScreenFn = int (*)(Display *);
+using XDisplaySizeFn = int (*)(Display *, int);
 using XSetClassHintFn = int (*)(Display *, ::Window, XClassHint *);
 
 int LostDisplay(Display *) {
@@ -46,6 +54,58 @@ int LostDisplay(Display *) {
 void *X11Library() {
   static void *lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
   return lib;
+}
+
+// The Xft.dpi entry of an X resource string ("Xft.dpi:\t192\n..."), 0
+// when there is none or it is not a sensible resolution.
+double XftDpi(const char *resources) {
+  for (const char *line = resources; line && *line;) {
+    const char *end = std::strchr(line, '\n');
+    const std::string entry(line, end ? static_cast<size_t>(end - line) : std::strlen(line));
+    if (entry.compare(0, 8, "Xft.dpi:") == 0) {
+      const double dpi = std::strtod(entry.c_str() + 8, nullptr);
+      return dpi >= 24 && dpi <= 2400 ? dpi : 0;
+    }
+    line = end ? end + 1 : nullptr;
+  }
+  return 0;
+}
+
+// The desktop's resolution on X11 (dots per inch, each axis): the Xft.dpi
+// resource when it is set, as desktops set it for their scale; else the
+// server's screen size in pels and millimetres along its longer side, to
+// the nearest whole dpi (the millimetres are rounded, so 96 dpi reads as
+// 95.9), for both axes. False when neither is known.
+bool X11Dpi(const char *name, double *dpiX, double *dpiY) {
+  void *x = X11Library();
+  if (!x) return false;
+  auto open = reinterpret_cast<XOpenDisplayFn>(dlsym(x, "XOpenDisplay"));
+  auto close = reinterpret_cast<XCloseDisplayFn>(dlsym(x, "XCloseDisplay"));
+  auto resources = reinterpret_cast<XResourceManagerStringFn>(dlsym(x, "XResourceManagerString"));
+  auto screen = reinterpret_cast<XDefaultScreenFn>(dlsym(x, "XDefaultScreen"));
+  auto width = reinterpret_cast<XDisplaySizeFn>(dlsym(x, "XDisplayWidth"));
+  auto widthMm = reinterpret_cast<XDisplaySizeFn>(dlsym(x, "XDisplayWidthMM"));
+  auto height = reinterpret_cast<XDisplaySizeFn>(dlsym(x, "XDisplayHeight"));
+  auto heightMm = reinterpret_cast<XDisplaySizeFn>(dlsym(x, "XDisplayHeightMM"));
+  if (!open || !close || !resources || !screen || !width || !widthMm || !height || !heightMm)
+    return false;
+  Display *d = open(name);
+  if (!d) return false;
+  bool known = false;
+  if (const double xft = XftDpi(resources(d)); xft > 0) {
+    *dpiX = *dpiY = xft;
+    known = true;
+  } else {
+    const int s = screen(d);
+    const bool wide = width(d, s) >= height(d, s);
+    const int pels = wide ? width(d, s) : height(d, s), mm = wide ? widthMm(d, s) : heightMm(d, s);
+    if (pels > 0 && mm > 0) {
+      *dpiX = *dpiY = std::round(pels * kMillimetresPerInch / mm);
+      known = true;
+    }
+  }
+  close(d);
+  return known;
 }
 
 USHORT Modifiers(Uint16 mod) {
@@ -178,6 +238,12 @@ public:
   }
 
   void Resolution(LONG *x, LONG *y) override {
+    double dx = 0, dy = 0;
+    if (x11_ && X11Dpi(std::getenv("DISPLAY"), &dx, &dy)) {
+      *x = static_cast<LONG>(std::lround(dx / kMetresPerInch));
+      *y = static_cast<LONG>(std::lround(dy / kMetresPerInch));
+      return;
+    }
     float h = 0, v = 0;
     if (SDL_GetDisplayDPI(0, nullptr, &h, &v) == 0 && h > 0 && v > 0) {
       *x = static_cast<LONG>(std::lround(h / kMetresPerInch));

@@ -3,7 +3,8 @@
 // Supported: GpiSetLineWidth (default 0 and normal 1.0 draw 1 pel wide,
 // thick 2.0 draws 2 pels), GpiMove, GpiLine, GpiSetArcParams, GpiFullArc
 // (DRO_OUTLINE, DRO_FILL, DRO_OUTLINEFILL, any multiplier >= 0), GpiImage
-// (IMGF_MONO, any size up to 16384 x 16384, pixel exact).
+// (IMGF_MONO, any size up to 16384 x 16384, pixel exact, magnified by the
+// device scale).
 #include "gpi_space.h"
 
 using namespace gpi;
@@ -16,17 +17,18 @@ constexpr double kFixedOne = 65536.0;      // FIXED 1.0
 // 4/3 (sqrt 2 - 1); the curve strays from the circle by 0.03 %.
 constexpr double kQuarterArc = 0.5522847498307936;
 
-// Line width in pels of a FIXED line width: at least one pel.
-double LineWidthPels(FIXED width) {
-  double w = width / kFixedOne;
-  return w < 1.0 ? 1.0 : w;
+// Line width in pels of a FIXED line width: at least one pel, times the
+// device scale.
+double LineWidthPels(const PresentationSpace *ps) {
+  double w = ps->lineWidth / kFixedOne;
+  return (w < 1.0 ? 1.0 : w) * static_cast<double>(DeviceScale(ps));
 }
 
 // Sets ps->cr up to stroke in the current colour and line width, with
 // square caps so that both end pels of a line are covered.
 void SetStroke(const PresentationSpace *ps) {
   SetSourceColor(ps, ps->color);
-  cairo_set_line_width(ps->cr, LineWidthPels(ps->lineWidth));
+  cairo_set_line_width(ps->cr, LineWidthPels(ps));
   cairo_set_line_cap(ps->cr, CAIRO_LINE_CAP_SQUARE);
   cairo_set_line_join(ps->cr, CAIRO_LINE_JOIN_MITER);
 }
@@ -119,7 +121,11 @@ LONG GpiImage(HPS hps, LONG format, const SIZEL *size, LONG length, const BYTE *
     DrawScope scope(ps);
     // Each run of set bits in a row becomes one pel-aligned rectangle, filled
     // without antialiasing: exact on pixels, and crisp shapes in an SVG.
-    const LONG x0 = ps->position.x, y0 = ps->position.y;
+    // Magnified by the device scale s, each image pel is s x s pels, about
+    // the centre of the image as drawn at scale 1.
+    const LONG s = DeviceScale(ps);
+    const LONG x0 = ps->position.x - size->cx * (s - 1) / 2;
+    const LONG y0 = ps->position.y + size->cy * (s - 1) / 2;
     for (LONG row = 0; row < size->cy; ++row) {
       const BYTE *bits = data + row * rowBytes;
       LONG col = 0;
@@ -131,7 +137,7 @@ LONG GpiImage(HPS hps, LONG format, const SIZEL *size, LONG length, const BYTE *
         }
         LONG end = col;
         while (end + 1 < size->cx && set(end + 1)) ++end;
-        AddPelRect(ps, x0 + col, y0 - row, x0 + end, y0 - row);
+        AddPelRect(ps, x0 + col * s, y0 - row * s - (s - 1), x0 + end * s + (s - 1), y0 - row * s);
         col = end + 1;
       }
     }

@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include "gpi.h"
+#include "gpi_cairo.h"
 
 namespace gpi {
 
@@ -66,6 +67,12 @@ bool SetSourceColor(const PresentationSpace *ps, LONG index);
 // The colour of a known index other than CLR_BACKGROUND as 0xRRGGBB, or
 // GPI_NO_RGB.
 ULONG PaletteRgb(LONG index);
+
+// The device scale of a presentation space (PsDeviceScale of its
+// horizontal resolution): images are drawn magnified by it and lines at
+// least that wide, so that they keep their size beside texts of the same
+// resolution.
+inline LONG DeviceScale(const PresentationSpace *ps) { return PsDeviceScale(ps->pelsPerMetreX); }
 
 // Adds to ps->cr's path the rectangle covering pels x0..x1 and y0..y1
 // (inclusive, our coordinates).

@@ -49,12 +49,16 @@ void DrawBitmap(HPS hps, const Window *w) {
   auto it = Bitmaps().find(static_cast<ULONG>(std::strtoul(w->text.c_str() + 1, nullptr, 10)));
   if (it == Bitmaps().end()) return;
   const BitmapRec &b = it->second;
-  const LONG ox = (w->cx - b.cx) / 2, oy = (w->cy - b.cy) / 2; // down coordinates
+  // Magnified by the display's scale, each bitmap pel a square of pels.
+  const LONG s = PsDeviceScale(S().ppmX);
+  const LONG ox = (w->cx - b.cx * s) / 2, oy = (w->cy - b.cy * s) / 2; // down coordinates
   cairo_t *cr = PsCairo(hps);
   cairo_save(cr);
-  cairo_set_source_surface(cr, b.surface, ox, oy);
+  cairo_translate(cr, ox, oy);
+  cairo_scale(cr, static_cast<double>(s), static_cast<double>(s));
+  cairo_set_source_surface(cr, b.surface, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  cairo_rectangle(cr, ox, oy, b.cx, b.cy);
+  cairo_rectangle(cr, 0, 0, b.cx, b.cy);
   cairo_fill(cr);
   cairo_restore(cr);
 }
@@ -94,8 +98,9 @@ bool StaticContentSize(const Window *w, double *cx, double *cy) {
     if (w->text.size() < 2 || w->text[0] != '#') return true;
     auto it = Bitmaps().find(static_cast<ULONG>(std::strtoul(w->text.c_str() + 1, nullptr, 10)));
     if (it != Bitmaps().end()) {
-      *cx = it->second.cx;
-      *cy = it->second.cy;
+      const LONG s = PsDeviceScale(S().ppmX);
+      *cx = static_cast<double>(it->second.cx * s);
+      *cy = static_cast<double>(it->second.cy * s);
     }
     return true;
   }

@@ -367,6 +367,35 @@ TEST_F(Shell, TheMinimumSizeKeepsEveryTextWholeAndTheWheelInside) {
   EXPECT_FALSE(CutTexts().empty());
 }
 
+TEST_F(Shell, AtTwiceTheResolutionEveryPlaceIsTwiceAsManyPels) {
+  Start();
+  const auto at96 = MainLayout();
+  SIZEL least96{};
+  PmQueryFrameMinimumSize(hwndFrameMainWindow, &least96);
+  VelorinShutdown();
+  habMainTask = 0;
+  ASSERT_TRUE(PmHeadlessSetResolution(7559, 7559)); // 192 dpi
+  struct Back {
+    ~Back() { PmHeadlessSetResolution(3780, 3780); }
+  } back;
+  ASSERT_EQ(VelorinStartup(), -1);
+  const auto at192 = MainLayout();
+  ASSERT_EQ(at192.size(), at96.size());
+  for (size_t i = 0; i < at96.size(); ++i) {
+    EXPECT_EQ(at192[i][0], at96[i][0]) << "the same controls in the same order";
+    for (size_t k = 1; k < 5; ++k)
+      EXPECT_NEAR(at192[i][k], 2 * at96[i][k], 2) << "control " << at96[i][0] << ", value " << k;
+  }
+  LONG caps[2] = {};
+  DevQueryCaps(WinOpenWindowDC(hwndWndWheel), CAPS_HORIZONTAL_RESOLUTION, 2, caps);
+  EXPECT_EQ(caps[0], 7559) << "the wheel keeps its size in millimetres";
+  EXPECT_EQ(caps[1], 7559);
+  SIZEL least192{};
+  PmQueryFrameMinimumSize(hwndFrameMainWindow, &least192);
+  EXPECT_NEAR(least192.cx, 2 * least96.cx, 0.05 * least96.cx);
+  EXPECT_NEAR(least192.cy, 2 * least96.cy, 0.05 * least96.cy);
+}
+
 TEST_F(Shell, MainTemplateHasEveryControl) {
   Start();
   const struct {

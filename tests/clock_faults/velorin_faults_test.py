@@ -156,6 +156,13 @@ def main():
         check(r.returncode == 2 and "unknown argument" in r.stderr, "unknown argument",
               f"status {r.returncode} {r.stderr!r}")
 
+        # A resolution out of range, or without a snapshot to draw.
+        for args, phrase in [(["--snapshot", "x.png", "--dpi", "5"], "--dpi needs"),
+                             (["--dpi", "192"], "--dpi goes with --snapshot")]:
+            r = run(args, good, a.velorin)
+            check(r.returncode == 2 and phrase in r.stderr, " ".join(args),
+                  f"status {r.returncode} {r.stderr!r}")
+
         # A snapshot smaller than the window's minimum names the minimum,
         # which itself is drawn.
         r = run(["--snapshot", os.path.join(good, "small.png"), "--size", "420x260"], good, a.velorin)

@@ -5,8 +5,9 @@ import time
 
 
 class Xvfb:
-    def __init__(self, width=1280, height=1024):
+    def __init__(self, width=1280, height=1024, dpi=96):
         self.size = (width, height)
+        self.dpi = dpi
         self.proc = None
         self.display = None
 
@@ -17,7 +18,7 @@ class Xvfb:
         rfd, wfd = os.pipe()
         self.proc = subprocess.Popen(
             ["Xvfb", "-displayfd", str(wfd), "-screen", "0",
-             f"{self.size[0]}x{self.size[1]}x24", "-dpi", "96", "-nolisten", "tcp",
+             f"{self.size[0]}x{self.size[1]}x24", "-dpi", str(self.dpi), "-nolisten", "tcp",
              "-noreset"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(wfd,))
         os.close(wfd)

@@ -40,6 +40,14 @@ cairo_t *PsCairo(HPS hps);
 BOOL PsFillRect(HPS hps, const RECTL *rcl, LONG color);
 
 // Metrics of a font, in pels at the resolution asked for.
+// The whole number of device pels that stand for one pel of a 96-dpi
+// display at pelsPerMetre: 1 up to 143 dpi, 2 from 144 to 239 dpi, and so on.
+inline LONG PsDeviceScale(LONG pelsPerMetre) {
+  constexpr LONG k96Dpi = 3780; // pels per metre
+  const LONG scale = (pelsPerMetre + k96Dpi / 2) / k96Dpi;
+  return scale < 1 ? 1 : scale;
+}
+
 struct PsFontMetrics {
   double aveCharWidth;   // mean advance of the letters a-z and A-Z (pels)
   double maxBaselineExt; // character height: ascender + descender (pels)

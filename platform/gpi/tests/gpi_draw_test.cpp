@@ -13,8 +13,8 @@ using gpitest::k96Dpi;
 namespace {
 
 // A presentation space of the given size, erased to white, drawing in black.
-HPS WhiteSpace(LONG width, LONG height) {
-  HPS hps = PsCreateImage(width, height, k96Dpi, k96Dpi);
+HPS WhiteSpace(LONG width, LONG height, LONG ppm = k96Dpi) {
+  HPS hps = PsCreateImage(width, height, ppm, ppm);
   EXPECT_NE(hps, nullptr);
   EXPECT_EQ(PsSetBackColor(hps, CLR_WHITE), kTrue);
   EXPECT_EQ(GpiErase(hps), kTrue);
@@ -174,6 +174,42 @@ TEST(GpiDraw, LinesHaveTheirWidthAndEnds) {
       EXPECT_NEAR(Ink(PsQueryPel(hps, 40, 50), 0xFFFFFF), 1.0, 0.01) << "end pel";
       EXPECT_NEAR(Ink(PsQueryPel(hps, 41, 50), 0xFFFFFF), 0.0, 0.01) << "past the end";
     }
+    PsDestroy(hps);
+  }
+}
+
+// On a display of twice 96 dpi each image pel is 2 x 2 pels, about the
+// centre where the image stands at 96 dpi, and lines are twice as wide;
+// just under 144 dpi nothing is magnified.
+TEST(GpiDraw, ImagesAndLinesFollowTheDeviceScale) {
+  // 4 x 2 image: row 0 = 1000, row 1 = 0001 (top-left and bottom-right).
+  static const BYTE kCorners[2] = {0x80, 0x10};
+  const SIZEL size{4, 2};
+  struct Case {
+    LONG ppm, scale;
+  } cases[] = {{7559, 2}, {5668, 1}, {11339, 3}}; // 192, 143.96, 288 dpi
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.ppm);
+    HPS hps = WhiteSpace(40, 40, c.ppm);
+    POINTL at{20, 20}; // the top-left pel at scale 1; the image's centre is at (21.5, 19.5)
+    ASSERT_EQ(GpiMove(hps, &at), kTrue);
+    ASSERT_EQ(GpiImage(hps, IMGF_MONO, &size, sizeof kCorners, kCorners), GPI_OK);
+    const RECTL box = gpitest::InkBox(hps, 40, 40, 0xFFFFFF, 0.5);
+    const LONG s = c.scale;
+    // At scale s the image is 4s x 2s pels with the same centre.
+    EXPECT_EQ(box.xRight - box.xLeft + 1, 4 * s);
+    EXPECT_EQ(box.yTop - box.yBottom + 1, 2 * s);
+    EXPECT_NEAR((box.xLeft + box.xRight) / 2.0, 21.5, 0.5 * (s - 1) + 0.01);
+    EXPECT_NEAR((box.yBottom + box.yTop) / 2.0, 19.5, 0.5 * (s - 1) + 0.01);
+    EXPECT_NEAR(Ink(PsQueryPel(hps, box.xLeft + s - 1, box.yTop - (s - 1)), 0xFFFFFF), 1.0, 0.01)
+        << "the top-left image pel is a full s x s block";
+    EXPECT_NEAR(Ink(PsQueryPel(hps, box.xLeft + s, box.yTop), 0xFFFFFF), 0.0, 0.01);
+    PsDestroy(hps);
+    hps = WhiteSpace(60, 60, c.ppm);
+    POINTL from{20, 10}, to{20, 50};
+    ASSERT_EQ(GpiMove(hps, &from), kTrue);
+    ASSERT_EQ(GpiLine(hps, &to), GPI_OK);
+    EXPECT_NEAR(RowInk(hps, 30, 10, 30), static_cast<double>(s), 0.05) << "line width (pels)";
     PsDestroy(hps);
   }
 }
