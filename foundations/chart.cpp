@@ -47,7 +47,14 @@ void FindAsc(TerrData *terr, short system) {
     pol_rect(d, b, &e, &f);
     rect_pol(e - terr->Obliquity, f, &g, &unused);
     pol_rect(c, g, &k, &r);
-    terr->Asc = RCircMod(RCircAdd(k) + kHalfPi);
+    double asc = RCircMod(RCircAdd(k) + kHalfPi);
+    // Inside a polar circle the rotation gives, at some sidereal times, the
+    // setting intersection of ecliptic and horizon. The rising one is the
+    // other, in the half of the ecliptic that follows the Midheaven.
+    if (std::fabs(terr->Latitude) > kHalfPi - terr->Obliquity &&
+        RCircAdd(asc - EcLong(terr->Ramc, terr)) > kPi)
+      asc = RCircMod(asc + kPi);
+    terr->Asc = asc;
     break;
   }
   default: break; // Asc keeps its previous value

@@ -85,6 +85,10 @@ void FindTerrData(TerrData *terr, TimeData *time);
 // ascension ra (radians); reads only Obliquity.
 double EcLong(double ra, const TerrData *terr);
 // Writes Asc for the house system; any other value leaves Asc unchanged.
+// For systems 0 and 5 it is the rising intersection of ecliptic and
+// horizon: inside a polar circle (|Latitude| > 90 degrees - Obliquity),
+// where the zenith rotation gives the setting one at some sidereal times,
+// the one in the half of the ecliptic that follows the Midheaven.
 void FindAsc(TerrData *terr, short system);
 // Mean obliquity of the ecliptic (radians) for T centuries from JD
 // 2415020.0: 23.45229444 degrees less 0.0130125 degrees a century.
