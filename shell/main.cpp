@@ -11,6 +11,7 @@
 
 #include "data_dirs.h"
 #include "standard_streams.h"
+#include "theories.h"
 #include "velorin.h"
 #include "velorin_uf.h"
 
@@ -21,8 +22,7 @@ const char kUsage[] =
     "               --snapshot FILE [--size WxH] [--dpi N]]\n"
     "An astrological clock for the site in Velorin.Dat of the working directory.\n"
     "It reads the day's Cubic.Eph there; when that is not the day's (at start or\n"
-    "at midnight), it prepares it itself as cubiprep does, with TABLE.LBR from the\n"
-    "working directory or the installation (see cubiprep --help).\n"
+    "at midnight), it prepares it itself as cubiprep does, with TABLE.LBR (below).\n"
     "\n"
     "  (no option)      open the clock window\n"
     "  --print          print one reading of the clock, with the bodies, and exit\n"
@@ -80,6 +80,10 @@ int main(int argc, char **argv) {
     const char *a = argv[i];
     if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
       std::fputs(kUsage, stdout);
+      const std::vector<std::string> places = OuterTablePlaces();
+      std::printf("\nTABLE.LBR is looked for in this order:\n  %s in the working directory\n",
+                  places.front().c_str());
+      for (std::size_t k = 1; k < places.size(); ++k) std::printf("  %s\n", places[k].c_str());
       return FinishStandardOutput(0);
     } else if (!std::strcmp(a, "--version")) {
       std::printf("velorin %s\n", VELORIN_VERSION);

@@ -93,6 +93,12 @@ mv "$tmp/prefix" "$tmp/moved" # the first installation is gone
   fail "cubiprep of a second prefix in an empty directory: $(tail -1 "$tmp/empty2.out")"
 cmp -s "$tmp/reference/Cubic.Eph" "$tmp/empty2/Cubic.Eph" ||
   fail "cubiprep of a second prefix wrote another Cubic.Eph"
+# The clock of the second prefix makes the day's file itself, the same.
+mkdir "$tmp/clockonly"
+(cd "$tmp/clockonly" && TZ=UTC faketime "$when" "$tmp/second/bin/velorin" --print \
+   >/dev/null 2>"$tmp/clockonly.err") || fail "velorin --print in an empty directory"
+cmp -s "$tmp/reference/Cubic.Eph" "$tmp/clockonly/Cubic.Eph" ||
+  fail "the clock in an empty directory made another Cubic.Eph: $(cat "$tmp/clockonly.err")"
 : >"$tmp/own/TABLE.LBR" # empty: no block at all
 status=0
 (cd "$tmp/own" && "$tmp/second/bin/cubiprep" >"$tmp/own.out") || status=$?
