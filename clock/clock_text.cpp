@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "terr.h"
+
 namespace {
 
 // The clock converts radians to degrees with this literal throughout.
@@ -11,8 +13,6 @@ constexpr double kClockDegPerRad = 57.29578;
 constexpr long kTurn = 1296000; // arc-seconds
 constexpr long kSign = 108000;  // arc-seconds
 
-const char *const kSigns[12] = {"Ar", "Ta", "Ge", "Cn", "Le", "Vi",
-                                "Li", "Sc", "Sg", "Cp", "Aq", "Pi"};
 
 char zodBuffer[20];
 
@@ -32,7 +32,7 @@ const char *ZodStr(double x) {
   const long degrees = (n % kSign) / 3600;
   const long minutes = (n % 3600) / 60;
   const long tenths = (n % 60) / 6;
-  std::snprintf(zodBuffer, sizeof zodBuffer, "%2ld%s%02ld.%ld'", degrees, kSigns[sign],
+  std::snprintf(zodBuffer, sizeof zodBuffer, "%2ld%s%02ld.%ld'", degrees, kSignAbbreviations[sign],
                 minutes, tenths);
   return zodBuffer;
 }

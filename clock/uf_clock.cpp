@@ -22,7 +22,7 @@ namespace {
 constexpr ULONG kClockTimer = 1;
 constexpr ULONG kClockInterval = 4000; // ms
 constexpr int kBodyPeriod = 30;        // calls between body updates
-const char *const kSiteFile = "Velorin.Dat";
+const char *const kSiteFile = kSiteFileName;
 
 // The precise mode's library, loaded once for the whole run.
 SwissEphemeris Swe;
@@ -71,7 +71,7 @@ void WarnAboutSite(const DATETIME &now, const DATETIME &system) {
 
   // The semi-arcs exist only where |tan(latitude) tan(obliquity)| <= 1.
   const double jd = MeeusJD(now.year, now.month, now.day, 0.0);
-  const double obliquity = MeanObliquity((jd - 2415020.0) / 36525.0);
+  const double obliquity = MeanObliquity(CenturiesOfJD(jd));
   if (std::fabs(std::tan(terrData.Latitude) * std::tan(obliquity)) > 1.0 &&
       !HouseSystemDefinedAtPoles(clockMode.houses)) {
     char defined[96] = "";

@@ -8,7 +8,7 @@ LONG resolution[2];         // pels per metre: [0] horizontal, [1] vertical
 SHORT winWidth, winHeight;  // pels
 LONG widthMm, heightMm;     // millimetres
 
-constexpr LONG kFallbackResolution = 3780; // 96 dpi
+constexpr LONG kFallbackResolution = PS_DEFAULT_PELS_PER_METRE;
 
 } // namespace
 

@@ -14,7 +14,7 @@ short InitTerr(TerrData *terr, TimeData *time) {
 void FindTerrData(TerrData *terr, TimeData *time) {
   // 0h UT that begins the UT day of JD.
   const double j0 = std::floor(time->JD - 0.5) + 0.5;
-  time->T = (j0 - 2415020.0) / 36525.0;
+  time->T = CenturiesOfJD(j0);
   const double t = time->T;
   // Greenwich mean sidereal time at 0h UT (hours).
   const double s0 = std::fmod((2.581e-05 * t + 2400.051262) * t + 6.6460656, 24.0);
@@ -101,7 +101,7 @@ double ApparentGst(double jd, const NutationData *nutation) {
   const double era = 0.7790572732640 + 0.00273781191135448 * du + std::fmod(du, 1.0);
   // IAU 2006 polynomial part (arc-seconds); Universal Time in place of
   // Terrestrial Time changes it by less than 0.0002".
-  const double t = du / 36525.0;
+  const double t = du / kDaysPerCentury;
   const double poly =
       0.014506 + (4612.156534 + (1.3915817 + (-0.00000044 + (-0.000029956 - 0.0000000368 * t) * t) * t) * t) * t;
   // Equation of the equinoxes; the complementary terms in the Moon's node.

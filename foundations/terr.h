@@ -12,6 +12,19 @@ inline constexpr double kHalfPi = 1.5707963267949;       // radians
 inline constexpr double kDegPerRad = 57.2957795130823;   // degrees per radian
 inline constexpr double kRadPerDeg = 0.0174532925199433; // radians per degree
 
+// The epoch of the theories' time T, JD 2415020.0 (1900 January 0.5 ET), and
+// the days of a Julian century: T = (JD - kEpochJD) / kDaysPerCentury.
+inline constexpr double kEpochJD = 2415020.0;
+inline constexpr double kDaysPerCentury = 36525.0;
+// Julian centuries from JD 2415020.0 to jd, and the Julian Day of T.
+inline double CenturiesOfJD(double jd) { return (jd - kEpochJD) / kDaysPerCentury; }
+inline double JDOfCenturies(double T) { return T * kDaysPerCentury + kEpochJD; }
+
+// The signs' two-letter abbreviations in the texts of both programs, from
+// Aries (0) to Pisces (11).
+inline constexpr const char *kSignAbbreviations[12] = {"Ar", "Ta", "Ge", "Cn", "Le", "Vi",
+                                                       "Li", "Sc", "Sg", "Cp", "Aq", "Pi"};
+
 // ---- Angle arithmetic (angles.cpp) ----------------------------------------
 
 // Reduces an angle in degrees: fmod(a, 360), in (-360, 360), sign of a.

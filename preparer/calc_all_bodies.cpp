@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "preparer.h"
+#include "terr.h"
 #include "theories.h"
 
 namespace {
@@ -28,7 +29,7 @@ constexpr const char *kSeparator = "===============================";
 
 int CalcAllBodiesTo(double jd, BodyLongitudes out, std::FILE *report, int *table_year,
                     int *last_year) {
-  const double T = (jd - 2415020.0) / 36525.0; // centuries from JD 2415020.0
+  const double T = CenturiesOfJD(jd);
   const double U = TimeU(T);
 
   // Every theory but the Moon's reads the nutation, and the planets read

@@ -11,8 +11,6 @@ constexpr double kArcSecPerDeg = 3600.0;
 constexpr int kArcSecCircle = 1296000; // arc-seconds in the full circle
 constexpr int kArcSecSign = 108000;    // arc-seconds in one sign (30 degrees)
 
-const char *const kSigns[12] = {"Ar", "Ta", "Ge", "Cn", "Le", "Vi",
-                                "Li", "Sc", "Sg", "Cp", "Aq", "Pi"};
 
 char zod_text[20]; // the static result; each call overwrites it
 
@@ -37,6 +35,6 @@ const char *ZodSecStr(double x) {
   const int minutes = (s % 3600) / 60;
   const int seconds = s % 60;
   std::snprintf(zod_text, sizeof zod_text, "%2d%s%02d:%02d", degrees,
-                kSigns[sign], minutes, seconds);
+                kSignAbbreviations[sign], minutes, seconds);
   return zod_text;
 }

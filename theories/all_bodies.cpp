@@ -1,8 +1,9 @@
 // The ten bodies of one epoch, in the order the theories need.
+#include "terr.h"
 #include "theories.h"
 
 void TheoryLongitudes(double jd, double *lon) {
-  const double T = (jd - 2415020.0) / 36525.0;
+  const double T = CenturiesOfJD(jd);
   const double U = TimeU(T);
   BodyRecord moon{}, mercury{}, venus{}, mars{}, pluto{};
   MoonPos(T, &moon);

@@ -13,6 +13,7 @@
 
 #include "input_file.h"
 #include "standard_streams.h"
+#include "table_lbr.h"
 #include "terr.h"
 #include "theories.h"
 
@@ -23,15 +24,11 @@ BodyRecord NeptuneRecord = {};
 
 namespace {
 
-// Layout of TABLE.LBR: one block of 12 rows of 7 little-endian int32 per five
-// years from 1 January 1600, no header; each integer counts 1e-6 radian or
-// 1e-6 AU.
-constexpr int kFirstYear = 1600;         // first year of block 0
-constexpr int kYearsPerBlock = 5;
-constexpr int kValuesPerBlock = 12 * 7;  // rows x columns
-constexpr long kBlockBytes = 4 * kValuesPerBlock; // 336
-static_assert(kBlockBytes == 336);
-constexpr double kTableScale = 1e-06;    // per count
+// Layout of TABLE.LBR (table_lbr.h).
+constexpr int kFirstYear = kTableFirstYear;
+constexpr int kYearsPerBlock = kTableYearsPerBlock;
+constexpr int kValuesPerBlock = kTableValuesPerBlock;
+constexpr long kBlockBytes = kTableBlockBytes;
 // Most blocks whose years an int can hold.
 constexpr long kMaxBlocks = (std::numeric_limits<int>::max() - kFirstYear) / kYearsPerBlock;
 

@@ -32,7 +32,7 @@ double GenPrecession(double T) {
 }
 
 void TableTime(double T, double *frac, int *year) {
-  const double jd = T * 36525.0 + 2415020.0;
+  const double jd = JDOfCenturies(T);
   int month = 0;
   int day = 0;
   MeeusCalDate(jd, year, &month, &day);

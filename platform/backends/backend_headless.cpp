@@ -16,7 +16,7 @@ namespace pm {
 
 namespace {
 
-LONG g_ppmX = 3780, g_ppmY = 3780;   // pels per metre (96 dpi)
+LONG g_ppmX = PS_DEFAULT_PELS_PER_METRE, g_ppmY = PS_DEFAULT_PELS_PER_METRE; // pels per metre
 constexpr LONG kDesktopCx = 1280, kDesktopCy = 1024; // pels
 
 class HeadlessBackend final : public Backend {

@@ -34,7 +34,7 @@ namespace {
 
 constexpr double kMetresPerInch = 0.0254;
 constexpr double kMillimetresPerInch = 25.4;
-constexpr LONG kFallbackPelsPerMetre = 3780; // 96 dpi
+constexpr LONG kFallbackPelsPerMetre = PS_DEFAULT_PELS_PER_METRE;
 
 using XSetIOErrorHandlerFn = XIOErrorHandler (*)(XIOErrorHandler);
 using XOpenDisplayFn = Display *(*)(const char *);

@@ -11,11 +11,10 @@
 
 #include "fuzz_support.h"
 #include "preparer.h"
+#include "terr.h"
 
 namespace {
 
-const char *const kSigns[12] = {"Ar", "Ta", "Ge", "Cn", "Le", "Vi",
-                                "Li", "Sc", "Sg", "Cp", "Aq", "Pi"};
 constexpr long kCircle = 1296000; // arc-seconds
 
 
@@ -40,7 +39,7 @@ void CheckText(double x) {
   CHECK(degrees >= 0 && degrees <= 29 && (t[0] != '0'));
   CHECK(minutes >= 0 && minutes <= 59 && seconds >= 0 && seconds <= 59);
   int sign = 0;
-  while (sign < 12 && std::strncmp(t + 2, kSigns[sign], 2) != 0) ++sign;
+  while (sign < 12 && std::strncmp(t + 2, kSignAbbreviations[sign], 2) != 0) ++sign;
   CHECK(sign < 12);
   const long shown = sign * 108000L + degrees * 3600L + minutes * 60L + seconds;
 

@@ -37,6 +37,7 @@
 
 #include "cubic_record.h"
 #include "process_run.h"
+#include "table_lbr.h"
 
 namespace fs = std::filesystem;
 
@@ -46,7 +47,7 @@ const std::string kBinary = CUBIPREP_BINARY;
 const std::string kTablePath = CUBIPREP_TABLE_LBR;
 
 // The table the build makes: 160 blocks of 336 bytes, 1600 to 2399.
-constexpr std::size_t kTableBytes = 160 * 336;
+constexpr std::size_t kTableBytes = kTableBlocks * kTableBlockBytes;
 
 const char *const kNoTable = "** FATAL ERROR  Table File Not Found **";
 const char *const kNoBlock1990 =
@@ -371,7 +372,7 @@ TEST_F(CubiprepFaults, TableFile) {
       {"TABLE.LBR with an absurd distance in one block",
        [](const std::string &dir) {
          std::string bytes = ReadWholeFile(dir + "/TABLE.LBR");
-         const std::size_t at = 78 * 336 + 4 * (21 + 14); // block of 1990, Saturn's distance
+         const std::size_t at = 78 * kTableBlockBytes + 4 * (21 + 14); // block of 1990, Saturn's distance
          const std::uint32_t count = 1000000000;           // 1000 AU
          for (int b = 0; b < 4; ++b) bytes[at + b] = static_cast<char>(count >> (8 * b) & 0xFF);
          WriteWholeFile(dir + "/TABLE.LBR", bytes);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "check.h"
+#include "table_lbr.h"
 #include "terr.h"
 #include "theories.h"
 
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kBlockInts = 84;
+constexpr int kBlockInts = kTableValuesPerBlock;
 
 double TOf(int y, int m, int d, double hours) {
   return (MeeusJD(y, m, d, hours) - 2415020.0) / 36525.0;
@@ -293,7 +294,7 @@ TEST_F(OuterPlanets, DamagedOrUnreadableTableEndsTheProgramWithStatusTwo) {
     const char *want;
   } cases[] = {
       {"all-zero block",
-       [] { std::ofstream("TABLE.LBR", std::ios::binary) << std::string(80 * 336, '\0'); },
+       [] { std::ofstream("TABLE.LBR", std::ios::binary) << std::string(80 * kTableBlockBytes, '\0'); },
        "** FATAL ERROR  TABLE.LBR is damaged: its block for 1990 to 1994 puts Jupiter 0 AU from "
        "the Sun **\n"},
       {"Saturn 1000 AU away",

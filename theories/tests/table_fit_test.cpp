@@ -8,6 +8,7 @@
 
 #include "check.h"
 #include "swe_reference.h"
+#include "table_lbr.h"
 #include "terr.h"
 #include "theories.h"
 
@@ -28,7 +29,8 @@ constexpr double kTolerance[4] = {4.0, 0.5, 0.5, 0.5};
 class TableFit : public WithEphemeris {};
 
 TEST_F(TableFit, CoversSixteenHundredToTwentyThreeNinetyNine) {
-  EXPECT_EQ(std::filesystem::file_size("TABLE.LBR"), 160u * 336u) << "blocks 1600 to 2395";
+  EXPECT_EQ(std::filesystem::file_size("TABLE.LBR"), static_cast<std::uintmax_t>(kTableBlocks * kTableBlockBytes))
+      << "blocks 1600 to 2395";
 }
 
 // The distance ranges that tell a damaged block pass every block of the

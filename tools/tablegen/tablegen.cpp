@@ -33,13 +33,14 @@
 #include <vector>
 
 #include "block_fit.h"
+#include "table_lbr.h"
 #include "terr.h"
 
 namespace {
 
-constexpr int kFirstYear = 1600;
-constexpr int kLastBlockYear = 2395; // its block ends at 0h, 1 January 2400
-constexpr int kBlocks = (kLastBlockYear - kFirstYear) / 5 + 1;
+constexpr int kFirstYear = kTableFirstYear;
+constexpr int kLastBlockYear = kTableLastBlockYear;
+constexpr int kBlocks = kTableBlocks;
 constexpr int kSamples = 288; // per block
 constexpr int kPlanets = 4;
 constexpr int kPlanetId[kPlanets] = {SE_JUPITER, SE_SATURN, SE_URANUS, SE_NEPTUNE};
@@ -50,8 +51,8 @@ constexpr long double kPiL = 3.141592653589793238462643383280L;
 constexpr long double kTwoPiL = 2 * kPiL;
 
 struct Block {
-  std::int32_t count[12][7];
-  RowFit fit[12];
+  std::int32_t count[kTableRows][kTableColumns];
+  RowFit fit[kTableRows];
   int analytic_samples; // samples taken from the analytical ephemeris
   bool ok;
   std::string error;
@@ -64,12 +65,12 @@ struct Ephemeris {
 
 // Samples and fits one block into *out.
 void FitBlock(const Ephemeris &eph, int index, Block *out) {
-  const int year = kFirstYear + 5 * index;
+  const int year = kFirstYear + kTableYearsPerBlock * index;
   const double jd0 = MeeusJD(year, 1, 1, 0.0);
-  const double jd1 = MeeusJD(year + 5, 1, 1, 0.0);
+  const double jd1 = MeeusJD(year + kTableYearsPerBlock, 1, 1, 0.0);
   const long double f_end = (static_cast<long double>(jd1) - jd0) / 2000.0L;
   std::vector<long double> x(kSamples);
-  std::vector<long double> y[12];
+  std::vector<long double> y[kTableRows];
   for (auto &v : y) v.resize(kSamples);
   out->analytic_samples = 0;
   for (int i = 0; i < kSamples; i++) {
@@ -105,7 +106,7 @@ void FitBlock(const Ephemeris &eph, int index, Block *out) {
       while (l[i] - l[i - 1] < -kTwoPiL / 2) l[i] += kTwoPiL;
     }
   }
-  for (int r = 0; r < 12; r++) {
+  for (int r = 0; r < kTableRows; r++) {
     if (!FitRow(f_end, x, y[r], &out->fit[r])) {
       out->ok = false;
       out->error = std::string("block ") + std::to_string(year) + ", " +
@@ -113,7 +114,7 @@ void FitBlock(const Ephemeris &eph, int index, Block *out) {
                    ": fit out of range or badly conditioned";
       return;
     }
-    for (int c = 0; c < 7; c++) out->count[r][c] = out->fit[r].count[c];
+    for (int c = 0; c < kTableColumns; c++) out->count[r][c] = out->fit[r].count[c];
   }
   out->ok = true;
 }
@@ -189,9 +190,9 @@ int main(int argc, char **argv) {
   for (unsigned t = 0; t < threads; t++) pool.emplace_back(Worker, std::cref(eph), &next, &blocks);
   for (auto &t : pool) t.join();
 
-  long double worst[12] = {};
+  long double worst[kTableRows] = {};
   int analytic = 0;
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(kBlocks) * 336);
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(kBlocks) * kTableBlockBytes);
   for (int k = 0; k < kBlocks; k++) {
     const Block &b = blocks[k];
     if (!b.ok) {
@@ -200,14 +201,15 @@ int main(int argc, char **argv) {
     }
     analytic += b.analytic_samples;
     if (verbose) {
-      std::printf("%d", kFirstYear + 5 * k);
-      for (int r = 0; r < 12; r++)
+      std::printf("%d", kFirstYear + kTableYearsPerBlock * k);
+      for (int r = 0; r < kTableRows; r++)
         std::printf(r % 3 == 2 ? " %8.2Le" : " %6.3Lf", b.fit[r].max_resid * (r % 3 == 2 ? 1.0L : 206264.806L));
       std::printf("  cond %.2Le\n", b.fit[0].max_cond);
     }
-    for (int r = 0; r < 12; r++) {
+    for (int r = 0; r < kTableRows; r++) {
       if (b.fit[r].max_resid > worst[r]) worst[r] = b.fit[r].max_resid;
-      for (int c = 0; c < 7; c++) PutInt32LE(b.count[r][c], &bytes[k * 336 + 4 * (7 * r + c)]);
+      for (int c = 0; c < kTableColumns; c++)
+        PutInt32LE(b.count[r][c], &bytes[k * kTableBlockBytes + 4 * (kTableColumns * r + c)]);
     }
   }
 

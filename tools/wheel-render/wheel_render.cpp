@@ -105,7 +105,7 @@ int main(int argc, char **argv) {
   ChartPositions chart;
   std::memset(&chart, 0, sizeof chart);
   LONG width = 800, height = 600;
-  LONG res[2] = {3780, 3780};
+  LONG res[2] = {PS_DEFAULT_PELS_PER_METRE, PS_DEFAULT_PELS_PER_METRE};
   LONG radius = 0; // 0: the clock's rule
   std::string font = "10.Courier Bold";
   std::string output;

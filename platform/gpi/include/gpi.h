@@ -115,6 +115,9 @@ BOOL GpiErase(HPS hps);
 
 // The font a new presentation space starts with.
 inline constexpr const char *PS_DEFAULT_FONT = "10.Helvetica";
+// The resolution taken when a device reports none: 3780 pels per metre
+// (96 dpi).
+inline constexpr LONG PS_DEFAULT_PELS_PER_METRE = 3780;
 
 // A presentation space over an image surface of width x height pels (1 to
 // 16384 each), with the device resolution in pels per metre (3780 = 96 dpi,

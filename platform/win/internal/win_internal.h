@@ -95,7 +95,7 @@ struct State {
   std::map<HDC, HWND> dcs;
   std::map<HPS, HWND> paints;
   ULONG nextHandle = 1; // counter for HDC and HSWITCH values
-  LONG ppmX = 3780, ppmY = 3780; // display resolution, pels per metre
+  LONG ppmX = PS_DEFAULT_PELS_PER_METRE, ppmY = PS_DEFAULT_PELS_PER_METRE; // display, pels per metre
 };
 
 State &S();
