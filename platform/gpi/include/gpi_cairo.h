@@ -43,7 +43,7 @@ BOOL PsFillRect(HPS hps, const RECTL *rcl, LONG color);
 // The whole number of device pels that stand for one pel of a 96-dpi
 // display at pelsPerMetre: 1 up to 143 dpi, 2 from 144 to 239 dpi, and so on.
 inline LONG PsDeviceScale(LONG pelsPerMetre) {
-  constexpr LONG k96Dpi = 3780; // pels per metre
+  constexpr LONG k96Dpi = PS_DEFAULT_PELS_PER_METRE;
   const LONG scale = (pelsPerMetre + k96Dpi / 2) / k96Dpi;
   return scale < 1 ? 1 : scale;
 }
