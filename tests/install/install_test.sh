@@ -4,15 +4,16 @@
 # and prints one reading of the clock; a second start finds the ephemeris
 # up to date. Also checks the desktop entry, the AppStream metainfo and
 # renders the manuals.
-#   install_test.sh BUILD_DIR
+#   install_test.sh BUILD_DIR LIBDIR   (LIBDIR: where librotula.so goes, e.g. lib)
 set -eu
 build=$1
+libdir=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT INT TERM
 fail() { echo "FAIL: $*"; exit 1; }
 
 cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
-for f in bin/cubiprep bin/velorin bin/velorin-start lib/librotula.so \
+for f in bin/cubiprep bin/velorin bin/velorin-start "$libdir/librotula.so" \
          share/velorin/TABLE.LBR share/velorin/Velorin.Hlp share/velorin/Velorin.Dat.example \
          share/applications/velorin.desktop share/icons/hicolor/scalable/apps/velorin.svg \
          share/metainfo/org.example.velorin.metainfo.xml \
@@ -21,7 +22,7 @@ for f in bin/cubiprep bin/velorin bin/velorin-start lib/librotula.so \
 done
 
 # The installed clock finds its library through its own RPATH.
-ldd "$tmp/prefix/bin/velorin" | grep -q "$tmp/prefix/bin/../lib/librotula.so" ||
+ldd "$tmp/prefix/bin/velorin" | grep -q "$tmp/prefix/bin/../$libdir/librotula.so" ||
   fail "velorin does not find the installed librotula.so"
 
 mkdir -p "$tmp/home" "$tmp/elsewhere"
