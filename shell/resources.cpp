@@ -5,6 +5,7 @@
 #include "gpi.h"
 #include "resources.h"
 #include "velorin.h"
+#include "velorin_uf.h"
 
 const char kVersionLine[] = "v 0.9 5/93 Velorin team";
 
@@ -21,21 +22,21 @@ const char *const kCourier = "10.Courier Bold";
 // The main window's controls, in template order: labels in the left column
 // (x 2), values in the right one (x 54), the logo, the title and version.
 const GpfControl kMainControls[] = {
-    {10005, kText, "12:00:00AM", 0, 8, 210, 62, 11, kCentre, kTimes12, CLR_RED, SYSCLR_WINDOW},
-    {10017, kText, "00:00:00", 0, 54, 202, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {10019, kText, "00:00:00", 0, 54, 193, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {10020, kText, "00:00:00", 0, 54, 166, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemClock, kText, "12:00:00AM", 0, 8, 210, 62, 11, kCentre, kTimes12, CLR_RED, SYSCLR_WINDOW},
+    {kItemSidTime, kText, "00:00:00", 0, 54, 202, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemMc, kText, "00:00:00", 0, 54, 193, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemAsc, kText, "00:00:00", 0, 54, 166, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
     {10021, kText, "Sid Time", 0, 2, 202, 40, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
     {10023, kText, "MC", 0, 2, 193, 18, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
     {10024, kText, "Asc", 0, 2, 166, 38, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
     {10003, kText, "11th House", 0, 2, 184, 50, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
-    {10030, kText, "00:00:00", 0, 54, 184, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemCusp11, kText, "00:00:00", 0, 54, 184, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
     {10031, kText, "12th House", 0, 2, 175, 50, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
     {10032, kText, "2nd House", 0, 2, 157, 50, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
     {10033, kText, "3rd House", 0, 2, 148, 50, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
-    {10034, kText, "00:00:00", 0, 54, 175, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {10035, kText, "00:00:00", 0, 54, 157, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {10036, kText, "00:00:00", 0, 54, 148, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemCusp12, kText, "00:00:00", 0, 54, 175, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemCusp2, kText, "00:00:00", 0, 54, 157, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemCusp3, kText, "00:00:00", 0, 54, 148, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
     {10018, kText, "Sun", 0, 2, 138, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
     {10022, kText, "Moon", 0, 2, 129, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
     {10039, kText, "Mercury", 0, 2, 120, 36, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
@@ -46,16 +47,16 @@ const GpfControl kMainControls[] = {
     {10046, kText, "Uranus", 0, 2, 75, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
     {10047, kText, "Neptune", 0, 2, 66, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
     {10048, kText, "Pluto", 0, 2, 57, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
-    {10049, kText, "00Ar00", 0, 54, 138, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {10050, kText, "00Ar00", 0, 54, 129, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {10051, kText, "00Ar00", 0, 54, 120, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {10052, kText, "00Ar00", 0, 54, 111, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {10053, kText, "00Ar00", 0, 54, 102, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {10054, kText, "00Ar00", 0, 54, 93, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {10055, kText, "00Ar00", 0, 54, 84, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {10056, kText, "00Ar00", 0, 54, 75, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {10057, kText, "00Ar00", 0, 54, 66, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {10058, kText, "00Ar00", 0, 54, 57, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemFirstBody, kText, "00Ar00", 0, 54, 138, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemFirstBody + 1, kText, "00Ar00", 0, 54, 129, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemFirstBody + 2, kText, "00Ar00", 0, 54, 120, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemFirstBody + 3, kText, "00Ar00", 0, 54, 111, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemFirstBody + 4, kText, "00Ar00", 0, 54, 102, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemFirstBody + 5, kText, "00Ar00", 0, 54, 93, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemFirstBody + 6, kText, "00Ar00", 0, 54, 84, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemFirstBody + 7, kText, "00Ar00", 0, 54, 75, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemFirstBody + 8, kText, "00Ar00", 0, 54, 66, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemFirstBody + 9, kText, "00Ar00", 0, 54, 57, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
     {10067, GpfControlKind::kStaticBitmap, nullptr, ID_LOGO, 10, 18, 70, 36, WS_VISIBLE, nullptr,
      GPF_NOCOLOR, GPF_NOCOLOR},
     {10068, kText, kVersionLine, 0, 0, 0, 92, 9, kCentre, kTimes10, CLR_WHITE, CLR_DARKBLUE},

@@ -1,7 +1,9 @@
 // The clock through two simulated days on the headless backend: the day of
 // the spring change and the day of the autumn change of a real zone, each
-// from the evening before past the next midnight, ten thousand ticks in
-// all. The system clock runs about fifteen times faster than the timer.
+// from the evening before past the next midnight and the change, ten
+// thousand ticks in all, with the ephemeris the clock prepares itself. The
+// system clock runs about fifteen times faster than the timer.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -50,6 +52,17 @@ std::string Text(ULONG id) {
   return buf;
 }
 
+// Sidereal time of the text, hours.
+double Hours(const std::string &text) { return std::strtod(text.c_str(), nullptr); }
+
+// Local seconds since midnight of the clock text "hh:mm:ssAM".
+int ClockSeconds(const std::string &text) {
+  int h = 0, m = 0, sec = 0;
+  char letter = 'A';
+  std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &sec, &letter);
+  return ((h % 12) + (letter == 'P' ? 12 : 0)) * 3600 + m * 60 + sec;
+}
+
 TEST(LongRun, TwoDaysAcrossMidnightAndBothClockChanges) {
   setenv("TZ", "America/New_York", 1);
   tzset();
@@ -59,58 +72,92 @@ TEST(LongRun, TwoDaysAcrossMidnightAndBothClockChanges) {
   std::FILE *f = std::fopen("Velorin.Dat", "w");
   std::fputs("5\n71W14\n42N23\n", f);
   std::fclose(f);
+  // The clock prepares each day's Cubic.Eph itself from the table.
+  std::filesystem::copy_file(VELORIN_TABLE_LBR, dir / "TABLE.LBR");
 
   DosSetDateTimeSource(SimulatedClock);
   PlanetCounter = 0;
   ASSERT_TRUE(PmSelectBackend(PM_BACKEND_HEADLESS));
-  testing::internal::CaptureStderr(); // the start-up notices
-  ASSERT_EQ(VelorinStartup(), -1);
-  testing::internal::GetCapturedStderr();
-
   const std::regex clock(R"(( [1-9]|1[0-2]):[0-5][0-9]:[0-5][0-9][AP]M)");
   const std::regex sidTime(R"(( [0-9]|1[0-9]|2[0-3])\.[0-9]{6}|[0-9]\.[0-9]{6})");
   const std::regex zodiac(R"(( [0-9]|[12][0-9])(Ar|Ta|Ge|Cn|Le|Vi|Li|Sc|Sg|Cp|Aq|Pi)[0-5][0-9]\.[0-9]')");
-  const ULONG zodiacItems[] = {10019, 10020, 10030, 10034, 10035, 10036, 10049, 10058};
+  const ULONG zodiacItems[] = {kItemMc,     kItemAsc,       kItemCusp11,         kItemCusp12,
+                               kItemCusp2,  kItemCusp3,     kItemFirstBody,      kItemFirstBody + 9};
+  // Sidereal hours per hour of mean solar time, and over one tick of 17 s.
+  const double kSiderealRate = 1.00273790935;
+  const double kStep = 17.0 * kSiderealRate / 3600.0;
 
-  // 22:00 local on the evening before each change, 5000 ticks of 17 s.
-  const struct tm starts[] = {{0, 0, 22, 7, 2, 126, 0, 0, -1, 0, nullptr},
-                              {0, 0, 22, 31, 9, 126, 0, 0, -1, 0, nullptr}};
+  // 22:00 local on the evening before each change (8 March and 1 November
+  // 2026), 5000 ticks of 17 s: past midnight and past the change at 2:00.
+  // The site keeps its fixed zone (5 h): when the local clock springs
+  // forward an hour, the sidereal time steps an hour's worth with it, and
+  // back in the autumn.
+  struct Day {
+    struct tm start;
+    int clockJump; // s, at the change
+  };
+  const Day days[] = {{{0, 0, 22, 7, 2, 126, 0, 0, -1, 0, nullptr}, 3600},
+                      {{0, 0, 22, 31, 9, 126, 0, 0, -1, 0, nullptr}, -3600}};
   long kibAfterWarmUp = 0;
-  int ticks = 0, bodyUpdates = 0, midnights = 0, badTexts = 0;
-  for (struct tm start : starts) {
+  int ticks = 0, badTexts = 0;
+  for (const Day &day : days) {
+    struct tm start = day.start;
     simulated = mktime(&start);
-    int lastHour = 22;
+    PlanetCounter = 0;
+    testing::internal::CaptureStderr(); // the start-up notices
+    ASSERT_EQ(VelorinStartup(), -1);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(std::filesystem::exists("Cubic.Eph")) << "the clock prepared the day's file";
+    const std::string sunAtStart = Text(kItemFirstBody);
+    std::string lastClock = Text(kItemClock), lastSid = Text(kItemSidTime);
+    int changes = 0, midnights = 0;
     for (int i = 0; i < 5000; ++i, ++ticks) {
       simulated += 17;
       const BYTE counterBefore = PlanetCounter;
-      const std::string sunBefore = Text(10049);
+      const std::string sunBefore = Text(kItemFirstBody);
       PmHeadlessAdvance(4000);
       QMSG q;
       while (WinGetMsg(habMainTask, &q, 0, 0, 0)) WinDispatchMsg(habMainTask, &q);
       ASSERT_EQ(PlanetCounter, (counterBefore + 1) % 30) << "tick " << ticks;
-      if (counterBefore == 1) {
-        ++bodyUpdates;
-      } else {
-        EXPECT_EQ(Text(10049), sunBefore) << "bodies off their period, tick " << ticks;
+      const std::string clockText = Text(kItemClock), sid = Text(kItemSidTime);
+      // The bodies move every 30th tick, and at once on a new date.
+      const bool midnight = ClockSeconds(clockText) < ClockSeconds(lastClock) - 43200;
+      midnights += midnight;
+      if (counterBefore != 1 && !midnight) {
+        EXPECT_EQ(Text(kItemFirstBody), sunBefore) << "bodies off their period, tick " << ticks;
       }
-      DATETIME now;
-      SimulatedClock(&now);
-      if (now.hours < lastHour) ++midnights;
-      lastHour = now.hours;
-      bool ok = std::regex_match(Text(10005), clock) && std::regex_match(Text(10017), sidTime);
+
+      bool ok = std::regex_match(clockText, clock) && std::regex_match(sid, sidTime);
       for (ULONG id : zodiacItems) ok = ok && std::regex_match(Text(id), zodiac);
       if (!ok && badTexts++ < 5)
-        ADD_FAILURE() << "tick " << ticks << ": '" << Text(10005) << "' '" << Text(10017)
-                      << "' '" << Text(10019) << "' '" << Text(10049) << "'";
+        ADD_FAILURE() << "tick " << ticks << ": '" << clockText << "' '" << sid << "' '"
+                      << Text(kItemMc) << "' '" << Text(kItemFirstBody) << "'";
+
+      // The local clock steps 17 s, or an hour more or less at the change;
+      // sidereal time steps with it.
+      const int clockStep = ((ClockSeconds(clockText) - ClockSeconds(lastClock)) % 86400 + 86400) % 86400;
+      double sidStep = std::fmod(Hours(sid) - Hours(lastSid) + 48.0, 24.0);
+      if (sidStep > 12.0) sidStep -= 24.0;
+      if (clockStep == 17) {
+        EXPECT_NEAR(sidStep, kStep, 2e-6) << "tick " << ticks << ": " << lastSid << " -> " << sid;
+      } else {
+        ++changes;
+        EXPECT_EQ(clockStep, (17 + day.clockJump + 86400) % 86400)
+            << "tick " << ticks << ": " << lastClock << " -> " << clockText;
+        EXPECT_NEAR(sidStep, kStep + day.clockJump * kSiderealRate / 3600.0, 2e-6)
+            << "tick " << ticks << ": " << lastSid << " -> " << sid;
+      }
+      lastClock = clockText;
+      lastSid = sid;
       if (ticks == 200) kibAfterWarmUp = ResidentKiB();
     }
+    EXPECT_EQ(changes, 1) << "one clock change in the day";
+    EXPECT_EQ(midnights, 1);
+    EXPECT_NE(Text(kItemFirstBody), sunAtStart) << "the Sun moved over the day";
+    VelorinShutdown();
   }
   const long kibAtEnd = ResidentKiB();
-  std::printf("%d ticks, %d body updates, %d midnights; resident %ld KiB after warm-up, %ld KiB "
-              "at the end\n", ticks, bodyUpdates, midnights, kibAfterWarmUp, kibAtEnd);
-  EXPECT_EQ(ticks, 10000);
-  EXPECT_EQ(bodyUpdates, 10000 / 30 + 1); // calls 2, 32, ... of 10001
-  EXPECT_EQ(midnights, 2);
+  std::printf("resident %ld KiB after warm-up, %ld KiB at the end\n", kibAfterWarmUp, kibAtEnd);
   EXPECT_EQ(badTexts, 0);
 #if defined(__SANITIZE_ADDRESS__)
   // AddressSanitizer keeps freed memory in quarantine: the resident size
@@ -120,7 +167,6 @@ TEST(LongRun, TwoDaysAcrossMidnightAndBothClockChanges) {
   EXPECT_LT(kibAtEnd - kibAfterWarmUp, 1024) << "memory grew over the run";
 #endif
 
-  VelorinShutdown();
   DosSetDateTimeSource(nullptr);
   std::filesystem::current_path(old);
   std::filesystem::remove_all(dir);
