@@ -50,9 +50,9 @@ TEST(ClockText, ZodiacTable) {
       {"infinity reads 0 Aries", std::numeric_limits<double>::infinity(), " 0Ar00.0'"},
   };
   for (const auto &c : cases) EXPECT_STREQ(ZodStr(c.x), c.want) << c.name;
-  // A degree of 30 exactly in floating point lands on either side.
-  const char *t = ZodStr(30.0 * kDeg);
-  EXPECT_TRUE(std::string(t) == " 0Ta00.0'" || std::string(t) == "29Ar59.9'") << t;
+  // 30 degrees exactly: the clock's 57.29578 degrees per radian is a little
+  // above the true value, so the text lands past the cusp, in Taurus.
+  EXPECT_STREQ(ZodStr(30.0 * kDeg), " 0Ta00.0'");
 }
 
 TEST(ClockText, HugeAndOddValuesStayWellFormed) {

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "angle_diff.h"
 #include "cubic_record.h"
 #include "process_run.h"
 #include "theories.h"
@@ -89,13 +90,6 @@ void TheoryLongitudes(double jd, const std::string &dir, double *lon) {
   std::filesystem::current_path(here);
 }
 
-// Difference a - b of two angles folded into (-half circle, half circle].
-double AngleDiff(double a, double b, double circle) {
-  double d = std::fmod(a - b, circle);
-  if (d > circle / 2) d -= circle;
-  if (d <= -circle / 2) d += circle;
-  return d;
-}
 
 // Cubic.Eph decoded by hand: stamp bytes and the 40 little-endian doubles.
 struct FileRecord {

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "angle_diff.h"
 #include "preparer.h"
 #include "process_run.h"
 #include "terr.h"
@@ -38,12 +39,7 @@ struct Date {
 };
 
 // Difference a - b of two angles folded into (-pi, pi].
-double AngleDiff(double a, double b) {
-  double d = std::fmod(a - b, kTwoPiLiteral);
-  if (d > kTwoPiLiteral / 2) d -= kTwoPiLiteral;
-  if (d <= -kTwoPiLiteral / 2) d += kTwoPiLiteral;
-  return d;
-}
+double AngleDiff(double a, double b) { return ::AngleDiff(a, b, kTwoPiLiteral); }
 
 double Poly(const double *c, double t) { return ((c[0] * t + c[1]) * t + c[2]) * t + c[3]; }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <swephexp.h>
 
+#include "angle_diff.h"
 #include "cubic_record.h"
 #include "process_run.h"
 
@@ -36,12 +37,7 @@ constexpr int kSweBody[kBodyCount] = {SE_SUN,     SE_MOON,   SE_MERCURY, SE_VENU
 constexpr double kMoonBound = 5.5;
 constexpr double kPlanetBound = 6.0;
 
-double DiffArcSec(double a_deg, double b_deg) {
-  double d = std::fmod(a_deg - b_deg, 360.0);
-  if (d > 180.0) d -= 360.0;
-  if (d < -180.0) d += 360.0;
-  return d * 3600.0;
-}
+double DiffArcSec(double a_deg, double b_deg) { return AngleDiffDeg(a_deg, b_deg) * 3600.0; }
 
 // A run of cubiprep in dir at a fixed moment with the arguments.
 RunOptions At(const std::string &dir, const std::string &moment, std::vector<std::string> args) {

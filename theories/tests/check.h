@@ -7,13 +7,7 @@
 inline constexpr double kArcsecPerRad = 206264.80624709636;
 inline constexpr double kDegPerRadTrue = 57.29577951308232;
 
-// Difference a - b of two angles in degrees, folded into (-180, 180].
-inline double AngleDiffDeg(double a, double b) {
-  double d = std::fmod(a - b, 360.0);
-  if (d > 180.0) d -= 360.0;
-  if (d <= -180.0) d += 360.0;
-  return d;
-}
+#include "angle_diff.h"
 
 // The same in radians, folded into (-pi, pi].
 inline double AngleDiffRad(double a, double b) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "angle_diff.h"
 #include "gpi_recorder.h"
 #include "rotula.h"
 #include "wheel_routines.h"
@@ -60,13 +61,6 @@ double FromUp(POINTL p, POINTL c) {
   return deg < 0 ? deg + 360.0 : deg;
 }
 
-// Difference of two directions in degrees, in (-180, 180].
-double AngleDiff(double a, double b) {
-  double d = std::fmod(a - b, 360.0);
-  if (d <= -180) d += 360;
-  if (d > 180) d -= 360;
-  return d;
-}
 
 double Distance(POINTL p, POINTL c) { return std::hypot(double(p.x - c.x), double(p.y - c.y)); }
 
@@ -166,7 +160,7 @@ TEST(WheelDrawing, AscendantAxisIsRedAndPointsLeftAtItsLongitude) {
     // and whole millimetres at 56 mm allow about 2 degrees.
     const double wanted = std::fmod(row.asc - row.mc + 360.0, 360.0);
     const double got = FromUp(asc.to, kCentre);
-    EXPECT_NEAR(AngleDiff(got, wanted), 0.0, 2.0) << "wanted " << wanted << " deg, got " << got;
+    EXPECT_NEAR(AngleDiffDeg(got, wanted), 0.0, 2.0) << "wanted " << wanted << " deg, got " << got;
     EXPECT_NEAR(Distance(asc.to, kCentre), 211.68, 4.0) << "half axis (pels)";
   }
 }
@@ -181,7 +175,7 @@ TEST(WheelDrawing, IntermediateAxesAreBlueAtTheirCusps) {
     const double got = FromUp(axis.to, kCentre);
     EXPECT_EQ(axis.color, CLR_BLUE) << "axis " << i;
     EXPECT_EQ(axis.lineWidth, LINEWIDTH_NORMAL) << "axis " << i;
-    EXPECT_NEAR(AngleDiff(got, wanted), 0.0, 2.0) << "axis " << i << ": wanted " << wanted
+    EXPECT_NEAR(AngleDiffDeg(got, wanted), 0.0, 2.0) << "axis " << i << ": wanted " << wanted
                                                   << " deg from up, got " << got;
     EXPECT_EQ(axis.from.x + axis.to.x, 2 * kCentre.x) << "axis " << i;
     EXPECT_EQ(axis.from.y + axis.to.y, 2 * kCentre.y) << "axis " << i;
@@ -228,7 +222,7 @@ TEST(WheelDrawing, EachCuspShowsItsSignAndTheOppositeSignMirroredOnTheRing) {
     EXPECT_EQ(own.from.y + opposite.from.y, 2 * kSymOrigin.y);
     EXPECT_NEAR(Distance(SymbolCentre(own.from), kCentre), 238.14, 4.0);
     const double wanted = std::fmod(cusp.longitude - kSampleAngles.mc + 360.0, 360.0);
-    EXPECT_NEAR(AngleDiff(FromUp(SymbolCentre(own.from), kCentre), wanted), 0.0, 1.5);
+    EXPECT_NEAR(AngleDiffDeg(FromUp(SymbolCentre(own.from), kCentre), wanted), 0.0, 1.5);
   }
 }
 
@@ -263,10 +257,10 @@ TEST(WheelDrawing, CuspTextsFlankTheCuspLineFourDegreesEitherSide) {
     const double own = std::fmod(cusp.longitude - kSampleAngles.mc + 360.0, 360.0);
     const double opp = own + 180.0;
     const double side = (cusp.house == 10 || cusp.house == 11) ? 1.0 : -1.0;
-    EXPECT_NEAR(AngleDiff(FromUp(degOwn.to, kCentre), own), side * 4.0, 1.5);
-    EXPECT_NEAR(AngleDiff(FromUp(minOwn.to, kCentre), own), -side * 4.0, 1.5);
-    EXPECT_NEAR(AngleDiff(FromUp(degOpp.to, kCentre), opp), -side * 4.0, 1.5);
-    EXPECT_NEAR(AngleDiff(FromUp(minOpp.to, kCentre), opp), side * 4.0, 1.5);
+    EXPECT_NEAR(AngleDiffDeg(FromUp(degOwn.to, kCentre), own), side * 4.0, 1.5);
+    EXPECT_NEAR(AngleDiffDeg(FromUp(minOwn.to, kCentre), own), -side * 4.0, 1.5);
+    EXPECT_NEAR(AngleDiffDeg(FromUp(degOpp.to, kCentre), opp), -side * 4.0, 1.5);
+    EXPECT_NEAR(AngleDiffDeg(FromUp(minOpp.to, kCentre), opp), side * 4.0, 1.5);
   }
 }
 
@@ -391,7 +385,7 @@ TEST(WheelDrawing, BodySymbolsInBodyOrderInBlackAtTheirLongitudes) {
     const POINTL c = SymbolCentre(body.from);
     EXPECT_NEAR(Distance(c, kCentre), 185.22, 4.0) << "body " << i;
     const double wanted = std::fmod(kJ2000Bodies[i] - kSampleAngles.mc + 360.0, 360.0);
-    EXPECT_NEAR(AngleDiff(FromUp(c, kCentre), wanted), 0.0, 2.0) << "body " << i;
+    EXPECT_NEAR(AngleDiffDeg(FromUp(c, kCentre), wanted), 0.0, 2.0) << "body " << i;
   }
   // The body symbols follow every sign and text and precede the hub.
   const auto &ops = Recorded().ops;
