@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "pmbackend.h"
 #include "velorin.h"
@@ -195,6 +196,57 @@ int VelorinStartup() {
 
   ShowMainWindow(nullptr);
   return -1; // running
+}
+
+namespace {
+
+// Text for a message box: each notice a paragraph, its lines broken at
+// blanks to at most width characters (UTF-8 sequences count as one).
+std::string WrapNotices(const std::string &notices, std::size_t width) {
+  std::string out, line, word;
+  std::size_t lineChars = 0, wordChars = 0;
+  const auto endWord = [&] {
+    if (word.empty()) return;
+    if (lineChars > 0 && lineChars + 1 + wordChars > width) {
+      out += line + "\n";
+      line.clear();
+      lineChars = 0;
+    }
+    if (lineChars > 0) line += ' ', ++lineChars;
+    line += word;
+    lineChars += wordChars;
+    word.clear();
+    wordChars = 0;
+  };
+  for (const char c : notices) {
+    if (c == ' ' || c == '\n') {
+      endWord();
+      if (c == '\n') {
+        out += line + "\n\n";
+        line.clear();
+        lineChars = 0;
+      }
+    } else {
+      word += c;
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++wordChars;
+    }
+  }
+  endWord();
+  if (!line.empty()) out += line;
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+} // namespace
+
+void VelorinShowNotices() {
+  const std::string &notices = UfNotices();
+  if (notices.empty()) return;
+  // Shown from inside the message loop: the window has been painted, and
+  // the clock goes on ticking while the box waits.
+  const std::string text = WrapNotices(notices, 72);
+  WinMessageBox(HWND_DESKTOP, hwndFrameMainWindow, text.c_str(), "Velorin: notices", 0,
+                MB_OK | MB_INFORMATION);
 }
 
 void VelorinMessageLoop() {

@@ -36,6 +36,9 @@ const char kUsage[] =
     "                   (needs the Swiss Ephemeris: libswe and its files)\n"
     "  --houses NAME    house system of the cusps: placidus (the default), koch,\n"
     "                   meridian, campanus, regiomontanus or porphyry\n"
+    "  --notice-box     show the start's notices in a message box as well, once\n"
+    "                   the window is up (velorin-start passes it when standard\n"
+    "                   error is no terminal)\n"
     "  --help           show this text\n"
     "  --version        show the version\n";
 
@@ -74,7 +77,7 @@ int Usage(const char *problem) {
 int main(int argc, char **argv) {
   OpenStandardStreams();
   const char *snapshot = nullptr;
-  bool print = false, follow = false;
+  bool print = false, follow = false, noticeBox = false;
   LONG cx = 0, cy = 0, dpi = 0;
   for (int i = 1; i < argc; ++i) {
     const char *a = argv[i];
@@ -88,6 +91,8 @@ int main(int argc, char **argv) {
     } else if (!std::strcmp(a, "--version")) {
       std::printf("velorin %s\n", VELORIN_VERSION);
       return FinishStandardOutput(0);
+    } else if (!std::strcmp(a, "--notice-box")) {
+      noticeBox = true;
     } else if (!std::strcmp(a, "--print")) {
       print = true;
     } else if (!std::strcmp(a, "--follow")) {
@@ -138,6 +143,7 @@ int main(int argc, char **argv) {
 
   const int early = VelorinStartup();
   if (early >= 0) DosExit(EXIT_PROCESS, static_cast<ULONG>(early));
+  if (noticeBox) VelorinShowNotices();
   VelorinMessageLoop();
   DosExit(EXIT_PROCESS, static_cast<ULONG>(VelorinShutdown()));
 }

@@ -49,6 +49,10 @@ inline constexpr ULONG kClientClassStyles =
 int VelorinStartup();
 void VelorinMessageLoop();
 int VelorinShutdown();
+// The notices of the start (UfNotices), if any, once in a message box over
+// the shown main window; returns when it is dismissed, the clock ticking
+// meanwhile. For a start without a terminal on standard error.
+void VelorinShowNotices();
 
 // ---- One reading without a display (oneshot.cpp) ------------------------------------
 // Reads the clock once, computes one update with the bodies and prints the

@@ -16,3 +16,15 @@ add_test(NAME velorin_x11_dpi
                  --help-library ${CMAKE_SOURCE_DIR}/shell/data/Velorin.Hlp)
 set_tests_properties(velorin_x11_dpi PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "PASS"
                      RESOURCE_LOCK xserver)
+
+# Started as the desktop entry starts it, without a terminal on standard
+# error: the start's notices in a message box, the clock ticking behind it.
+add_test(NAME velorin_x11_notice_box
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/x11/velorin_notice_box_test.py
+                 --velorin $<TARGET_FILE:velorin> --cubiprep $<TARGET_FILE:cubiprep>
+                 --table ${VELORIN_TABLE_LBR}
+                 --help-library ${CMAKE_SOURCE_DIR}/shell/data/Velorin.Hlp
+                 --launcher ${CMAKE_SOURCE_DIR}/shell/data/velorin-start
+                 --desktop-entry ${CMAKE_SOURCE_DIR}/shell/data/velorin.desktop)
+set_tests_properties(velorin_x11_notice_box PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "PASS"
+                     RESOURCE_LOCK xserver)

@@ -15,6 +15,7 @@ def arguments():
     ap.add_argument("--table", required=True)
     ap.add_argument("--help-library", required=True)
     ap.add_argument("--desktop-entry", help="the installed desktop entry, for the application id")
+    ap.add_argument("--launcher", help="velorin-start, for a start as the desktop entry's")
     ap.add_argument("--keep", help="a directory to keep the screenshots in, for a look")
     return ap.parse_args()
 
