@@ -108,10 +108,6 @@ bool WriteCubicFile(const char *path, const CubicRecord *rec, int *error) {
   unsigned char bytes[kCubicRecordSize];
   SerializeCubicRecord(rec, bytes);
 
-  // A file-size limit would otherwise end the process by this signal in the
-  // middle of the write; ignored, the write fails with EFBIG like a full disk.
-  std::signal(SIGXFSZ, SIG_IGN);
-
   RemoveStaleTemps(path);
 
   std::string temp = std::string(path) + ".XXXXXX";

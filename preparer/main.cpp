@@ -1,4 +1,5 @@
 // Entry point of cubiprep, the daily ephemeris preparer.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -25,6 +26,9 @@ constexpr const char *kUsage =
 
 int main(int argc, char **argv) {
   OpenStandardStreams();
+  // A file-size limit fails the write of Cubic.Eph (EFBIG) instead of
+  // ending the process in the middle of it.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Any other argument is ignored.
   bool precise = false;
   for (int i = 1; i < argc; ++i) {

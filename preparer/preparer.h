@@ -209,8 +209,9 @@ const char *ZodSecStr(double x);
 // bytes go to a new temporary file in the same directory (path + ".XXXXXX"),
 // which is flushed to the disk and then renamed over path. On any failure
 // the temporary file is removed, path is left as it was, and *error holds
-// the errno of the failing step. Ignores SIGXFSZ for the rest of the
-// process, so that a file-size limit fails the write instead of killing it.
+// the errno of the failing step. A program calling it ignores SIGXFSZ (both
+// do, in main), so that a file-size limit fails the write with EFBIG, as a
+// full disk would, instead of ending the process in the middle of it.
 //   path   target file, e.g. "Cubic.Eph"
 //   rec    record to write
 //   error  output: errno of the failure (untouched on success)

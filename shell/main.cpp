@@ -1,6 +1,7 @@
 // velorin: the astrological clock. Without arguments it opens its window;
 // --print and --snapshot show one reading of the clock without a display,
 // --follow one every tick.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +77,9 @@ int Usage(const char *problem) {
 
 int main(int argc, char **argv) {
   OpenStandardStreams();
+  // A file-size limit fails the write of the day's Cubic.Eph (EFBIG)
+  // instead of ending the clock in the middle of it.
+  std::signal(SIGXFSZ, SIG_IGN);
   const char *snapshot = nullptr;
   bool print = false, follow = false, noticeBox = false;
   LONG cx = 0, cy = 0, dpi = 0;

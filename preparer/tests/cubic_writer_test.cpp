@@ -3,6 +3,7 @@
 // ways that hold for root too: a missing directory (the temporary file
 // cannot be created), a file-size limit (the write fails as on a full disk)
 // and a non-empty directory in the file's place (the rename fails).
+#include <csignal>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -101,6 +102,7 @@ TEST(WriteCubicFile, WriteFailsLikeAFullDisk) {
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN); // as the programs' main does
     const rlimit zero{0, 0};
     setrlimit(RLIMIT_FSIZE, &zero);
     const CubicRecord rec = SampleRecord();
