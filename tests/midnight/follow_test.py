@@ -1,4 +1,4 @@
-"""velorin --follow across local midnight, run a hundred times faster under
+"""velorin --follow across local midnight, run ten times faster under
 libfaketime: one reading every 4 seconds of the clock, each followed by an
 empty line; at the first tick of the new date the clock has made the new
 day's Cubic.Eph itself, byte for byte the one the real cubiprep writes that
@@ -68,9 +68,9 @@ def main():
         clock_dir.prepare(work, a, "2026-12-21 12:00:00", ZONE)
         want_cubic = clock_dir.prepare(ref, a, "2026-12-22 12:00:00", ZONE)
 
-        # Two minutes before midnight, a hundred times faster: 0.04 s a tick.
+        # Forty seconds before midnight, ten times faster: 0.4 s a tick.
         clock = subprocess.Popen([a.velorin, "--follow"], cwd=work,
-                                 env=fake_env("@2026-12-21 23:58:00 x100"),
+                                 env=fake_env("@2026-12-21 23:59:20 x10"),
                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         out = ""
         try:
@@ -99,11 +99,12 @@ def main():
         rs = readings(out)
         secs = [seconds_of_day(r[0]) for r in rs]
         after = [i for i in range(1, len(secs)) if secs[i] < secs[i - 1]]
-        if len(after) != 1 or secs[0] < 23 * 3600 + 57 * 60:
+        if len(after) != 1 or secs[0] < 23 * 3600 + 59 * 60:
             fail(f"the readings do not cross midnight once: {[r[0] for r in rs]}")
         steps = [(secs[i] - secs[i - 1]) % 86400 for i in range(1, len(secs))]
-        # A loaded machine may be late for a tick, never early.
-        if not all(3 <= s <= 12 for s in steps) or sorted(steps)[len(steps) // 2] != 4:
+        # The ticks keep their 4-second schedule; a loaded machine may wake
+        # a little late for one (a tenth of a second is a second here).
+        if not all(2 <= s <= 6 for s in steps) or sorted(steps)[len(steps) // 2] != 4:
             fail(f"not one reading per 4 seconds: steps {steps}")
         for r in rs:
             if not all("\t" in line for line in r[1:]):
