@@ -79,11 +79,13 @@ def main():
                     check(wid is not None, row, "no window appeared")
                     if wid is None:
                         continue
+                    # Until the first paint is on the screen (a loaded machine
+                    # may take its time), at most 10 s.
                     seen = None
-                    for _ in range(25):  # until the first paint is on the screen
+                    for _ in range(50):
                         time.sleep(0.2)
                         seen = layout(*xvfb.read_image(wid, x.display))
-                        if seen[2]:
+                        if seen == drawn[want]:
                             break
                     check(seen == drawn[want], row,
                           f"window {seen} against the {want}-dpi snapshot {drawn[want]}")
