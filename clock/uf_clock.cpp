@@ -75,10 +75,10 @@ void WarnAboutSite(const DATETIME &now, const DATETIME &system) {
   if (std::fabs(std::tan(terrData.Latitude) * std::tan(obliquity)) > 1.0 &&
       !HouseSystemDefinedAtPoles(clockMode.houses)) {
     char defined[96] = "";
-    for (short system = 0; system < 6; ++system) {
-      if (!HouseSystemDefinedAtPoles(system)) continue;
+    for (short houses = 0; houses < 6; ++houses) {
+      if (!HouseSystemDefinedAtPoles(houses)) continue;
       if (defined[0]) std::strncat(defined, ", ", sizeof defined - std::strlen(defined) - 1);
-      std::strncat(defined, HouseSystemName(system), sizeof defined - std::strlen(defined) - 1);
+      std::strncat(defined, HouseSystemName(houses), sizeof defined - std::strlen(defined) - 1);
     }
     UfNotice("the site lies inside a polar circle, where the %s cusps of "
              "houses 11, 12, 2 and 3 are not defined; they are shown as near as they "

@@ -37,7 +37,7 @@ int main(int argc, char **argv) {
       std::fputs(kUsage, stdout);
       const std::vector<std::string> places = OuterTablePlaces();
       std::printf("  %s in the working directory\n", places.front().c_str());
-      for (std::size_t i = 1; i < places.size(); ++i) std::printf("  %s\n", places[i].c_str());
+      for (std::size_t k = 1; k < places.size(); ++k) std::printf("  %s\n", places[k].c_str());
       return FinishStandardOutput(0);
     }
     if (std::strcmp(argv[i], "--version") == 0) {

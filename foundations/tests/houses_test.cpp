@@ -1,5 +1,6 @@
 // House systems.
 #include <cmath>
+#include <initializer_list>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -53,8 +54,8 @@ TEST(Houses, AnglesAsCusps) {
 
 TEST(Houses, UnknownSystemGivesZero) {
   const TerrData terr = J2000DefaultSite();
-  for (short system : {6, -1, 100})
-    for (short cusp : {1, 2, 3, 11, 12})
+  for (short system : std::initializer_list<short>{6, -1, 100})
+    for (short cusp : std::initializer_list<short>{1, 2, 3, 11, 12})
       EXPECT_EQ(FindHouse(&terr, system, cusp), 0.0) << system << "/" << cusp;
 }
 
@@ -116,7 +117,7 @@ TEST(Houses, EveryLatitudeAndSiderealTimeGivesALongitude) {
       terr.Mc = EcLong(terr.Ramc, &terr);
       FindAsc(&terr, kSemiArc);
       for (short system = 0; system <= 5; ++system)
-        for (short cusp : {1, 2, 3, 10, 11, 12}) {
+        for (short cusp : std::initializer_list<short>{1, 2, 3, 10, 11, 12}) {
           if (system == kSemiArc && (cusp == 1 || cusp == 10)) continue;
           const double v = FindHouse(&terr, system, cusp);
           if (!InCircle(v) && bad++ < 10)

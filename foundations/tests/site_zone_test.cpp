@@ -47,7 +47,7 @@ TEST(SiteZone, LocalTimeAndOffsetAcrossClockChanges) {
     const ZoneLocal z = ZoneLocalAt(c.zone, Utc(c.ut[0], c.ut[1], c.ut[2], c.ut[3], c.ut[4], c.ut[5]));
     const int got[6] = {z.year, z.month, z.day, z.hours, z.minutes, z.seconds};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(got[i], c.local[i]) << what << " field " << i;
-    EXPECT_EQ(-z.utOffset / 3600.0, c.west) << what;
+    EXPECT_EQ(static_cast<double>(-z.utOffset) / 3600.0, c.west) << what;
 
     const std::time_t start = ZoneDayStart(c.zone, c.local[0], c.local[1], c.local[2]);
     EXPECT_EQ(start, Utc(c.ut[0], c.startUt[0], c.startUt[1], c.startUt[2], c.startUt[3], 0))

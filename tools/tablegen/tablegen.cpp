@@ -148,10 +148,7 @@ bool FindFileRange(const std::string &dir, Ephemeris *eph) {
 
 void PutInt32LE(std::int32_t v, unsigned char *p) {
   const std::uint32_t u = static_cast<std::uint32_t>(v);
-  p[0] = u & 0xff;
-  p[1] = (u >> 8) & 0xff;
-  p[2] = (u >> 16) & 0xff;
-  p[3] = (u >> 24) & 0xff;
+  for (int i = 0; i < 4; i++) p[i] = static_cast<unsigned char>(u >> (8 * i));
 }
 
 int Usage() {

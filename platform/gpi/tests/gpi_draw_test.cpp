@@ -103,8 +103,8 @@ TEST(GpiDraw, ImageBitsLandExactlyInPlace) {
                                      0x0810, 0x0420, 0x0240, 0x0180};
   BYTE glyph[32];
   for (int r = 0; r < 16; ++r) {
-    glyph[2 * r] = kRows[r] >> 8;
-    glyph[2 * r + 1] = kRows[r] & 0xFF;
+    glyph[2 * r] = static_cast<BYTE>(kRows[r] >> 8);
+    glyph[2 * r + 1] = static_cast<BYTE>(kRows[r] & 0xFF);
   }
   // 10 x 3 pels in two bytes a row; the padding bits (0x3F) are all set.
   static const BYTE kNarrow[6] = {0xFF, 0xFF, 0x80, 0x7F, 0x00, 0x3F};
