@@ -1,0 +1,63 @@
+// The six house systems against the Swiss Ephemeris' swe_houses_armc, with
+// the same sidereal time, latitude and obliquity.
+#include <cmath>
+#include <cstdio>
+
+#include <gtest/gtest.h>
+#include <swephexp.h>
+
+#include "degrees.h"
+#include "terr.h"
+
+namespace {
+
+struct System {
+  short system;
+  int letter;       // the library's name of the system
+  double tolerance; // arc-seconds
+};
+// The semi-arc cusps of the clock take eight passes of the trisection rule,
+// which leaves them up to some 40" from the converged ones at latitude 60;
+// the converged cusps (SemiArcCusp, below) agree to the arc-second.
+const System kSystems[] = {{kSemiArc, 'P', 40.0},  {kKoch, 'K', 1.0},
+                           {kMeridian, 'X', 1.0},  {kCampanus, 'C', 1.0},
+                           {kRegiomontanus, 'R', 1.0}, {kPorphyry, 'O', 1.0}};
+
+TEST(HousesSwe, EachSystemAgreesWithSweHousesArmc) {
+  struct Row {
+    double latitude, ramc, obliquity; // degrees
+  } rows[] = {
+      {42.3833, 280.46, 23.4393}, {-33.87, 15.0, 23.44},  {51.48, 123.4, 23.45},
+      {0.5, 200.0, 23.44},        {60.2, 330.0, 23.43},   {-45.0, 95.5, 23.46},
+  };
+  for (const System &s : kSystems) {
+    double worst = 0.0;
+    for (const Row &r : rows) {
+      TerrData terr{};
+      terr.Latitude = r.latitude * kDeg;
+      terr.Ramc = r.ramc * kDeg;
+      terr.Obliquity = r.obliquity * kDeg;
+      terr.TanLatTanObl = std::tan(terr.Latitude) * std::tan(terr.Obliquity);
+      double cusps[13], ascmc[10];
+      ASSERT_EQ(swe_houses_armc(r.ramc, r.latitude, r.obliquity, s.letter, cusps, ascmc), OK);
+      terr.Mc = ascmc[SE_MC] * kDeg;
+      terr.Asc = ascmc[SE_ASC] * kDeg;
+      for (short cusp : {short{11}, short{12}, short{2}, short{3}}) {
+        const double got = Degrees(FindHouse(&terr, s.system, cusp));
+        const double d = std::fabs(AngleDiffDeg(got, cusps[cusp])) * 3600.0;
+        worst = std::fmax(worst, d);
+        if (s.system == kSemiArc) {
+          const double converged = Degrees(SemiArcCusp(cusp, &terr));
+          EXPECT_LT(std::fabs(AngleDiffDeg(converged, cusps[cusp])) * 3600.0, 1.0)
+              << "converged cusp " << cusp << " latitude " << r.latitude << " RAMC " << r.ramc;
+        }
+        EXPECT_LT(d, s.tolerance) << "system " << char(s.letter) << " cusp " << cusp << " latitude "
+                          << r.latitude << " RAMC " << r.ramc << ": " << got << " against "
+                          << cusps[cusp];
+      }
+    }
+    std::printf("%c: largest difference %.4f\"\n", s.letter, worst);
+  }
+}
+
+} // namespace
