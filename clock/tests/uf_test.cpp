@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "pmbackend.h"
+#include "theories.h"
 #include "velorin_uf.h"
 
 HWND hwndWndWheel; // the shell's; here a test window
@@ -41,9 +42,12 @@ protected:
     old = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     DosSetDateTimeSource(FixedClock);
+    // No installed TABLE.LBR: the clock cannot make a day's file here.
+    SetOuterTableDirectory((dir / "no-table").c_str());
     PlanetCounter = 0;
   }
   void TearDown() override {
+    SetOuterTableDirectory(nullptr);
     DosSetDateTimeSource(nullptr);
     std::filesystem::current_path(old);
     std::filesystem::remove_all(dir);
