@@ -11,7 +11,8 @@ import tempfile
 from datetime import datetime, timezone
 from zoneinfo import ZoneInfo
 
-WHEN = "2026-12-21 10:00:00"  # a frozen clock, Universal Time (TZ=UTC)
+WHEN = "2026-12-21 10:00:00"  # a frozen clock, Universal Time
+LIBFAKETIME = None
 SITE_LINE = ("the time zone ", "the longitude ", "the latitude ", "the site file has no ",
              "Velorin.Dat ", "cannot read Velorin.Dat")
 
@@ -70,12 +71,14 @@ ROWS = [
 
 def run(program, args, work, zone="UTC"):
     """The program at the moment WHEN on a system whose zone is zone (the
-    frozen clock is given in the system's local time)."""
-    env = dict(os.environ, TZ=zone)
+    frozen clock is given in the system's local time). libfaketime is
+    preloaded directly: the wrapper's semaphores clash between tests that
+    run at once."""
+    env = dict(os.environ, TZ=zone, LD_PRELOAD=LIBFAKETIME, FAKETIME_NO_CACHE="1")
     ut = datetime.strptime(WHEN, "%Y-%m-%d %H:%M:%S").replace(tzinfo=timezone.utc)
-    local = ut.astimezone(ZoneInfo(zone)).strftime("%Y-%m-%d %H:%M:%S")
+    env["FAKETIME"] = ut.astimezone(ZoneInfo(zone)).strftime("%Y-%m-%d %H:%M:%S")
     env["ASAN_OPTIONS"] = (os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
-    return subprocess.run(["faketime", "-f", local, program] + args, cwd=work, env=env, capture_output=True,
+    return subprocess.run([program] + args, cwd=work, env=env, capture_output=True,
                           timeout=60)
 
 
@@ -92,7 +95,10 @@ def main():
     ap.add_argument("--velorin", required=True)
     ap.add_argument("--cubiprep", required=True)
     ap.add_argument("--table", required=True)
+    ap.add_argument("--libfaketime", required=True)
     a = ap.parse_args()
+    global LIBFAKETIME
+    LIBFAKETIME = a.libfaketime
     a.velorin, a.cubiprep, a.table = (os.path.abspath(p) for p in (a.velorin, a.cubiprep, a.table))
     root = tempfile.mkdtemp(prefix="velorin-sites-")
     failures = []

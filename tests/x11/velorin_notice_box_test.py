@@ -31,6 +31,23 @@ def visible(display, title):
     return r.stdout.split()
 
 
+def close_and_end(display, wid, clock, what):
+    """Closes the window as the desktop does; the clock must end with 0."""
+    xvfb.close_window(display, wid)
+    try:
+        status = clock.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        fail(f"the close request did not end velorin {what}")
+    if status != 0:
+        fail(f"velorin {what} ended with status {status}")
+
+
+def stop(clock):
+    if clock.poll() is None:
+        clock.kill()
+        clock.wait()
+
+
 def installed(root, a):
     """A layout as installed: bin/ with the programs and the launcher,
     share/velorin/ with the help library and the example site file."""
@@ -108,17 +125,9 @@ def main():
                     fail("the box came again")
                 if clock.poll() is not None:
                     fail(f"the clock ended with the box: {clock.returncode}")
-                xvfb.close_window(x.display, wid)
-                try:
-                    status = clock.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    fail("the close request did not end velorin")
-                if status != 0:
-                    fail(f"velorin ended with status {status}")
+                close_and_end(x.display, wid, clock, "from the desktop")
             finally:
-                if clock.poll() is None:
-                    clock.kill()
-                    clock.wait()
+                stop(clock)
 
             # From a terminal: the notices stay on it, no box.
             leader, follower = pty.openpty()
@@ -132,8 +141,7 @@ def main():
                 time.sleep(3.0)
                 if visible(x.display, BOX):
                     fail("a box although standard error is a terminal")
-                xvfb.close_window(x.display, wid)
-                status = clock.wait(timeout=10)
+                close_and_end(x.display, wid, clock, "from a terminal")
                 said = b""
                 try:
                     while True:
@@ -145,13 +153,9 @@ def main():
                     pass
                 if b"Australia/Sydny" not in said:
                     fail(f"the terminal did not get the notices: {said!r}")
-                if status != 0:
-                    fail(f"velorin from a terminal ended with status {status}")
             finally:
                 os.close(leader)
-                if clock.poll() is None:
-                    clock.kill()
-                    clock.wait()
+                stop(clock)
         print("PASS")
     finally:
         shutil.rmtree(root, ignore_errors=True)
