@@ -95,9 +95,15 @@ def main():
                 print(f"box {bw}x{bh}, {dark} dark pels of text")
                 if dark < 500:
                     fail("the box shows no text")
+                # The clock text changes at the next tick of 4 s (a loaded
+                # machine may be late with it).
                 _, _, before = xvfb.read_image(wid, x.display)
-                time.sleep(5.0)  # more than one tick of 4 s
-                _, _, after = xvfb.read_image(wid, x.display)
+                end = time.time() + 15
+                while True:
+                    time.sleep(1.0)
+                    _, _, after = xvfb.read_image(wid, x.display)
+                    if after != before or time.time() > end:
+                        break
                 if before == after:
                     fail("the clock did not tick behind the box")
                 if a.keep:
