@@ -1,7 +1,8 @@
-// Heliocentric ecliptic position to geocentric rectangular coordinates and
-// geometric geocentric longitude.
+// Heliocentric ecliptic position to geocentric rectangular coordinates,
+// geometric geocentric longitude, and from it the apparent one.
 #include <cmath>
 
+#include "terr.h"
 #include "theories.h"
 
 void HelioToGeo(BodyRecord *rec) {
@@ -17,4 +18,13 @@ void HelioToGeo(BodyRecord *rec) {
   rec->GeoY = y + SunRecord.GeoY;
   rec->GeoZ = z + SunRecord.GeoZ;
   rec->GeoLong = std::atan2(rec->GeoY, rec->GeoX);
+}
+
+void AddAberrationAndNutation(BodyRecord *rec, double c0, const AberrationTerm *terms,
+                              int count, double U) {
+  double s = c0;
+  for (int i = 0; i < count; i++)
+    s = s + terms[i].a * std::cos(RCircMod(terms[i].nu * U) + terms[i].alpha);
+  rec->GeoLong = rec->GeoLong + 1e-7 * s;
+  rec->GeoLong = RCircAdd(RCircMod(rec->GeoLong + NutLong));
 }

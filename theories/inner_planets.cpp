@@ -335,18 +335,18 @@ static_assert(std::size(kMarsRad) == 29);
 // ---- Aberration ----------------------------------------------------------
 
 // Correction to the geometric geocentric longitude:
-// 1e-7 * (c0 + sum of a cos(alpha + nu U)) radians; terms are (a, alpha, nu).
+// 1e-7 * (c0 + sum of a cos(nu U + alpha)) radians.
 struct Aberration {
   double c0;
-  Periodic terms[3];
+  AberrationTerm terms[3];
 };
 
 constexpr Aberration kMercuryAberr = {
-    -1261, {{1485, 2.649, 198048.273}, {305, 5.71, 458927.03}, {230, 5.3, 396096.55}}};
+    -1261, {{1485, 198048.273, 2.649}, {305, 458927.03, 5.71}, {230, 396096.55, 5.3}}};
 constexpr Aberration kVenusAberr = {
-    -1304, {{1016, 1.423, 39302.097}, {224, 2.85, 78604.19}, {98, 4.27, 117906.29}}};
+    -1304, {{1016, 39302.097, 1.423}, {224, 78604.19, 2.85}, {98, 117906.29, 4.27}}};
 constexpr Aberration kMarsAberr = {
-    -1052, {{877, 1.834, 29424.634}, {187, 3.67, 58849.27}, {84, 3.49, 33405.34}}};
+    -1052, {{877, 29424.634, 1.834}, {187, 58849.27, 3.67}, {84, 33405.34, 3.49}}};
 
 // ---- Evaluation ----------------------------------------------------------
 
@@ -373,12 +373,6 @@ void AddCos(double *acc, const Periodic (&terms)[N], double U) {
   for (const Periodic &t : terms) *acc += 1e-7 * t.a * std::cos(RCircMod(t.alpha + t.nu * U));
 }
 
-double AberrationOf(const Aberration &ab, double U) {
-  double s = ab.c0;
-  for (const Periodic &t : ab.terms) s += t.a * std::cos(RCircMod(t.nu * U) + t.alpha);
-  return 1e-7 * s;
-}
-
 // U^0 .. U^7 by repeated multiplication.
 void Powers(double U, double *pow) {
   pow[0] = 1.0;
@@ -392,8 +386,7 @@ void Finish(double L, double B, double R, const Aberration &ab, double U,
   rec->HelioLat = B;
   rec->Radius = R;
   HelioToGeo(rec);
-  rec->GeoLong += AberrationOf(ab, U);
-  rec->GeoLong = RCircAdd(RCircMod(rec->GeoLong + NutLong));
+  AddAberrationAndNutation(rec, ab.c0, ab.terms, 3, U);
 }
 
 } // namespace

@@ -35,15 +35,9 @@ constexpr long kMaxBlocks = (std::numeric_limits<int>::max() - kFirstYear) / kYe
 // The working table of the current epoch, row-major.
 double OuterTable[kValuesPerBlock];
 
-// One term of an outer planet's aberration series, a cos(nu U + phi):
-// a in 1e-7 radian, nu in radians per ten thousand Julian years, phi in
-// radians. Column order as the series is written: a, nu, phi.
-struct AberrTerm {
-  double a, nu, phi;
-};
-
+// The outer planets' aberration series (AberrationTerm, theories.h).
 constexpr double kJupiterC0 = -527.0; // 1e-7 radian
-constexpr AberrTerm kJupiterAberr[] = {
+constexpr AberrationTerm kJupiterAberr[] = {
     {978.0, 57533.849, 1.154},
     {89.0, 115067.7, 2.3},
     {46.0, 62830.76, 4.64},
@@ -52,7 +46,7 @@ constexpr AberrTerm kJupiterAberr[] = {
 static_assert(std::size(kJupiterAberr) == 4);
 
 constexpr double kSaturnC0 = -373.0;
-constexpr AberrTerm kSaturnAberr[] = {
+constexpr AberrationTerm kSaturnAberr[] = {
     {986.0, 60697.768, 0.88},
     {54.0, 62830.76, 3.31},
     {52.0, 58564.78, 1.59},
@@ -61,7 +55,7 @@ constexpr AberrTerm kSaturnAberr[] = {
 static_assert(std::size(kSaturnAberr) == 4);
 
 constexpr double kUranusC0 = -252.0;
-constexpr AberrTerm kUranusAberr[] = {
+constexpr AberrationTerm kUranusAberr[] = {
     {990.0, 62082.943, 2.555},
     {46.0, 62830.76, 1.88},
     {45.0, 61335.13, 0.11},
@@ -69,17 +63,14 @@ constexpr AberrTerm kUranusAberr[] = {
 static_assert(std::size(kUranusAberr) == 3);
 
 constexpr double kNeptuneC0 = -198.0;
-constexpr AberrTerm kNeptuneAberr[] = {
+constexpr AberrationTerm kNeptuneAberr[] = {
     {993.0, 62449.428, 2.725},
 };
 static_assert(std::size(kNeptuneAberr) == 1);
 
 template <std::size_t N>
-void Correct(BodyRecord *rec, double c0, const AberrTerm (&terms)[N], double U) {
-  double s = c0;
-  for (const AberrTerm &t : terms) s = s + t.a * std::cos(RCircMod(t.nu * U) + t.phi);
-  rec->GeoLong = rec->GeoLong + 1e-7 * s;
-  rec->GeoLong = RCircAdd(RCircMod(rec->GeoLong + NutLong));
+void Correct(BodyRecord *rec, double c0, const AberrationTerm (&terms)[N], double U) {
+  AddAberrationAndNutation(rec, c0, terms, static_cast<int>(N), U);
 }
 
 // The range of each planet's distance from the Sun (AU), Jupiter to

@@ -80,5 +80,5 @@ void PlutoPos(double T, BodyRecord *rec) {
   }
   rec->HelioLong = RCircAdd(RCircMod(rec->HelioLong + pre));
   HelioToGeo(rec);
-  rec->GeoLong = RCircAdd(RCircMod(rec->GeoLong + NutLong));
+  AddAberrationAndNutation(rec, 0.0, nullptr, 0, 0.0); // no aberration series of its own
 }

@@ -88,7 +88,9 @@ void SunPos(double U, BodyRecord *rec) {
   rec->GeoX = R * std::cos(L);
   rec->GeoY = R * std::sin(L);
   rec->GeoZ = 0.0;
-  // Annual aberration, then the nutation of the epoch.
+  // Annual aberration, then the nutation of the epoch. Unlike the planets'
+  // series (AddAberrationAndNutation), the Sun's one term reduces its whole
+  // argument, alpha included, as it was first evaluated.
   const double lambda =
       L + 1e-7 * (-993.0 + 17.0 * std::cos(RCircMod(3.1 + 62830.14 * U)));
   rec->GeoLong = RCircAdd(RCircMod(lambda + NutLong));

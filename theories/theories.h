@@ -55,6 +55,20 @@ void MoonPos(double T, BodyRecord *rec);
 // Adds SunRecord's geocentric coordinates to the heliocentric position of
 // *rec; writes GeoX, GeoY, GeoZ and a geometric GeoLong in (-pi, pi].
 void HelioToGeo(BodyRecord *rec);
+
+// One term a cos(nu U + alpha) of a planet's aberration series: a in 1e-7
+// radian, nu in radians per ten thousand Julian years, alpha in radians, in
+// the order the series are written.
+struct AberrationTerm {
+  double a, nu, alpha;
+};
+// The apparent longitude from the geometric one in rec->GeoLong: adds the
+// aberration 1e-7 (c0 + the terms in order) and NutLong, folded into
+// [0, 2pi). Each term is a cos(RCircMod(nu U) + alpha): the argument reduced
+// before alpha is added, as the series were first evaluated, which the
+// stored results depend on to the last bit.
+void AddAberrationAndNutation(BodyRecord *rec, double c0, const AberrationTerm *terms,
+                              int count, double U);
 // Each fills every field of *rec for U (ten thousand Julian years from
 // J2000.0): HelioLong (radians, not reduced to one turn), HelioLat
 // (radians), Radius (AU), the geocentric coordinates, and GeoLong in
