@@ -42,6 +42,7 @@ using XCloseDisplayFn = int (*)(Display *);
 using XResourceManagerStringFn = char *(*)(Display *);
 using XDefaultScreenFn = int (*)(Display *);
 using XDisplaySizeFn = int (*)(Display *, int);
+using XSetErrorHandlerFn = XErrorHandler (*)(XErrorHandler);
 using XSetClassHintFn = int (*)(Display *, ::Window, XClassHint *);
 
 int LostDisplay(Display *) {
@@ -50,7 +51,23 @@ int LostDisplay(Display *) {
   _exit(1);
 }
 
-// libX11 as SDL loaded it (SDL opens it itself, so we ask for the same copy).
+XErrorHandler XlibErrorHandler = nullptr; // the one before ours: Xlib's own
+constexpr unsigned char kXSendEvent = 25;  // the core request's major opcode
+
+// SDL wakes its waiting event loop by a client message that it sends to
+// one of our windows over a second connection of its own. When that loop
+// returns with the desktop's close request and the window is destroyed at
+// once, the server may meet the destruction first, as the two connections
+// are not ordered: the late message then fails with BadWindow, reported
+// when SDL closes that connection, and Xlib's own handler would end the
+// program with status 1. A message to a window that is gone harms nothing,
+// so that error is let pass; every other goes on to Xlib's handler.
+int XError(Display *display, XErrorEvent *error) {
+  if (error->error_code == BadWindow && error->request_code == kXSendEvent) return 0;
+  return XlibErrorHandler ? XlibErrorHandler(display, error) : 0;
+}
+
+// libX11 as SDL loaded it (loaded first by Open, so the same copy).
 void *X11Library() {
   static void *lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
   return lib;
@@ -175,6 +192,13 @@ public:
   PmBackend Which() const override { return PmBackend::kSdl; }
 
   bool Open(std::string *error) override {
+    // Before SDL's X11 driver starts: it saves the handler it finds and
+    // puts it back before it closes its connections, which is when a late
+    // error comes in (XError).
+    if (void *x11lib = dlopen("libX11.so.6", RTLD_NOW)) {
+      if (auto set = reinterpret_cast<XSetErrorHandlerFn>(dlsym(x11lib, "XSetErrorHandler")))
+        XlibErrorHandler = set(XError);
+    }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -220,6 +244,7 @@ public:
       if (auto set = reinterpret_cast<XSetIOErrorHandlerFn>(
               X11Library() ? dlsym(X11Library(), "XSetIOErrorHandler") : nullptr))
         set(LostDisplay);
+
     }
     return true;
   }
