@@ -18,12 +18,14 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "backend.h"
 #include "wayland_seat.h"
@@ -35,6 +37,26 @@ namespace {
 constexpr double kMetresPerInch = 0.0254;
 constexpr double kMillimetresPerInch = 25.4;
 constexpr LONG kFallbackPelsPerMetre = PS_DEFAULT_PELS_PER_METRE;
+// The largest window, in screens' widths and heights: enough to spread over
+// a second screen, while the pictures of a window the desktop made 32767
+// pels square would take gigabytes.
+constexpr LONG kMaxScreensPerWindow = 2;
+
+// Whether SDL_VIDEODRIVER (one name or a comma-separated list) names only
+// drivers that show windows on a desktop: x11 and wayland. The others
+// (dummy, offscreen, evdev, a console's kmsdrm) show nothing, and the
+// clock would run without a window.
+bool DesktopDrivers(const char *chosen) {
+  std::string list(chosen);
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::string name = list.substr(start, comma - start);
+    if (name != "x11" && name != "wayland") return false;
+    start = comma + 1;
+  }
+  return true;
+}
 
 using XSetIOErrorHandlerFn = XIOErrorHandler (*)(XIOErrorHandler);
 using XOpenDisplayFn = Display *(*)(const char *);
@@ -208,6 +230,11 @@ public:
     const char *wayland = std::getenv("WAYLAND_DISPLAY");
     bool ok = false;
     std::string why;
+    if (chosen && *chosen && !DesktopDrivers(chosen)) {
+      *error = std::string("the video driver SDL_VIDEODRIVER=") + chosen +
+               " shows no window; use x11 or wayland, or leave it unset";
+      return false;
+    }
     if (chosen && *chosen) {
       if (std::strncmp(chosen, "wayland", 7) == 0)
         ok = WaylandReady(wayland, &why) && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -288,6 +315,8 @@ public:
                                        SDL_WINDOWPOS_UNDEFINED, std::max<LONG>(1, w->cx),
                                        std::max<LONG>(1, w->cy), flags);
     if (!win) return false;
+    const SIZEL most = MaxFrameSize();
+    SDL_SetWindowMaximumSize(win, most.cx, most.cy); // asks the window manager
     w->native = win;
     frames_[SDL_GetWindowID(win)] = w->hwnd;
     return true;
@@ -314,7 +343,8 @@ public:
     auto *win = static_cast<SDL_Window *>(w->native);
     if (!win) return;
     const SIZEL desk = DesktopSize();
-    SDL_SetWindowSize(win, std::max<LONG>(1, w->cx), std::max<LONG>(1, w->cy));
+    const SIZEL most = MaxFrameSize();
+    SDL_SetWindowSize(win, std::clamp<LONG>(w->cx, 1, most.cx), std::clamp<LONG>(w->cy, 1, most.cy));
     SDL_SetWindowPosition(win, w->x, FlipY(desk.cy, w->y, w->cy));
   }
 
@@ -399,6 +429,13 @@ public:
   }
 
 private:
+  // The largest size of a frame: kMaxScreensPerWindow screens each way.
+  SIZEL MaxFrameSize() {
+    const SIZEL desk = DesktopSize();
+    return SIZEL{std::max<LONG>(1, desk.cx) * kMaxScreensPerWindow,
+                 std::max<LONG>(1, desk.cy) * kMaxScreensPerWindow};
+  }
+
   HWND FrameOf(Uint32 windowId) const {
     auto it = frames_.find(windowId);
     return it == frames_.end() ? 0 : it->second;
@@ -413,11 +450,20 @@ private:
       ev.frame = FrameOf(e.window.windowID);
       switch (e.window.event) {
       case SDL_WINDOWEVENT_CLOSE: ev.kind = K::kClose; break;
-      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED: {
         ev.kind = K::kResize;
-        ev.cx = e.window.data1;
-        ev.cy = e.window.data2;
+        // Without a window manager (or with one that ignores the maximum
+        // size) the window is made smaller again, before any picture of
+        // the larger size is made.
+        const SIZEL most = MaxFrameSize();
+        ev.cx = std::min<LONG>(e.window.data1, most.cx);
+        ev.cy = std::min<LONG>(e.window.data2, most.cy);
+        if (ev.cx != e.window.data1 || ev.cy != e.window.data2) {
+          if (SDL_Window *win = SDL_GetWindowFromID(e.window.windowID))
+            SDL_SetWindowSize(win, static_cast<int>(ev.cx), static_cast<int>(ev.cy));
+        }
         break;
+      }
       case SDL_WINDOWEVENT_MOVED: {
         const FrameView *w = TopFrameView(ev.frame);
         if (!w) return;

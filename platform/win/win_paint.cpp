@@ -12,6 +12,7 @@
 #include <cairo-svg.h>
 
 #include <cstring>
+#include <strings.h>
 
 #include "gpi_cairo.h"
 #include "win_internal.h"
@@ -361,7 +362,7 @@ BOOL PmSnapshotFrame(HWND hwndFrame, const char *path) {
   PaintTreeNow(root);
   if (!(root = W(hwndFrame))) return kFalse;
   const size_t len = std::strlen(path);
-  if (len < 4 || std::strcmp(path + len - 4, ".svg") != 0) {
+  if (len < 4 || strcasecmp(path + len - 4, ".svg") != 0) {
     cairo_surface_flush(root->surface);
     return cairo_surface_write_to_png(root->surface, path) == CAIRO_STATUS_SUCCESS ? kTrue
                                                                                    : kFalse;

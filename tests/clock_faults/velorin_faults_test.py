@@ -1,7 +1,11 @@
 """Fault injection against the real clock: damaged Cubic.Eph and site files,
-a missing help library, an unwritable snapshot, a read-only working
-directory, and the X server going away. Each row says what the clock must
-print and how it must end; none may end with a signal or garbled texts."""
+FIFOs and unreadable files in their place, a missing help library, an
+unwritable snapshot or one of an unknown type, a read-only working
+directory, closed or full standard streams, video drivers that show no
+window, a window made huge, and the X server going away. Each row says what
+the clock must print and how it must end; none may end with a signal or
+garbled texts, and none may hang (each run has a time limit, after which its
+whole session is killed)."""
 import os
 import re
 import shutil
@@ -45,10 +49,32 @@ def well_formed(out):
     return True
 
 
-def run(args, cwd, velorin, env=None, timeout=30):
-    return subprocess.run(["faketime", START, velorin] + args, cwd=cwd,
-                          env=clock_dir.clock_env("America/New_York", **(env or {})),
-                          capture_output=True, text=True, timeout=timeout)
+def run(args, cwd, velorin, env=None, timeout=30, prefix=(), stdout=subprocess.PIPE):
+    """The clock at START in a session of its own; a run that hangs is
+    killed with its session (faketime runs the clock as its child) and
+    reported with the returncode "hung"."""
+    p = subprocess.Popen(list(prefix) + ["faketime", START, velorin] + args, cwd=cwd,
+                         env=clock_dir.clock_env("America/New_York", **(env or {})),
+                         stdout=stdout, stderr=subprocess.PIPE, text=True,
+                         start_new_session=True)
+    try:
+        out, err = p.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(p.pid, signal.SIGKILL)
+        out, err = p.communicate()
+        return subprocess.CompletedProcess(p.args, "hung", out, err)
+    return subprocess.CompletedProcess(p.args, p.returncode, out, err)
+
+
+AS_NOBODY = ["/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+
+
+def peak_memory_kib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
 
 
 def main():
@@ -174,10 +200,139 @@ def main():
                     good, a.velorin)
             check(r.returncode == 0, "snapshot at the minimum", f"status {r.returncode} {r.stderr!r}")
 
+        # Files that are no regular files, or that the user may not read:
+        # the clock never waits on them and names them with the reason.
+        # (row, file, what stands there, phrase on standard error or None)
+        for row, name, kind, phrase in [
+                ("Cubic.Eph is a FIFO", "Cubic.Eph", "fifo", None),
+                ("site file is a FIFO", "Velorin.Dat", "fifo",
+                 "cannot read Velorin.Dat: a FIFO, not a regular file"),
+                ("site file is a directory", "Velorin.Dat", "dir",
+                 "cannot read Velorin.Dat: a directory, not a regular file"),
+                ("Cubic.Eph unreadable", "Cubic.Eph", "unreadable",
+                 "cannot read Cubic.Eph: Permission denied"),
+                ("site file unreadable", "Velorin.Dat", "unreadable",
+                 "cannot read Velorin.Dat: Permission denied")]:
+            if kind == "unreadable" and (os.geteuid() != 0 or not os.path.exists(AS_NOBODY[0])):
+                print(f"{row}: skipped, needs root and setpriv to run as nobody")
+                continue
+            d = workdir(re.sub(r"\W+", "_", row))
+            path = os.path.join(d, name)
+            os.remove(path)
+            if kind == "fifo":
+                os.mkfifo(path)
+            elif kind == "dir":
+                os.mkdir(path)
+            else:
+                with open(path, "wb") as f:
+                    f.write(cubic if name == "Cubic.Eph" else SITE.encode())
+                os.chmod(path, 0)
+                # nobody may enter, not write: Cubic.Eph cannot be replaced.
+                for p in (root, d):
+                    os.chmod(p, 0o755)
+            r = run(["--print"], d, a.velorin, timeout=20,
+                    prefix=AS_NOBODY if kind == "unreadable" else ())
+            check(r.returncode == 0, row, f"status {r.returncode}, stderr {r.stderr!r}")
+            check(well_formed(r.stdout), row, f"texts not well formed: {r.stdout!r}")
+            if phrase:
+                check(phrase in r.stderr, row, f"wanted a line with {phrase!r}, got {r.stderr!r}")
+            else:
+                check("not found" not in r.stderr, row, f"unexpected notice {r.stderr!r}")
+
+        # Standard output that cannot be written: a line and status 1.
+        full = "velorin: cannot write standard output: No space left on device"
+        for row, args in [("--print to a full device", ["--print"]),
+                          ("--help to a full device", ["--help"]),
+                          ("--version to a full device", ["--version"])]:
+            with open("/dev/full", "w") as devfull:
+                r = run(args, good, a.velorin, stdout=devfull)
+            check(r.returncode == 1 and full in r.stderr, row,
+                  f"status {r.returncode} {r.stderr!r}")
+
+        # The snapshot's type from its ending, in any case; another ending
+        # is an error, and no file is written.
+        for row, name, magic, status in [("snapshot x.Svg", "x.Svg", b"<?xml", 0),
+                                         ("snapshot x.PNG", "x.PNG", b"\x89PNG", 0),
+                                         ("snapshot x.jpg", "x.jpg", None, 2),
+                                         ("snapshot without an ending", "x", None, 2)]:
+            out = os.path.join(good, name)
+            r = run(["--snapshot", out], good, a.velorin)
+            check(r.returncode == status, row, f"status {r.returncode} {r.stderr!r}")
+            if magic:
+                with open(out, "rb") as f:
+                    head = f.read(8)
+                check(head.startswith(magic), row, f"the file begins {head!r}")
+            else:
+                check(not os.path.exists(out) and "ending in .png or .svg" in r.stderr, row,
+                      f"{r.stderr!r}, file written: {os.path.exists(out)}")
+
+        # Video drivers that show no window are refused; the runs without a
+        # window do not care.
+        for driver in ["dummy", "offscreen", "evdev"]:
+            row = f"SDL_VIDEODRIVER={driver}"
+            r = run([], good, a.velorin, env={"SDL_VIDEODRIVER": driver}, timeout=15)
+            check(r.returncode == 1 and "shows no window" in r.stderr, row,
+                  f"status {r.returncode} {r.stderr!r}")
+        r = run(["--print"], good, a.velorin, env={"SDL_VIDEODRIVER": "dummy"})
+        check(r.returncode == 0 and well_formed(r.stdout), "SDL_VIDEODRIVER=dummy --print",
+              f"status {r.returncode} {r.stderr!r}")
+        r = run(["--snapshot", os.path.join(good, "dummy.png")], good, a.velorin,
+                env={"SDL_VIDEODRIVER": "dummy"})
+        check(r.returncode == 0, "SDL_VIDEODRIVER=dummy --snapshot",
+              f"status {r.returncode} {r.stderr!r}")
+
         # No display at all.
         r = run([], good, a.velorin, env={"DISPLAY": "", "WAYLAND_DISPLAY": ""})
         check(r.returncode == 1 and "cannot open the display" in r.stderr, "no display",
               f"status {r.returncode} {r.stderr!r}")
+
+        # In a window: the standard streams closed (a notice at start, the
+        # site's zone against the system's, must not go into the X
+        # connection), and the window made 32767 pels square.
+        with xvfb.Xvfb() as x:
+            env_x = clock_dir.clock_env("America/New_York", DISPLAY=x.display)
+            d = workdir("closed_streams", site="3\n71W14\n42N23\n")
+            for row, fds in [("standard error closed", (2,)),
+                             ("all standard streams closed", (0, 1, 2))]:
+                clock = subprocess.Popen([a.velorin], cwd=d, env=env_x, start_new_session=True,
+                                         preexec_fn=lambda fds=fds: [os.close(fd) for fd in fds])
+                try:
+                    wid = xvfb.find_window(x.display, "Velorin", timeout=10)
+                    check(wid is not None, row, "no window appeared")
+                    if wid is not None:
+                        xvfb.close_window(x.display, wid)
+                        check(clock.wait(timeout=10) == 0, row, f"status {clock.returncode}")
+                finally:
+                    if clock.poll() is None:
+                        os.killpg(clock.pid, signal.SIGKILL)
+                        clock.wait()
+
+            clock = subprocess.Popen([a.velorin], cwd=good, env=env_x, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.PIPE, text=True, start_new_session=True)
+            row = "window made 32767 pels square"
+            try:
+                wid = xvfb.find_window(x.display, "Velorin")
+                check(wid is not None, row, "no window appeared")
+                if wid is not None:
+                    subprocess.run(["xdotool", "windowsize", str(wid), "32767", "32767"],
+                                   env=env_x, check=True)
+                    time.sleep(2)
+                    geometry = subprocess.run(["xdotool", "getwindowgeometry", str(wid)],
+                                              env=env_x, capture_output=True, text=True).stdout
+                    m = re.search(r"Geometry: ([0-9]+)x([0-9]+)", geometry)
+                    # Twice the 1280 x 1024 screen at most.
+                    check(m and int(m[1]) <= 2560 and int(m[2]) <= 2048, row,
+                          f"the window is {geometry!r}")
+                    peak = peak_memory_kib(clock.pid)
+                    print(f"{row}: {geometry.split('Geometry:')[-1].strip()}, peak {peak} KiB")
+                    check(peak < 400 * 1024, row, f"peak memory {peak} KiB")
+                    xvfb.close_window(x.display, wid)
+                    status = clock.wait(timeout=10)
+                    check(status == 0, row, f"status {status} {clock.stderr.read()!r}")
+            finally:
+                if clock.poll() is None:
+                    os.killpg(clock.pid, signal.SIGKILL)
+                    clock.wait()
 
         # The X server going away while the clock runs.
         x = xvfb.Xvfb().__enter__()

@@ -28,7 +28,8 @@ PmBackend PmQueryBackend();
 const char *PmBackendError();
 
 // Writes the picture of a top-level frame and everything in it: PNG, or SVG
-// when path ends in ".svg" (the windows paint again into the SVG). Pending
+// when path ends in ".svg" in any case, ".SVG" too (the windows paint again
+// into the SVG). Pending
 // paints of the frame are done first. kFalse for a bad frame, a hidden one
 // or a file that cannot be written.
 BOOL PmSnapshotFrame(HWND hwndFrame, const char *path);
