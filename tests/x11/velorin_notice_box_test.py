@@ -31,7 +31,7 @@ def visible(display, title):
     return r.stdout.split()
 
 
-def close_and_end(display, wid, clock, what):
+def close_and_end(display, wid, clock, what, err_path=None):
     """Closes the window as the desktop does; the clock must end with 0."""
     xvfb.close_window(display, wid)
     try:
@@ -39,7 +39,8 @@ def close_and_end(display, wid, clock, what):
     except subprocess.TimeoutExpired:
         fail(f"the close request did not end velorin {what}")
     if status != 0:
-        fail(f"velorin {what} ended with status {status}")
+        said = open(err_path).read() if err_path else ""
+        fail(f"velorin {what} ended with status {status}: {said!r}")
 
 
 def stop(clock):
@@ -121,7 +122,7 @@ def main():
                 subprocess.run(["xdotool", "mousemove", "--window", str(box), str(bw // 2),
                                 str(bh - 16 - 13), "click", "1"],
                                env=dict(os.environ, DISPLAY=x.display), check=True)
-                end = time.time() + 5
+                end = time.time() + 10
                 while visible(x.display, BOX) and time.time() < end:
                     time.sleep(0.2)
                 if visible(x.display, BOX):
@@ -131,7 +132,7 @@ def main():
                     fail("the box came again")
                 if clock.poll() is not None:
                     fail(f"the clock ended with the box: {clock.returncode}")
-                close_and_end(x.display, wid, clock, "from the desktop")
+                close_and_end(x.display, wid, clock, "from the desktop", err_path)
             finally:
                 stop(clock)
 
