@@ -356,6 +356,10 @@ public:
     if (auto *win = static_cast<SDL_Window *>(w->native)) SDL_SetWindowTitle(win, title);
   }
 
+  // X11: the class hint, instance w->appId. On Wayland SDL 2 itself names
+  // the toplevel when it is first shown, after the program's file name
+  // (velorin, as the desktop entry) unless SDL_VIDEO_WAYLAND_WMCLASS says
+  // otherwise; it has no call to rename it later.
   void SetAppId(FrameView *w) override {
     auto *win = static_cast<SDL_Window *>(w->native);
     if (!win || !x11_ || w->appId.empty()) return;
