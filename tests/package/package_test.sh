@@ -41,7 +41,9 @@ git -C "$src" ls-files -co --exclude-standard -z |
 # The source package first, while the tree is clean, for lintian.
 (cd "$tmp" && dpkg-source -b velorin >"$tmp/source.log" 2>&1) ||
   fail "dpkg-source: $(cat "$tmp/source.log")"
+# At most four compilers, so that the tests running beside it keep their pace.
 jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -gt 4 ] && jobs=4
 if ! (cd "$tmp/velorin" &&
       DEB_BUILD_OPTIONS="nocheck noddebs parallel=$jobs" DEB_BUILD_PROFILES=nocheck \
       dpkg-buildpackage -us -uc -b >"$tmp/build.log" 2>&1); then
