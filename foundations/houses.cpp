@@ -58,6 +58,9 @@ double Campanus(int cusp, const TerrData *terr) {
 }
 
 double MerHS(int cusp, const TerrData *terr) {
+  // The house angle (cusp + 2) * 30 degrees is left unreduced (390 for cusp
+  // 11, 420 for 12): reduced to 30 or 60 it would change the last bits of
+  // the sine and cosine below, and the texts show them.
   const double h = ((cusp + 2) * 30) * kRadPerDeg;
   const double r = terr->Ramc;
   const double s = std::sin(r + h);

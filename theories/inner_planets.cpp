@@ -1,5 +1,6 @@
 // Mercury, Venus and Mars: heliocentric series in U, reduction to the Earth,
 // aberration and nutation.
+// Source: Bretagnon and Simon, Planetary Programs and Tables from -4000 to +2800 (1986).
 #include <cmath>
 #include <cstddef>
 #include <iterator>

@@ -1,5 +1,6 @@
 // The Moon's geocentric longitude, referred to the mean equinox of date, from
 // six mean arguments and a 50-term sine series (all in degrees).
+// Source: Meeus, Astronomical Formulae for Calculators, the lunar theory.
 #include <iterator>
 
 #include "terr.h"

@@ -1,5 +1,7 @@
 // Jupiter, Saturn, Uranus and Neptune from the polynomials of TABLE.LBR,
 // reduced to the Earth, with an aberration series and the nutation.
+// Sources: the table is fitted to the Swiss Ephemeris (tools/tablegen); the
+// aberration series are Bretagnon and Simon's, Planetary Programs and Tables (1986).
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

@@ -1,6 +1,7 @@
 // Pluto: a trigonometric series in three mean angles for the heliocentric
 // position (valid 1885 to 2099), carried to the equinox of date, reduced to
 // the Earth, with the nutation (no aberration).
+// Source: Meeus, Astronomical Algorithms (1991), chapter 37, with T from 1900.
 #include <cmath>
 #include <iterator>
 

@@ -1,5 +1,6 @@
 // The Sun (and so the Earth): geometric and apparent geocentric longitude
 // and distance from a series in U.
+// Source: Bretagnon and Simon, Planetary Programs and Tables from -4000 to +2800 (1986).
 #include <cmath>
 #include <iterator>
 

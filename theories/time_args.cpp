@@ -1,5 +1,6 @@
 // Time arguments shared by the theories: U, the nutation in longitude, the
 // general precession and the five-year block of the outer-planet table.
+// Source of U and the nutation: Bretagnon and Simon, Planetary Programs and Tables (1986).
 #include <cmath>
 
 #include "terr.h"
