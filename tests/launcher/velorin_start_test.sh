@@ -1,0 +1,97 @@
+#!/bin/sh
+# The launcher velorin-start as a table of hostile starts, against stand-ins
+# for cubiprep and velorin that write down where and how they were run: a
+# start through a symbolic link, first starts at once, a relative
+# XDG_DATA_HOME, --help and --version, a relative snapshot, a directory in
+# TABLE.LBR's place, HOME empty or unset.
+#   velorin_start_test.sh LAUNCHER HELP_LIBRARY EXAMPLE_SITE
+set -u
+launcher=$1 help=$2 example=$3
+root=$(mktemp -d /tmp/velorin-start-test-XXXXXX)
+trap 'rm -rf "$root"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# An installed tree: bin/ with the launcher and the stand-ins, share/velorin.
+prefix=$root/prefix
+mkdir -p "$prefix/bin" "$prefix/share/velorin"
+cp "$launcher" "$prefix/bin/velorin-start"
+cp "$help" "$prefix/share/velorin/Velorin.Hlp"
+cp "$example" "$prefix/share/velorin/Velorin.Dat.example"
+for p in cubiprep velorin; do
+  printf '#!/bin/sh\necho "%s $PWD $*" >>"$VELORIN_START_LOG"\n' "$p" >"$prefix/bin/$p"
+  chmod +x "$prefix/bin/$p"
+done
+chmod +x "$prefix/bin/velorin-start"
+log=$root/log
+export VELORIN_START_LOG=$log
+# The classic mode: no Swiss Ephemeris files to be found.
+export SE_EPHE_PATH=$root/no-ephemeris
+unset XDG_DATA_HOME
+
+# Runs the launcher (or another path to it) as a user with home $1.
+start() {
+  home=$1
+  shift
+  : >"$log"
+  HOME=$home "$@" 2>"$root/err"
+}
+
+# Through a symbolic link from elsewhere.
+mkdir -p "$root/links" "$root/h1"
+ln -s "$prefix/bin/velorin-start" "$root/links/velorin-start"
+if ! start "$root/h1" "$root/links/velorin-start"; then fail "symbolic link: $(cat "$root/err")"; fi
+grep -q "^velorin $root/h1/.local/share/velorin" "$log" || fail "symbolic link: no clock ran: $(cat "$root/err")"
+[ -f "$root/h1/.local/share/velorin/Velorin.Hlp" ] || fail "symbolic link: no help library copied"
+
+# Two first starts at once, many times: both succeed, no file is left over.
+i=0
+while [ $i -lt 30 ]; do
+  h=$root/twice$i
+  mkdir "$h"
+  HOME=$h VELORIN_START_LOG=$h.log "$prefix/bin/velorin-start" 2>"$h.err1" &
+  a=$!
+  HOME=$h VELORIN_START_LOG=$h.log "$prefix/bin/velorin-start" 2>"$h.err2" &
+  b=$!
+  wait $a || fail "two first starts ($i): the first failed: $(cat "$h.err1")"
+  wait $b || fail "two first starts ($i): the second failed: $(cat "$h.err2")"
+  [ "$(grep -c '^velorin ' "$h.log")" = 2 ] || fail "two first starts ($i): $(cat "$h.log")"
+  left=$(ls -A "$h/.local/share/velorin" | grep -v '^Velorin\.\(Hlp\|Dat\)$')
+  [ -z "$left" ] || fail "two first starts ($i): left behind: $left"
+  i=$((i + 1))
+done
+
+# A relative XDG_DATA_HOME is ignored.
+mkdir -p "$root/h2" "$root/cwd"
+(cd "$root/cwd" && XDG_DATA_HOME=relative start "$root/h2" "$prefix/bin/velorin-start") ||
+  fail "relative XDG_DATA_HOME: $(cat "$root/err")"
+[ ! -e "$root/cwd/relative" ] || fail "relative XDG_DATA_HOME: a directory relative/ was made"
+grep -q "^velorin $root/h2/.local/share/velorin" "$log" || fail "relative XDG_DATA_HOME: $(cat "$log")"
+
+# --help and --version do no work: no directory, no cubiprep.
+for opt in --help --version; do
+  mkdir -p "$root/h3$opt"
+  start "$root/h3$opt" "$prefix/bin/velorin-start" "$opt" || fail "$opt: status $?"
+  [ "$(cat "$log")" = "velorin $PWD $opt" ] || fail "$opt: ran $(cat "$log")"
+  [ ! -e "$root/h3$opt/.local" ] || fail "$opt: the data directory was made"
+done
+
+# A relative snapshot names a file in the caller's directory.
+(cd "$root/cwd" && start "$root/h2" "$prefix/bin/velorin-start" --snapshot shot.png) ||
+  fail "relative snapshot: $(cat "$root/err")"
+grep -q "^velorin .* --snapshot $root/cwd/shot.png" "$log" || fail "relative snapshot: $(cat "$log")"
+
+# A directory in TABLE.LBR's place in the data directory is named.
+mkdir -p "$root/h4/.local/share/velorin/TABLE.LBR"
+start "$root/h4" "$prefix/bin/velorin-start" || fail "TABLE.LBR a directory: status $?"
+grep -q "TABLE.LBR is not a file" "$root/err" || fail "TABLE.LBR a directory: $(cat "$root/err")"
+
+# HOME empty, and HOME unset.
+if start "" "$prefix/bin/velorin-start"; then fail "HOME empty: status 0"; fi
+grep -q "HOME is empty" "$root/err" || fail "HOME empty: $(cat "$root/err")"
+: >"$log"
+if (unset HOME; "$prefix/bin/velorin-start" 2>"$root/err"); then fail "HOME unset: status 0"; fi
+grep -q "HOME is not set" "$root/err" || fail "HOME unset: $(cat "$root/err")"
+[ ! -s "$log" ] || fail "HOME unset: ran $(cat "$log")"
+
+if [ $failures -eq 0 ]; then echo PASS; else echo "$failures failed"; exit 1; fi
