@@ -47,7 +47,7 @@ HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" "$tmp/prefix/bin/velorin-start" --pri
 grep -q "^Cubic is up-to-date$" "$tmp/second.out" || fail "second start: not up to date"
 grep -q "edit it" "$tmp/second.err" && fail "second start wrote the site file again"
 # Without XDG_DATA_HOME the directory is ~/.local/share/velorin.
-HOME="$tmp/home" XDG_DATA_HOME= "$tmp/prefix/bin/velorin-start" --version >/dev/null
+HOME="$tmp/home" XDG_DATA_HOME= "$tmp/prefix/bin/velorin-start" --print >/dev/null 2>&1
 [ -e "$tmp/home/.local/share/velorin/Velorin.Dat" ] || fail "no ~/.local/share/velorin"
 
 # --classic, or no Swiss Ephemeris files: the built-in theories, and the
