@@ -18,6 +18,12 @@ BYTE PlanetCounter;
 ClockMode clockMode;
 
 namespace {
+HWND g_wheelWindow = 0; // UfSetWheelWindow
+} // namespace
+
+void UfSetWheelWindow(HWND hwnd) { g_wheelWindow = hwnd; }
+
+namespace {
 
 constexpr ULONG kClockTimer = 1;
 constexpr ULONG kClockInterval = 4000; // ms
@@ -233,6 +239,6 @@ void UfUpdateClock(PGPFPARMS pgp) {
   if (texts.haveBodies) {
     for (int i = 0; i < kBodyCount; ++i) SetText(hwnd, kItemFirstBody + i, texts.bodies[i]);
     // Posted, not sent: the wheel paints after this tick has finished.
-    WinPostMsg(hwndWndWheel, UM_INVALIDATE, 0, 0);
+    WinPostMsg(g_wheelWindow, UM_INVALIDATE, 0, 0);
   }
 }

@@ -53,8 +53,9 @@ bool UfOpenPrecise();
 // precise preparation of a new day's Cubic.Eph); nullptr before.
 const SwissEphemeris *UfPreciseEphemeris();
 
-// The wheel window's client, owned by the shell; 0 while it does not exist.
-extern HWND hwndWndWheel;
+// Hands over the wheel window's client, which gets UM_INVALIDATE after each
+// body update; the shell's, given when it is made and 0 when it goes.
+void UfSetWheelWindow(HWND hwnd);
 
 // Texts of one clock update, exactly as the main window shows them.
 struct ClockTexts {

@@ -70,6 +70,7 @@ MRESULT ProcessWndWheel(PGPFPARMS pgp) {
   switch (pgp->msg) {
   case WM_CREATE:
     hwndWndWheel = pgp->hwnd;
+    UfSetWheelWindow(hwndWndWheel);
     hwndFrameWndWheel = GpfGetHwndFrame(pgp->hwnd);
     pgp->hab = habMainTask;
     WmCreateWndWheel(pgp);
@@ -89,6 +90,7 @@ MRESULT ProcessWndWheel(PGPFPARMS pgp) {
   case WM_DESTROY:
     hwndFrameWndWheel = 0;
     hwndWndWheel = 0;
+    UfSetWheelWindow(0);
     break;
   default:
     break;

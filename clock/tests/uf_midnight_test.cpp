@@ -17,7 +17,6 @@
 #include "theories.h"
 #include "velorin_uf.h"
 
-HWND hwndWndWheel; // the shell's; no wheel window here
 
 namespace {
 

@@ -13,8 +13,6 @@
 #include "theories.h"
 #include "velorin_uf.h"
 
-HWND hwndWndWheel; // the shell's; here a test window
-
 namespace {
 
 DATETIME fixedNow;
@@ -113,13 +111,14 @@ TEST_F(EngineDir, BodiesOnSecondAndThirtySecondCall) {
     if (msg == UM_INVALIDATE) ++invalidations;
     return WinDefWindowProc(h, msg, a, b);
   }, 0, 16);
-  hwndWndWheel = WinCreateWindow(HWND_OBJECT, "Counter", "", 0, 0, 0, 10, 10, 0, HWND_TOP, 1,
-                                 nullptr, nullptr);
-  ASSERT_NE(hwndWndWheel, 0u);
+  const HWND wheel = WinCreateWindow(HWND_OBJECT, "Counter", "", 0, 0, 0, 10, 10, 0, HWND_TOP, 1,
+                                     nullptr, nullptr);
+  ASSERT_NE(wheel, 0u);
+  UfSetWheelWindow(wheel);
   fixedNow = At(2000, 1, 1, 12, 0, 0, 240);
   UfInitVelorin();
   GPFPARMS gp{};
-  gp.hwnd = hwndWndWheel;
+  gp.hwnd = wheel;
   gp.hab = hab;
   std::string updates;
   for (int call = 1; call <= 35; ++call) {
@@ -130,8 +129,8 @@ TEST_F(EngineDir, BodiesOnSecondAndThirtySecondCall) {
     if (invalidations != before) updates += std::to_string(call) + " ";
   }
   EXPECT_EQ(updates, "2 32 ");
-  WinDestroyWindow(hwndWndWheel);
-  hwndWndWheel = 0;
+  UfSetWheelWindow(0);
+  WinDestroyWindow(wheel);
   WinDestroyMsgQueue(hmq);
   WinTerminate(hab);
 }

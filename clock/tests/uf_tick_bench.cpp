@@ -10,7 +10,6 @@
 #include "process_run.h"
 #include "velorin_uf.h"
 
-HWND hwndWndWheel;
 
 namespace {
 
