@@ -62,6 +62,7 @@ def run(args, cwd, velorin, env=None, timeout=30, prefix=(), stdout=subprocess.P
     except subprocess.TimeoutExpired:
         os.killpg(p.pid, signal.SIGKILL)
         out, err = p.communicate()
+        clock_dir.forget_faketime(p.pid)
         return subprocess.CompletedProcess(p.args, "hung", out, err)
     return subprocess.CompletedProcess(p.args, p.returncode, out, err)
 

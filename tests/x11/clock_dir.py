@@ -29,6 +29,17 @@ def clock_env(zone, **extra):
     return env
 
 
+def forget_faketime(pid):
+    """Removes the shared-memory objects of a faketime wrapper of process id
+    pid that was killed: a later wrapper given the same id would fail with
+    "sem_open: File exists"."""
+    for name in (f"/dev/shm/faketime_shm_{pid}", f"/dev/shm/sem.faketime_sem_{pid}"):
+        try:
+            os.unlink(name)
+        except FileNotFoundError:
+            pass
+
+
 def prepare(work, a, start, zone):
     """Table, help library and site file in work, then cubiprep at start;
     returns the bytes of the Cubic.Eph it wrote."""
