@@ -19,15 +19,11 @@ void FitCubic(double y0, double y1, double y2, double y3, double *coef) {
   coef[3] = y1;
 }
 
-void FitBodyCubic(const double *longitudes, double *coef) {
-  const double l0 = longitudes[0];
-  const double l1 = longitudes[kBodyCount];
-  const double l2 = longitudes[2 * kBodyCount];
-  const double l3 = longitudes[3 * kBodyCount];
-  const double y0 = l0;
-  const double y1 = y0 + RCircDiff(l1 - l0);
-  const double y2 = y1 + RCircDiff(l2 - l1);
-  const double y3 = y2 + RCircDiff(l3 - l2);
+void FitBodyCubic(const double (*epochs)[kBodyCount], int body, double *coef) {
+  const double y0 = epochs[0][body];
+  const double y1 = y0 + RCircDiff(epochs[1][body] - epochs[0][body]);
+  const double y2 = y1 + RCircDiff(epochs[2][body] - epochs[1][body]);
+  const double y3 = y2 + RCircDiff(epochs[3][body] - epochs[2][body]);
   FitCubic(y0, y1, y2, y3, coef);
 }
 

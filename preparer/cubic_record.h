@@ -102,11 +102,11 @@ void FitCubic(double y0, double y1, double y2, double y3, double *coef);
 // Unwraps one body's four longitudes into a continuous run (each step
 // through RCircDiff, so the body must move less than half a circle per
 // day) and fits its cubic with FitCubic.
-//   longitudes  the body's slot in the first of four consecutive sets of
-//               kBodyCount longitudes (radians, [0, 2pi)), for t = -1, 0,
-//               1, 2: it reads longitudes[0], [10], [20] and [30]
-//   coef        output: the body's A, B, C, D
-void FitBodyCubic(const double *longitudes, double *coef);
+//   epochs  four sets of kBodyCount longitudes (radians, [0, 2pi)), for
+//           t = -1, 0, 1, 2
+//   body    the body's index in each set (BodyIndex)
+//   coef    output: the body's A, B, C, D
+void FitBodyCubic(const double (*epochs)[kBodyCount], int body, double *coef);
 
 // The body's longitude at t: p(t) = ((A t + B) t + C) t + D in this nested
 // order, reduced into [0, 2pi) by RCircAdd (fmod by the full circle, plus

@@ -53,7 +53,7 @@ PrepareResult PrepareCubic(short month, short day, short year, std::FILE *report
 
   CubicRecord &rec = result.record;
   for (int i = 0; i < kBodyCount; ++i)
-    FitBodyCubic(&EpochTable[0][i], rec.Coef[i]);
+    FitBodyCubic(EpochTable, i, rec.Coef[i]);
   // The stamp is the date the epochs were built from, not a second query.
   rec.Month = static_cast<std::uint8_t>(month);
   rec.Day = static_cast<std::uint8_t>(day);

@@ -178,8 +178,22 @@ void PlutoPos(double T, BodyRecord *rec);
 
 // ---- One epoch (all_bodies.cpp) ---------------------------------------------
 
+// Told of one body as soon as its theory has run.
+//   body     0 Sun, 1 Moon, 2 Mercury .. 9 Pluto
+//   lon      its apparent geocentric longitude (radians, [0, 2pi))
+//   context  the caller's pointer, passed through
+using BodyDone = void (*)(int body, double lon, void *context);
+
 // The apparent geocentric longitudes (radians, [0, 2pi)) of the ten bodies
-// at jd, in the order 0 Sun, 1 Moon, 2 Mercury .. 9 Pluto, from the
-// theories called in the order they need. OuterPos reads the table file
-// (and ends the program without it).
+// at jd (Julian Day), into lon[0..9] in the order 0 Sun, 1 Moon, 2 Mercury
+// .. 9 Pluto, from the theories called in the order they need: Moon, Sun,
+// Mercury, Venus, Mars, Jupiter to Neptune, Pluto. done (may be null) is
+// called for each body in that order. Returns kTableRead, or the status of
+// TryOuterPos when the table gives no block (with *table_year and
+// *last_year for PrintOuterTableFailure); then Jupiter to Pluto are left
+// unset and unreported.
+int TheoryLongitudesEach(double jd, double *lon, BodyDone done, void *context, int *table_year,
+                         int *last_year);
+// TheoryLongitudesEach without a callback; a table failure prints its line
+// (PrintOuterTableFailure) and ends the program with status 2.
 void TheoryLongitudes(double jd, double *lon);

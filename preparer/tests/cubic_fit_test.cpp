@@ -104,7 +104,7 @@ TEST(FitBodyCubic, UnwrapsAcrossZeroAries) {
   for (const auto &c : cases) {
     const EpochTable table(c.body, c.lon);
     double coef[4];
-    FitBodyCubic(&table.lon[0][c.body], coef);
+    FitBodyCubic(table.lon, c.body, coef);
     for (int k = 0; k < 4; ++k)
       EXPECT_NEAR(Poly(coef, k - 1.0), c.want[k], 1e-14)
           << "body " << c.body << " at t = " << k - 1;
@@ -118,14 +118,14 @@ TEST(EvaluateCubicY, ReducesIntoTheCircle) {
   {
     const EpochTable table(kMoon, {6.2, 0.05, 0.3, 0.55});
     double coef[4];
-    FitBodyCubic(&table.lon[0][kMoon], coef);
+    FitBodyCubic(table.lon, kMoon, coef);
     EXPECT_NEAR(EvaluateCubicY(0.0, coef), 0.05, 1e-14);
     EXPECT_NEAR(EvaluateCubicY(-1.0, coef), 6.2, 1e-14);
   }
   {
     const EpochTable table(kMercury, {0.01, 6.28, 6.27, 6.26});
     double coef[4];
-    FitBodyCubic(&table.lon[0][kMercury], coef);
+    FitBodyCubic(table.lon, kMercury, coef);
     for (double t = 0.0; t < 1.0; t += 1.0 / 64) {
       const double y = EvaluateCubicY(t, coef);
       EXPECT_GE(y, 6.26) << "t = " << t;

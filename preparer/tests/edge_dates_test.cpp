@@ -118,7 +118,7 @@ protected:
       QuietStdout quiet;
       for (int e = 0; e < 4; ++e) CalcAllBodies(jd + e - 1, epochs[e]);
     }
-    for (int i = 0; i < kBodyCount; ++i) FitBodyCubic(&epochs[0][i], coef[i]);
+    for (int i = 0; i < kBodyCount; ++i) FitBodyCubic(epochs, i, coef[i]);
   }
 
   // Checks the cubics of a run on the date against the theories: through
