@@ -9,8 +9,10 @@
 // through the Xlib I/O error handler. The loop sleeps in
 // SDL_WaitEventTimeout: only the video subsystem is started, so SDL waits
 // on the display connection instead of polling. The display's resolution:
-// on X11 the Xft.dpi resource, else the server's; elsewhere SDL's, else
-// 96 dpi.
+// on X11 the Xft.dpi resource, else the server's; on Wayland at an output
+// scale above 1, 96 dpi times the scale (the window's drawable is then
+// scale times its size in SDL's units, shown through a renderer's texture);
+// elsewhere SDL's, else 96 dpi.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -37,6 +39,8 @@ namespace {
 constexpr double kMetresPerInch = 0.0254;
 constexpr double kMillimetresPerInch = 25.4;
 constexpr LONG kFallbackPelsPerMetre = PS_DEFAULT_PELS_PER_METRE;
+// A Wayland output of scale 1 stands for this many dots per inch.
+constexpr double kWaylandDpi = 96;
 // The largest window, in screens' widths and heights: enough to spread over
 // a second screen, while the pictures of a window the desktop made 32767
 // pels square would take gigabytes.
@@ -201,10 +205,12 @@ bool X11Framebuffer() {
 
 // The Wayland driver has no framebuffer of its own: the window's picture goes
 // through a renderer's texture. A compositor without a seat is refused here,
-// as SDL would crash on it.
-bool WaylandReady(const char *display, std::string *why) {
+// as SDL would crash on it. *scale: the outputs' scale.
+bool WaylandReady(const char *display, std::string *why, int *scale) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
-  if (ProbeWaylandSeat(display) != WaylandSeat::kAbsent) return true;
+  const WaylandProbe probe = ProbeWayland(display);
+  *scale = probe.scale;
+  if (probe.seat != WaylandSeat::kAbsent) return true;
   *why = "the compositor offers no input seat (keyboard or pointer)";
   return false;
 }
@@ -230,6 +236,7 @@ public:
     const char *wayland = std::getenv("WAYLAND_DISPLAY");
     bool ok = false;
     std::string why;
+    int waylandScale = 1;
     if (chosen && *chosen && !DesktopDrivers(chosen)) {
       *error = std::string("the video driver SDL_VIDEODRIVER=") + chosen +
                " shows no window; use x11 or wayland, or leave it unset";
@@ -237,7 +244,7 @@ public:
     }
     if (chosen && *chosen) {
       if (std::strncmp(chosen, "wayland", 7) == 0)
-        ok = WaylandReady(wayland, &why) && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        ok = WaylandReady(wayland, &why, &waylandScale) && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
       else
         ok = X11Framebuffer() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
       if (!ok && why.empty()) why = SDL_GetError();
@@ -252,7 +259,7 @@ public:
       if (!ok && wayland && *wayland) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
         std::string whyNot;
-        ok = WaylandReady(wayland, &whyNot) && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        ok = WaylandReady(wayland, &whyNot, &waylandScale) && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (!ok) why += (why.empty() ? "" : "; ") + std::string("Wayland display ") + wayland +
                         ": " + (whyNot.empty() ? SDL_GetError() : whyNot);
       }
@@ -267,6 +274,9 @@ public:
     wakeEvent_ = SDL_RegisterEvents(1);
     const char *driver = SDL_GetCurrentVideoDriver();
     x11_ = driver && std::string(driver) == "x11";
+    // At an output scale above 1 each window's drawable is scale times its
+    // size in SDL's (logical) units: our pels are the drawable's.
+    scale_ = driver && std::string(driver) == "wayland" ? waylandScale : 1;
     if (x11_) {
       if (auto set = reinterpret_cast<XSetIOErrorHandlerFn>(
               X11Library() ? dlsym(X11Library(), "XSetIOErrorHandler") : nullptr))
@@ -296,6 +306,10 @@ public:
       *y = static_cast<LONG>(std::lround(dy / kMetresPerInch));
       return;
     }
+    if (scale_ > 1) {
+      *x = *y = static_cast<LONG>(std::lround(kWaylandDpi * scale_ / kMetresPerInch));
+      return;
+    }
     float h = 0, v = 0;
     if (SDL_GetDisplayDPI(0, nullptr, &h, &v) == 0 && h > 0 && v > 0) {
       *x = static_cast<LONG>(std::lround(h / kMetresPerInch));
@@ -311,12 +325,13 @@ public:
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if ((w->style & FS_SIZEBORDER) || (w->frameFlags & FCF_SIZEBORDER)) flags |= SDL_WINDOW_RESIZABLE;
     if (!(w->frameFlags & FCF_TITLEBAR)) flags |= SDL_WINDOW_BORDERLESS;
+    if (scale_ > 1) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     SDL_Window *win = SDL_CreateWindow(w->text.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                       SDL_WINDOWPOS_UNDEFINED, std::max<LONG>(1, w->cx),
-                                       std::max<LONG>(1, w->cy), flags);
+                                       SDL_WINDOWPOS_UNDEFINED, Units(std::max<LONG>(1, w->cx)),
+                                       Units(std::max<LONG>(1, w->cy)), flags);
     if (!win) return false;
     const SIZEL most = MaxFrameSize();
-    SDL_SetWindowMaximumSize(win, most.cx, most.cy); // asks the window manager
+    SDL_SetWindowMaximumSize(win, Units(most.cx), Units(most.cy)); // asks the window manager
     w->native = win;
     frames_[SDL_GetWindowID(win)] = w->hwnd;
     return true;
@@ -325,6 +340,11 @@ public:
   void DestroyFrame(FrameView *w) override {
     if (auto *win = static_cast<SDL_Window *>(w->native)) {
       frames_.erase(SDL_GetWindowID(win));
+      if (auto it = scaled_.find(win); it != scaled_.end()) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        SDL_DestroyRenderer(it->second.renderer);
+        scaled_.erase(it);
+      }
       SDL_DestroyWindow(win);
     }
     w->native = nullptr;
@@ -344,7 +364,8 @@ public:
     if (!win) return;
     const SIZEL desk = DesktopSize();
     const SIZEL most = MaxFrameSize();
-    SDL_SetWindowSize(win, std::clamp<LONG>(w->cx, 1, most.cx), std::clamp<LONG>(w->cy, 1, most.cy));
+    SDL_SetWindowSize(win, Units(std::clamp<LONG>(w->cx, 1, most.cx)),
+                      Units(std::clamp<LONG>(w->cy, 1, most.cy)));
     SDL_SetWindowPosition(win, w->x, FlipY(desk.cy, w->y, w->cy));
   }
 
@@ -377,12 +398,14 @@ public:
 
   void SetMinimumSize(FrameView *w) override {
     if (auto *win = static_cast<SDL_Window *>(w->native))
-      SDL_SetWindowMinimumSize(win, std::max<LONG>(1, w->minCx), std::max<LONG>(1, w->minCy));
+      SDL_SetWindowMinimumSize(win, Units(std::max<LONG>(1, w->minCx)),
+                               Units(std::max<LONG>(1, w->minCy)));
   }
 
   void Present(FrameView *w) override {
     auto *win = static_cast<SDL_Window *>(w->native);
     if (!win || !w->surface) return;
+    if (scale_ > 1 && PresentScaled(win, w)) return;
     SDL_Surface *screen = SDL_GetWindowSurface(win);
     if (!screen) return;
     cairo_surface_flush(w->surface);
@@ -440,6 +463,46 @@ private:
                  std::max<LONG>(1, desk.cy) * kMaxScreensPerWindow};
   }
 
+  // Between our pels and SDL's window units, which are scale_ pels each way;
+  // a size of an odd number of pels takes the unit that holds its last pel.
+  int Units(LONG pels) const { return static_cast<int>((pels + scale_ - 1) / scale_); }
+  LONG Pels(int units) const { return static_cast<LONG>(units) * scale_; }
+
+  // SDL 2's window surface has the window's size in its own units, which
+  // the compositor would enlarge: at a scale above 1 the picture goes, pel
+  // for pel, through a texture of a renderer whose output is the drawable.
+  // False where no renderer starts (then the window surface shows it).
+  bool PresentScaled(SDL_Window *win, FrameView *w) {
+    Scaled &s = scaled_[win];
+    if (!s.renderer) s.renderer = SDL_CreateRenderer(win, -1, 0);
+    if (!s.renderer) {
+      scaled_.erase(win);
+      return false;
+    }
+    const int cw = static_cast<int>(w->cx), ch = static_cast<int>(w->cy);
+    if (cw <= 0 || ch <= 0) return true;
+    if (!s.texture || s.cx != cw || s.cy != ch) {
+      if (s.texture) SDL_DestroyTexture(s.texture);
+      s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888,
+                                    SDL_TEXTUREACCESS_STREAMING, cw, ch);
+      s.cx = cw;
+      s.cy = ch;
+      if (!s.texture) return true;
+    }
+    cairo_surface_flush(w->surface);
+    SDL_UpdateTexture(s.texture, nullptr, cairo_image_surface_get_data(w->surface),
+                      cairo_image_surface_get_stride(w->surface));
+    // The texture at the drawable's top left, one pel to a pel.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(s.renderer, &ow, &oh);
+    const SDL_Rect at{0, 0, std::min(cw, ow), std::min(ch, oh)};
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    SDL_RenderCopy(s.renderer, s.texture, &at, &at);
+    SDL_RenderPresent(s.renderer);
+    return true;
+  }
+
   HWND FrameOf(Uint32 windowId) const {
     auto it = frames_.find(windowId);
     return it == frames_.end() ? 0 : it->second;
@@ -460,11 +523,11 @@ private:
         // size) the window is made smaller again, before any picture of
         // the larger size is made.
         const SIZEL most = MaxFrameSize();
-        ev.cx = std::min<LONG>(e.window.data1, most.cx);
-        ev.cy = std::min<LONG>(e.window.data2, most.cy);
-        if (ev.cx != e.window.data1 || ev.cy != e.window.data2) {
+        ev.cx = std::min<LONG>(Pels(e.window.data1), most.cx);
+        ev.cy = std::min<LONG>(Pels(e.window.data2), most.cy);
+        if (ev.cx != Pels(e.window.data1) || ev.cy != Pels(e.window.data2)) {
           if (SDL_Window *win = SDL_GetWindowFromID(e.window.windowID))
-            SDL_SetWindowSize(win, static_cast<int>(ev.cx), static_cast<int>(ev.cy));
+            SDL_SetWindowSize(win, Units(ev.cx), Units(ev.cy));
         }
         break;
       }
@@ -501,8 +564,8 @@ private:
       ev.frame = FrameOf(e.button.windowID);
       const FrameView *w = TopFrameView(ev.frame);
       if (!w) return;
-      ev.x = e.button.x;
-      ev.y = FlipY(w->cy, e.button.y, 1);
+      ev.x = Pels(e.button.x);
+      ev.y = FlipY(w->cy, Pels(e.button.y), 1);
       ev.flags = e.type == SDL_MOUSEBUTTONUP ? KC_KEYUP : 0;
       break;
     }
@@ -511,8 +574,8 @@ private:
       ev.frame = FrameOf(e.motion.windowID);
       const FrameView *w = TopFrameView(ev.frame);
       if (!w) return;
-      ev.x = e.motion.x;
-      ev.y = FlipY(w->cy, e.motion.y, 1);
+      ev.x = Pels(e.motion.x);
+      ev.y = FlipY(w->cy, Pels(e.motion.y), 1);
       break;
     }
     default: return;
@@ -522,6 +585,13 @@ private:
 
   Uint32 wakeEvent_ = 0;
   bool x11_ = false;
+  int scale_ = 1;
+  struct Scaled {
+    SDL_Renderer *renderer = nullptr;
+    SDL_Texture *texture = nullptr;
+    int cx = 0, cy = 0;
+  };
+  std::map<SDL_Window *, Scaled> scaled_;
   std::map<Uint32, HWND> frames_;
   std::map<SDL_SystemCursor, SDL_Cursor *> cursors_;
 };

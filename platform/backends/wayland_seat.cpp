@@ -2,14 +2,42 @@
 
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace pm {
 
 namespace {
 
-void Global(void *data, wl_registry *, uint32_t, const char *interface, uint32_t) {
-  if (std::strcmp(interface, wl_seat_interface.name) == 0) *static_cast<bool *>(data) = true;
+struct Found {
+  bool seat = false;
+  int scale = 1;
+  std::vector<wl_output *> outputs;
+};
+
+void OutputGeometry(void *, wl_output *, int32_t, int32_t, int32_t, int32_t, int32_t,
+                    const char *, const char *, int32_t) {}
+void OutputMode(void *, wl_output *, uint32_t, int32_t, int32_t, int32_t) {}
+void OutputDone(void *, wl_output *) {}
+void OutputName(void *, wl_output *, const char *) {}
+void OutputDescription(void *, wl_output *, const char *) {}
+void OutputScale(void *data, wl_output *, int32_t factor) {
+  auto *f = static_cast<Found *>(data);
+  f->scale = std::max(f->scale, static_cast<int>(std::clamp(factor, 1, 16)));
+}
+
+const wl_output_listener kOutputListener = {OutputGeometry, OutputMode, OutputDone,
+                                             OutputScale,    OutputName, OutputDescription};
+
+void Global(void *data, wl_registry *r, uint32_t name, const char *interface, uint32_t version) {
+  auto *f = static_cast<Found *>(data);
+  if (std::strcmp(interface, wl_seat_interface.name) == 0) f->seat = true;
+  // The scale event came with version 2.
+  if (std::strcmp(interface, wl_output_interface.name) == 0 && version >= 2) {
+    auto *out = static_cast<wl_output *>(wl_registry_bind(r, name, &wl_output_interface, 2));
+    if (out && wl_output_add_listener(out, &kOutputListener, f) == 0) f->outputs.push_back(out);
+  }
 }
 
 void GlobalRemove(void *, wl_registry *, uint32_t) {}
@@ -18,17 +46,22 @@ const wl_registry_listener kListener = {Global, GlobalRemove};
 
 } // namespace
 
-WaylandSeat ProbeWaylandSeat(const char *display) {
+WaylandProbe ProbeWayland(const char *display) {
+  WaylandProbe probe;
   wl_display *d = wl_display_connect(display);
-  if (!d) return WaylandSeat::kNoConnection;
-  bool seat = false;
+  if (!d) return probe;
+  Found found;
   wl_registry *r = wl_display_get_registry(d);
-  const bool answered = r && wl_registry_add_listener(r, &kListener, &seat) == 0 &&
-                        wl_display_roundtrip(d) >= 0;
+  // The first round trip lists the globals, the second the outputs' events.
+  const bool answered = r && wl_registry_add_listener(r, &kListener, &found) == 0 &&
+                        wl_display_roundtrip(d) >= 0 && wl_display_roundtrip(d) >= 0;
+  for (wl_output *out : found.outputs) wl_output_destroy(out);
   if (r) wl_registry_destroy(r);
   wl_display_disconnect(d);
-  if (!answered) return WaylandSeat::kNoConnection;
-  return seat ? WaylandSeat::kPresent : WaylandSeat::kAbsent;
+  if (!answered) return probe;
+  probe.seat = found.seat ? WaylandSeat::kPresent : WaylandSeat::kAbsent;
+  probe.scale = found.scale;
+  return probe;
 }
 
 } // namespace pm

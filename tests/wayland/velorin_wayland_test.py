@@ -5,7 +5,10 @@
 - Weston's X11 backend on a private Xvfb gives it a seat: there the window
   comes up with the desktop entry's name as its app id, draws what the
   headless snapshot draws after the first tick (seen in weston's own
-  screenshots), ticks, and Alt+F4 ends it with status 0."""
+  screenshots), ticks, and Alt+F4 ends it with status 0.
+- At an output scale of 2 the window is drawn at 192 dpi in buffers of
+  scale 2: twice as many pels each way, equal to the headless snapshot at
+  --dpi 192 (crisp texts, not enlarged pels)."""
 import os
 import re
 import shutil
@@ -55,6 +58,13 @@ def share_unlike(shot, want, w, h, tolerance=24):
     return unlike / (w * h)
 
 
+def crop(w, h, rgb, cw, ch):
+    """The top left cw x ch pels of a w x h picture, if it holds them."""
+    if w < cw or h < ch or (w - cw) > 1 or (h - ch) > 1:
+        return w, h, rgb
+    return cw, ch, b"".join(rgb[3 * w * y:3 * (w * y + cw)] for y in range(ch))
+
+
 def refuses_headless(a, work, env):
     with weston.Weston("headless", 640, 480) as wl:
         r = subprocess.run([a.velorin], cwd=work, env=wl.env(env), capture_output=True,
@@ -64,17 +74,23 @@ def refuses_headless(a, work, env):
     print("headless weston: refused with", r.stderr.strip())
 
 
-def runs_nested(a, work, env, app_id):
-    snap = os.path.join(work, "expected.png")
-    r = subprocess.run(["faketime", "2026-12-21 10:00:04", a.velorin, "--snapshot", snap],
+def runs_nested(a, work, env, app_id, scale):
+    """The window at the given output scale; returns the snapshot's size."""
+    snap = os.path.join(work, f"expected-{scale}.png")
+    r = subprocess.run(["faketime", "2026-12-21 10:00:04", a.velorin, "--snapshot", snap,
+                        "--dpi", str(96 * scale)],
                        cwd=work, env=env, capture_output=True, text=True)
     if r.returncode != 0:
         fail(f"snapshot: {r.returncode} {r.stderr}")
     ew, eh, want = xvfb.read_image(snap)
+    # Buffers of scale 2 are an even number of pels each way: the output
+    # holds the snapshot and at most a pel more each way.
+    ow, oh = -(-ew // scale), -(-eh // scale)
 
     # The output is the window's own size; the kiosk shell puts the window
     # at its origin, so the screenshot is the window.
-    with xvfb.Xvfb() as x, weston.Weston("x11", ew, eh, x11_display=x.display) as wl:
+    with xvfb.Xvfb() as x, weston.Weston("x11", ow, oh, x11_display=x.display,
+                                         scale=scale) as wl:
         env_wl = wl.env(dict(env, FAKETIME_DONT_FAKE_MONOTONIC="1", WAYLAND_DEBUG="client"))
         log = open(os.path.join(work, "wayland.log"), "w+")
         clock = subprocess.Popen(["faketime", START, a.velorin], cwd=work, env=env_wl,
@@ -91,14 +107,15 @@ def runs_nested(a, work, env, app_id):
             wl.screenshot(second)
             if a.keep:
                 for shot in (first, second):
-                    shutil.copy(shot, os.path.join(a.keep, "wayland-" + os.path.basename(shot)))
+                    shutil.copy(shot, os.path.join(a.keep, f"wayland-{scale}-" +
+                                                   os.path.basename(shot)))
 
-            w1, h1, shot1 = xvfb.read_image(first)
-            w2, h2, shot2 = xvfb.read_image(second)
+            w1, h1, shot1 = crop(*xvfb.read_image(first), ew, eh)
+            w2, h2, shot2 = crop(*xvfb.read_image(second), ew, eh)
             if (w2, h2) != (ew, eh):
                 fail(f"screenshot {w2}x{h2} against snapshot {ew}x{eh}")
             drawn = share_unlike(shot2, want, ew, eh)
-            print(f"window {ew}x{eh}: {drawn:.2%} of the pels unlike the snapshot")
+            print(f"scale {scale}, window {ew}x{eh}: {drawn:.2%} of the pels unlike the snapshot")
             # The pointer covers some 0.05%; the bodies' texts before the
             # first tick differ by some 0.9%.
             if drawn > 0.0025:
@@ -132,7 +149,11 @@ def runs_nested(a, work, env, app_id):
     ids = set(re.findall(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', protocol))
     if ids != {app_id}:
         fail(f"app ids {sorted(ids)}; the desktop entry is {app_id}.desktop")
+    scales = set(re.findall(r'wl_surface@\d+\.set_buffer_scale\((\d+)\)', protocol)) or {"1"}
+    if scales != {str(scale)}:
+        fail(f"buffer scales {sorted(scales)} on an output of scale {scale}")
     print(f"app id {app_id}; ticked: {ticked:.2%} of the pels changed")
+    return ew, eh
 
 
 def main():
@@ -147,7 +168,10 @@ def main():
         clock_dir.prepare(work, a, START, ZONE)
         env = clock_dir.clock_env(ZONE)
         refuses_headless(a, work, env)
-        runs_nested(a, work, env, app_id)
+        w1, h1 = runs_nested(a, work, env, app_id, 1)
+        w2, h2 = runs_nested(a, work, env, app_id, 2)
+        if not (1.9 < w2 / w1 < 2.1 and 1.9 < h2 / h1 < 2.1):
+            fail(f"window {w2}x{h2} at scale 2 against {w1}x{h1} at scale 1")
         print("PASS")
     finally:
         shutil.rmtree(work, ignore_errors=True)

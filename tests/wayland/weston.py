@@ -9,10 +9,13 @@ import time
 
 class Weston:
     """backend is "headless" or "x11" (then x11_display names the X server
-    it opens its output window on, which also gives it a seat)."""
+    it opens its output window on, which also gives it a seat). width and
+    height are the output's in surface units; at scale 2 its window on the
+    X server is twice as many pels each way."""
 
-    def __init__(self, backend, width, height, x11_display=None):
+    def __init__(self, backend, width, height, x11_display=None, scale=1):
         self.backend, self.size, self.x11_display = backend, (width, height), x11_display
+        self.scale = scale
         self.proc = None
         self.runtime = None
         self.socket = f"velorin-test-{os.getpid()}"
@@ -34,7 +37,8 @@ class Weston:
         # output, at its origin), and --debug for the screenshooter.
         self.proc = subprocess.Popen(
             ["weston", f"--backend={self.backend}-backend.so", "--use-pixman",
-             f"--width={self.size[0]}", f"--height={self.size[1]}", f"--socket={self.socket}",
+             f"--width={self.size[0]}", f"--height={self.size[1]}", f"--scale={self.scale}",
+             f"--socket={self.socket}",
              "--shell=kiosk-shell.so", "--idle-time=0", "--no-config", "--debug",
              f"--log={self.runtime}/weston.log"],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
