@@ -295,7 +295,7 @@ public:
 
   SIZEL DesktopSize() override {
     SDL_Rect r;
-    if (SDL_GetDisplayBounds(0, &r) == 0) return SIZEL{r.w, r.h};
+    if (SDL_GetDisplayBounds(0, &r) == 0) return SIZEL{Pels(r.w), Pels(r.h)};
     return SIZEL{1280, 1024};
   }
 
@@ -366,7 +366,7 @@ public:
     const SIZEL most = MaxFrameSize();
     SDL_SetWindowSize(win, Units(std::clamp<LONG>(w->cx, 1, most.cx)),
                       Units(std::clamp<LONG>(w->cy, 1, most.cy)));
-    SDL_SetWindowPosition(win, w->x, FlipY(desk.cy, w->y, w->cy));
+    SDL_SetWindowPosition(win, Units(w->x), Units(FlipY(desk.cy, w->y, w->cy)));
   }
 
   void RaiseFrame(FrameView *w) override {
@@ -535,8 +535,8 @@ private:
         const FrameView *w = TopFrameView(ev.frame);
         if (!w) return;
         ev.kind = K::kMove;
-        ev.x = e.window.data1;
-        ev.y = FlipY(DesktopSize().cy, e.window.data2, w->cy);
+        ev.x = Pels(e.window.data1);
+        ev.y = FlipY(DesktopSize().cy, Pels(e.window.data2), w->cy);
         break;
       }
       case SDL_WINDOWEVENT_MINIMIZED: ev.kind = K::kMinimize; break;
