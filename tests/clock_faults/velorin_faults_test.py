@@ -183,6 +183,22 @@ def main():
         check(r.returncode == 2 and "unknown argument" in r.stderr, "unknown argument",
               f"status {r.returncode} {r.stderr!r}")
 
+        # A house system that does not exist, or none named: the names are listed.
+        for args in (["--houses", "equal", "--print"], ["--houses"]):
+            r = run(args, good, a.velorin)
+            check(r.returncode == 2 and "--houses needs one of: placidus koch meridian campanus"
+                  " regiomontanus porphyry" in r.stderr, " ".join(args),
+                  f"status {r.returncode} {r.stderr!r}")
+
+        # The precise mode without the Swiss Ephemeris files: status 1 and
+        # the line saying so, never a quiet fall back.
+        empty = os.path.join(root, "no-ephemeris")
+        os.mkdir(empty)
+        for args in (["--precise", "--print"], ["--precise", "--follow"]):
+            r = run(args, good, a.velorin, env={"SE_EPHE_PATH": empty})
+            check(r.returncode == 1 and f"the Swiss Ephemeris files are not in {empty}" in r.stderr
+                  and r.stdout == "", " ".join(args), f"status {r.returncode} {r.stderr!r}")
+
         # A resolution out of range, or without a snapshot to draw.
         for args, phrase in [(["--snapshot", "x.png", "--dpi", "5"], "--dpi needs"),
                              (["--dpi", "192"], "--dpi goes with --snapshot")]:
@@ -244,7 +260,8 @@ def main():
         full = "velorin: cannot write standard output: No space left on device"
         for row, args in [("--print to a full device", ["--print"]),
                           ("--help to a full device", ["--help"]),
-                          ("--version to a full device", ["--version"])]:
+                          ("--version to a full device", ["--version"]),
+                          ("--follow to a full device", ["--follow"])]:
             with open("/dev/full", "w") as devfull:
                 r = run(args, good, a.velorin, stdout=devfull)
             check(r.returncode == 1 and full in r.stderr, row,
