@@ -599,6 +599,30 @@ std::string TempFileIn(const std::string &dir) {
   return "";
 }
 
+// The precise mode without the Swiss Ephemeris files: status 1 and the
+// line that says so; no quiet fall back on the built-in theories, and the
+// old Cubic.Eph is kept.
+TEST_F(CubiprepFaults, PreciseWithoutTheSwissEphemeris) {
+  TempDir dir, empty;
+  PutGoodFiles(dir.path());
+  WriteWholeFile(dir / "Velorin.Dat", "4\n71W14\n42N23\n");
+  const std::string before = ReadWholeFile(dir / "Cubic.Eph");
+  RunOptions o;
+  o.dir = dir.path();
+  o.fake_time = "1993-05-31 12:00:00";
+  o.args = {"--precise"};
+  o.env = {{"SE_EPHE_PATH", empty.path()}};
+  o.timeout_ms = 20000;
+  const ProcessResult r = RunProgram(kBinary, o);
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("cubiprep: the Swiss Ephemeris files are not in " + empty.path()),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.out.find("Cubic ready"), std::string::npos) << r.out;
+  EXPECT_EQ(ReadWholeFile(dir / "Cubic.Eph"), before);
+}
+
 // SIGINT, SIGTERM and SIGHUP while the temporary file exists: the run ends
 // by that signal, the file is gone and the old Cubic.Eph stays. strace
 // holds the run in its fsync of the temporary file for a second, so
