@@ -173,16 +173,17 @@ void TellNotMade(CubicFileState state, const char *reason, const CubicRecord &re
 bool UfEnsureEphemeris(const DATETIME *now) {
   const long date = DateKey(*now);
   const bool newDate = date != g_date;
-  if (!newDate && IdOf(kCubicFile) == g_cubicId) return false;
+  const FileId id = IdOf(kCubicFile); // the file about to be read, if it is
+  if (!newDate && id == g_cubicId) return false;
   const bool running = g_date != 0;
   g_date = date;
 
   // A site edited since it was read: the new day is the new site's.
-  if (newDate && running && !(IdOf(kSiteFile) == g_siteId)) UfReadSite();
-  g_siteId = IdOf(kSiteFile);
+  const FileId siteId = IdOf(kSiteFile);
+  if (newDate && running && !(siteId == g_siteId)) UfReadSite();
+  g_siteId = siteId;
 
   CubicRecord rec{};
-  const FileId id = IdOf(kCubicFile);
   const char *reason = "";
   const CubicFileState state = ReadCubicFile(kCubicFile, &rec, &reason);
   const bool today = state == CubicFileState::kValid && rec.Month == now->month &&
