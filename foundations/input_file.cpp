@@ -54,11 +54,3 @@ InputFile OpenInputFile(const char *path) {
   }
   return {f, InputFileState::kOpened, ""};
 }
-
-InputFile OpenInputFileOrWarn(const char *path) {
-  const InputFile in = OpenInputFile(path);
-  if (in.state == InputFileState::kNotRegular || in.state == InputFileState::kUnreadable)
-    std::fprintf(stderr, "%s: cannot read %s: %s\n", program_invocation_short_name, path,
-                 in.reason);
-  return in;
-}

@@ -24,8 +24,3 @@ struct InputFile {
 // fstat for the file's type; only a regular file is handed on, in blocking
 // mode again. The caller closes file with fclose.
 InputFile OpenInputFile(const char *path);
-
-// OpenInputFile that also prints "PROGRAM: cannot read PATH: REASON" on
-// standard error for a file that is there but unusable (kNotRegular,
-// kUnreadable). A missing file is left to the caller's own wording.
-InputFile OpenInputFileOrWarn(const char *path);
