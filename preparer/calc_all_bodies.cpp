@@ -18,14 +18,20 @@ constexpr const char *kReportFormat[kBodyCount] = {
 
 // One report line per body, in the order the theories give them.
 void ReportBody(int body, double lon, void *report) {
-  std::fprintf(static_cast<std::FILE *>(report), kReportFormat[body], ZodSecStr(lon));
+  ReportBodyLine(static_cast<std::FILE *>(report), body, lon);
 }
 
 } // namespace
 
+void ReportBlockStart(std::FILE *report) { std::fprintf(report, "%s\n", kSeparator); }
+
+void ReportBodyLine(std::FILE *report, int body, double lon) {
+  std::fprintf(report, kReportFormat[body], ZodSecStr(lon));
+}
+
 int CalcAllBodiesTo(double jd, BodyLongitudes out, std::FILE *report, int *table_year,
                     int *last_year) {
-  if (report != nullptr) std::fprintf(report, "%s\n", kSeparator);
+  if (report != nullptr) ReportBlockStart(report);
   return TheoryLongitudesEach(jd, out, report != nullptr ? ReportBody : nullptr, report,
                               table_year, last_year);
 }

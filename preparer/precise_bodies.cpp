@@ -6,13 +6,8 @@
 
 namespace {
 
-// 31 equals signs, as in the theories' report block.
-constexpr const char *kSeparator = "===============================";
-
-// The report's names of the bodies in BodyIndex order, and the order of
-// the lines: Moon first, then Sun, Mercury to Pluto.
-constexpr const char *kShortName[kBodyCount] = {"Sun", "Moon", "Mer", "Ven", "Mar",
-                                                "Jup", "Sat",  "Ura", "Nep", "Plu"};
+// The order of the report's lines, as the theories give them: Moon first,
+// then Sun, Mercury to Pluto.
 constexpr int kLineOrder[kBodyCount] = {kMoon,    kSun,    kMercury, kVenus,   kMars,
                                         kJupiter, kSaturn, kUranus,  kNeptune, kPluto};
 
@@ -50,9 +45,7 @@ bool PreciseAllBodiesTo(const SwissEphemeris *swe, double jd, BodyLongitudes out
     if (!SweLongitude(swe, body, jd, &out[body], &fromFiles, error, sizeof error)) return false;
   }
   if (report == nullptr) return true;
-  std::fprintf(report, "%s\n", kSeparator);
-  for (int body : kLineOrder)
-    std::fprintf(report, "%s  %s%s\n", kShortName[body], ZodSecStr(out[body]),
-                 body == kPluto ? " " : "");
+  ReportBlockStart(report);
+  for (int body : kLineOrder) ReportBodyLine(report, body, out[body]);
   return true;
 }

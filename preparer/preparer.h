@@ -110,6 +110,10 @@ void CalcAllBodies(double jd, BodyLongitudes out);
 // PrintOuterTableFailure.
 int CalcAllBodiesTo(double jd, BodyLongitudes out, std::FILE *report, int *table_year,
                     int *last_year);
+// The report block's pieces, shared by both sources of the bodies: the
+// separator line that opens a block, and one body's line ("Mer  12 Ari 34'56\"").
+void ReportBlockStart(std::FILE *report);
+void ReportBodyLine(std::FILE *report, int body, double lon);
 
 // ---- The stamp test and the date (cubic_up_to_date.cpp) ----------------------
 
