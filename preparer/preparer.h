@@ -111,7 +111,7 @@ void CalcAllBodies(double jd, BodyLongitudes out);
 int CalcAllBodiesTo(double jd, BodyLongitudes out, std::FILE *report, int *table_year,
                     int *last_year);
 // The report block's pieces, shared by both sources of the bodies: the
-// separator line that opens a block, and one body's line ("Mer  12 Ari 34'56\"").
+// separator line that opens a block, and one body's line ("Mer  27Ta17:44").
 void ReportBlockStart(std::FILE *report);
 void ReportBodyLine(std::FILE *report, int body, double lon);
 
