@@ -6,6 +6,8 @@ import subprocess
 import tempfile
 import time
 
+import xvfb  # tests/x11, on the path of the tests that use weston
+
 
 class Weston:
     """backend is "headless" or "x11" (then x11_display names the X server
@@ -53,12 +55,7 @@ class Weston:
 
     def __exit__(self, *exc):
         if self.proc:
-            self.proc.terminate()
-            try:
-                self.proc.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+            xvfb.stop(self.proc)
         if self.runtime:
             shutil.rmtree(self.runtime, ignore_errors=True)
 

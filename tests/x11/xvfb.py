@@ -38,14 +38,20 @@ class Xvfb:
 
     def __exit__(self, *exc):
         if self.proc:
-            self.proc.terminate()
-            try:
-                self.proc.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+            stop(self.proc)
         if self.display:
             forget_display(self.display)
+
+
+def stop(proc, grace=5):
+    """Ends a server process: asks it to terminate, kills it if it has not
+    gone within grace seconds, and reaps it."""
+    proc.terminate()
+    try:
+        proc.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
 
 
 def forget_display(display):
