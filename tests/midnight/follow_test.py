@@ -89,9 +89,7 @@ def main():
             rest, err = clock.communicate(timeout=10)
             out += rest
         finally:
-            if clock.poll() is None:
-                clock.kill()
-                clock.wait()
+            clock_dir.reap(clock)
         if clock.returncode != 0:
             fail(f"SIGTERM: status {clock.returncode}, stderr {err!r}")
         if err:

@@ -95,18 +95,14 @@ def main():
                     if f.read() != want_cubic:
                         fail("the window's Cubic.Eph after midnight is not cubiprep's")
                 print(f"checked {time.monotonic() - started:.1f} s after the date changed")
-                xvfb.close_window(x.display, wid)
-                try:
-                    status = clock.wait(timeout=10)
-                except subprocess.TimeoutExpired:
+                status = xvfb.close_and_wait(x.display, wid, clock)
+                if status is None:
                     fail("the close request did not end velorin")
                 err = clock.stderr.read()
                 if status != 0 or err:
                     fail(f"velorin ended with status {status}: {err!r}")
             finally:
-                if clock.poll() is None:
-                    clock.kill()
-                    clock.wait()
+                clock_dir.reap(clock)
         print("PASS")
     finally:
         shutil.rmtree(root, ignore_errors=True)

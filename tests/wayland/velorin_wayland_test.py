@@ -142,9 +142,7 @@ def runs_nested(a, work, env, app_id, scale):
             if status != 0:
                 fail(f"velorin ended with status {status}: {protocol[-2000:]}")
         finally:
-            if clock.poll() is None:
-                clock.kill()
-                clock.wait()
+            clock_dir.reap(clock)
             log.close()
     ids = set(re.findall(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', protocol))
     if ids != {app_id}:

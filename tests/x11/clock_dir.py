@@ -40,6 +40,14 @@ def forget_faketime(pid):
             pass
 
 
+def reap(proc):
+    """Kills proc if it is still running and waits for it: the cleanup of
+    a test that may have failed with the clock still open."""
+    if proc.poll() is None:
+        proc.kill()
+        proc.wait()
+
+
 def prepare(work, a, start, zone):
     """Table, help library and site file in work, then cubiprep at start;
     returns the bytes of the Cubic.Eph it wrote."""

@@ -74,9 +74,7 @@ def main():
                     if status != 0 or err:
                         failures.append(f"close {i}: status {status}, {err.strip()!r}")
                 finally:
-                    if clock.poll() is None:
-                        clock.kill()
-                        clock.wait()
+                    clock_dir.reap(clock)
                     clock.stderr.close()
             d.close()
     finally:

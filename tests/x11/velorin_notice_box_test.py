@@ -33,10 +33,8 @@ def visible(display, title):
 
 def close_and_end(display, wid, clock, what, err_path=None):
     """Closes the window as the desktop does; the clock must end with 0."""
-    xvfb.close_window(display, wid)
-    try:
-        status = clock.wait(timeout=10)
-    except subprocess.TimeoutExpired:
+    status = xvfb.close_and_wait(display, wid, clock)
+    if status is None:
         fail(f"the close request did not end velorin {what}")
     if status != 0:
         said = open(err_path).read() if err_path else ""

@@ -71,17 +71,13 @@ def main():
                            if shot[i] > 200 and shot[i + 1] < 60 and shot[i + 2] < 60)
                 if reds < 100:
                     fail(f"only {reds} red pels: no wheel axes on screen")
-                xvfb.close_window(x.display, wid)
-                try:
-                    status = clock.wait(timeout=10)
-                except subprocess.TimeoutExpired:
+                status = xvfb.close_and_wait(x.display, wid, clock)
+                if status is None:
                     fail("the close request did not end velorin")
                 if status != 0:
                     fail(f"velorin ended with status {status}: {clock.stderr.read()}")
             finally:
-                if clock.poll() is None:
-                    clock.kill()
-                    clock.wait()
+                clock_dir.reap(clock)
         print("PASS")
     finally:
         shutil.rmtree(work, ignore_errors=True)

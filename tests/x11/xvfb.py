@@ -121,3 +121,14 @@ def read_image(path_or_id, display=None):
         fields.append(data[start:pos])
     w, h = int(fields[1]), int(fields[2])
     return w, h, data[pos + 1:pos + 1 + 3 * w * h]
+
+
+def close_and_wait(display, wid, proc, timeout=10):
+    """Closes window wid as a window manager does and waits for proc, the
+    client owning it, to end; its exit status, or None if it was still
+    running after timeout seconds."""
+    close_window(display, wid)
+    try:
+        return proc.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return None
