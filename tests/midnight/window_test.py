@@ -34,11 +34,8 @@ def main():
     a = clock_dir.arguments()
     root = tempfile.mkdtemp(prefix="velorin-midnight-")
     try:
-        work, ref = os.path.join(root, "work"), os.path.join(root, "ref")
-        os.mkdir(work)
-        os.mkdir(ref)
-        clock_dir.prepare(work, a, "2026-12-21 12:00:00", ZONE)
-        want_cubic = clock_dir.prepare(ref, a, "2026-12-22 12:00:00", ZONE)
+        work, ref, want_cubic = clock_dir.prepare_two(root, a, "2026-12-21 12:00:00",
+                                                      "2026-12-22 12:00:00", ZONE)
         # What the window should show after midnight, and what it showed before:
         # headless snapshots at those frozen moments, each with its day's file.
         shots = {}

@@ -61,3 +61,15 @@ def prepare(work, a, start, zone):
         raise RuntimeError(f"cubiprep: {r.returncode} {r.stdout} {r.stderr}")
     with open(os.path.join(work, "Cubic.Eph"), "rb") as f:
         return f.read()
+
+
+def prepare_two(root, a, start, ref_start, zone):
+    """Directories work and ref under root, prepared by cubiprep at start
+    and at ref_start; returns work, ref and the bytes of ref's Cubic.Eph,
+    what work's file should become once the clock has passed ref_start's
+    date."""
+    work, ref = os.path.join(root, "work"), os.path.join(root, "ref")
+    os.mkdir(work)
+    os.mkdir(ref)
+    prepare(work, a, start, zone)
+    return work, ref, prepare(ref, a, ref_start, zone)
