@@ -80,8 +80,8 @@ void WarnAboutSite(const DATETIME &now, const DATETIME &system) {
   const double obliquity = MeanObliquity(CenturiesOfJD(jd));
   if (std::fabs(std::tan(terrData.Latitude) * std::tan(obliquity)) > 1.0 &&
       !HouseSystemDefinedAtPoles(clockMode.houses)) {
-    char defined[96] = "";
-    for (short houses = 0; houses < 6; ++houses) {
+    char defined[160] = "";
+    for (short houses = 0; houses < kHouseSystemCount; ++houses) {
       if (!HouseSystemDefinedAtPoles(houses)) continue;
       if (defined[0]) std::strncat(defined, ", ", sizeof defined - std::strlen(defined) - 1);
       std::strncat(defined, HouseSystemName(houses), sizeof defined - std::strlen(defined) - 1);

@@ -38,7 +38,10 @@ void FindAsc(TerrData *terr, short system) {
   case kKoch: terr->Asc = Koch(1, terr); break;
   case kMeridian: terr->Asc = MerHS(1, terr); break;
   case kSemiArc:
-  case kPorphyry: {
+  case kPorphyry:
+  case kEqual:
+  case kWholeSign:
+  case kTopocentric: {
     // Rotate the zenith into ecliptic coordinates; the Ascendant lies a
     // right angle past the nonagesimal.
     double a, b, c, d, e, f, g, unused, k, r;

@@ -1,7 +1,7 @@
 // House systems: the longitude of one cusp for the sidereal time, latitude
 // and obliquity of a TerrData record.
 #include <cmath>
-#include <cstring>
+#include <strings.h>
 
 #include "terr.h"
 
@@ -144,6 +144,31 @@ double Porphyry(int cusp, const TerrData *terr) {
   return RCircAdd(RCircMod(c));
 }
 
+double EqualHouse(int cusp, const TerrData *terr) {
+  return RCircMod(RCircAdd(terr->Asc + (cusp - 1) * (kRadPerDeg * 30.0)));
+}
+
+double WholeSign(int cusp, const TerrData *terr) {
+  const double sign = kRadPerDeg * 30.0; // radians
+  const double first = std::floor(RCircAdd(terr->Asc) / sign) * sign;
+  return RCircMod(RCircAdd(first + (cusp - 1) * sign));
+}
+
+double Topocentric(int cusp, const TerrData *terr) {
+  const double h = HouseAngle(cusp);
+  const double r = terr->Ramc, e = terr->Obliquity;
+  double share; // of the latitude's tangent, for the cusp's pole
+  switch (cusp) {
+  case 11: case 3: case 5: case 9: share = 1.0 / 3.0; break;
+  case 12: case 2: case 6: case 8: share = 2.0 / 3.0; break;
+  case 1: case 7: share = 1.0; break;
+  default: share = 0.0; break; // 10 and 4, the meridian
+  }
+  const double s = std::sin(r + h);
+  const double d = std::cos(r + h) * std::cos(e) - share * std::tan(terr->Latitude) * std::sin(e);
+  return RCircMod(HalfPlane(s, d));
+}
+
 double FindHouse(const TerrData *terr, short system, short cusp) {
   switch (system) {
   case kSemiArc: return IterCusp(cusp, terr);
@@ -152,6 +177,9 @@ double FindHouse(const TerrData *terr, short system, short cusp) {
   case kCampanus: return Campanus(cusp, terr);
   case kRegiomontanus: return Regiomontanus(cusp, terr);
   case kPorphyry: return Porphyry(cusp, terr);
+  case kEqual: return EqualHouse(cusp, terr);
+  case kWholeSign: return WholeSign(cusp, terr);
+  case kTopocentric: return Topocentric(cusp, terr);
   default: return 0.0;
   }
 }
@@ -159,13 +187,15 @@ double FindHouse(const TerrData *terr, short system, short cusp) {
 namespace {
 
 const char *const kHouseSystemNames[] = {"placidus", "koch",          "meridian",
-                                         "campanus", "regiomontanus", "porphyry"};
+                                         "campanus", "regiomontanus", "porphyry",
+                                         "equal",    "whole-sign",    "topocentric"};
+static_assert(sizeof kHouseSystemNames / sizeof *kHouseSystemNames == kHouseSystemCount);
 
 } // namespace
 
 bool HouseSystemByName(const char *name, short *system) {
-  for (short i = 0; i < 6; ++i) {
-    if (std::strcmp(name, kHouseSystemNames[i]) == 0) {
+  for (short i = 0; i < kHouseSystemCount; ++i) {
+    if (strcasecmp(name, kHouseSystemNames[i]) == 0) {
       *system = i;
       return true;
     }
@@ -174,10 +204,9 @@ bool HouseSystemByName(const char *name, short *system) {
 }
 
 const char *HouseSystemName(short system) {
-  return (system >= 0 && system < 6) ? kHouseSystemNames[system] : "";
+  return (system >= 0 && system < kHouseSystemCount) ? kHouseSystemNames[system] : "";
 }
 
 bool HouseSystemDefinedAtPoles(short system) {
-  return system == kMeridian || system == kCampanus || system == kRegiomontanus ||
-         system == kPorphyry;
+  return system >= 0 && system < kHouseSystemCount && system != kSemiArc && system != kKoch;
 }

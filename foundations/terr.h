@@ -87,7 +87,12 @@ enum HouseSystem : short {
   kCampanus = 3,      // Campanus
   kRegiomontanus = 4, // Regiomontanus
   kPorphyry = 5,      // Porphyry
+  kEqual = 6,         // EqualHouse: 30-degree houses from the Ascendant
+  kWholeSign = 7,     // WholeSign: the signs, the first the Ascendant's
+  kTopocentric = 8,   // Topocentric
 };
+// The number of house systems, 0 to kHouseSystemCount - 1.
+inline constexpr short kHouseSystemCount = 9;
 
 // Places the default site: latitude 0.73972 rad north, longitude 71.233333
 // degrees west, time zone 4.0. Other fields are left alone. Returns 1.
@@ -98,7 +103,7 @@ void FindTerrData(TerrData *terr, TimeData *time);
 // ascension ra (radians); reads only Obliquity.
 double EcLong(double ra, const TerrData *terr);
 // Writes Asc for the house system; any other value leaves Asc unchanged.
-// For systems 0 and 5 it is the rising intersection of ecliptic and
+// For systems 0 and 5 to 8 it is the rising intersection of ecliptic and
 // horizon: inside a polar circle (|Latitude| > 90 degrees - Obliquity),
 // where the zenith rotation gives the setting one at some sidereal times,
 // the one in the half of the ecliptic that follows the Midheaven.
@@ -152,16 +157,27 @@ double IterCusp(int cusp, const TerrData *terr);
 // (at most 200 passes; each pass shrinks the error by a third or more).
 double SemiArcCusp(int cusp, const TerrData *terr);
 double Porphyry(int cusp, const TerrData *terr);
-// Dispatches on the house system; 0.0 for a system outside 0 to 5.
+// Equal houses from the Ascendant: Asc + (cusp - 1) x 30 degrees; reads Asc.
+double EqualHouse(int cusp, const TerrData *terr);
+// Whole signs: the start of the Ascendant's sign + (cusp - 1) x 30 degrees;
+// reads Asc.
+double WholeSign(int cusp, const TerrData *terr);
+// The topocentric method (Polich and Page): the cusp at oblique ascension
+// Ramc + H (H = (cusp + 2) x 30 degrees) under a pole whose tangent is the
+// latitude's times 1/3 (cusps 11, 3), 2/3 (12, 2) or 1 (1, 10 the meridian
+// at pole 0). Defined at every latitude short of the poles.
+double Topocentric(int cusp, const TerrData *terr);
+// Dispatches on the house system; 0.0 for a system outside 0 to 8.
 double FindHouse(const TerrData *terr, short system, short cusp);
 
 // The house systems by the names users give them: "placidus", "koch",
-// "meridian", "campanus", "regiomontanus", "porphyry" (values 0 to 5).
-// Writes the system and returns true for one of these names.
+// "meridian", "campanus", "regiomontanus", "porphyry", "equal",
+// "whole-sign", "topocentric" (values 0 to 8), in any case. Writes the
+// system and returns true for one of these names.
 bool HouseSystemByName(const char *name, short *system);
-// The user's name of a house system 0 to 5; "" for any other value.
+// The user's name of a house system 0 to 8; "" for any other value.
 const char *HouseSystemName(short system);
 // True for the systems whose cusps exist at every latitude short of the
-// poles (meridian, Campanus, Regiomontanus, Porphyry); the semi-arcs of
-// the semi-arc system and Koch do not exist inside the polar circles.
+// poles (all but two); the semi-arcs of the semi-arc system and Koch do
+// not exist inside the polar circles.
 bool HouseSystemDefinedAtPoles(short system);

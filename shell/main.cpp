@@ -36,7 +36,8 @@ const char kUsage[] =
     "  --precise        apparent sidereal time, true obliquity and converged cusps\n"
     "                   (needs the Swiss Ephemeris: libswe and its files)\n"
     "  --houses NAME    house system of the cusps: placidus (the default), koch,\n"
-    "                   meridian, campanus, regiomontanus or porphyry\n"
+    "                   meridian, campanus, regiomontanus, porphyry, equal (from\n"
+    "                   the Ascendant), whole-sign or topocentric\n"
     "  --notice-box     show the start's notices in a message box as well, once\n"
     "                   the window is up (velorin-start passes it when standard\n"
     "                   error is no terminal)\n"
@@ -110,8 +111,8 @@ int main(int argc, char **argv) {
       clockMode.precise = true;
     } else if (!std::strcmp(a, "--houses")) {
       if (++i >= argc || !HouseSystemByName(argv[i], &clockMode.houses)) {
-        char problem[160] = "--houses needs one of:";
-        for (short system = 0; system < 6; ++system) {
+        char problem[200] = "--houses needs one of:";
+        for (short system = 0; system < kHouseSystemCount; ++system) {
           std::strncat(problem, " ", sizeof problem - std::strlen(problem) - 1);
           std::strncat(problem, HouseSystemName(system), sizeof problem - std::strlen(problem) - 1);
         }

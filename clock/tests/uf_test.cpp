@@ -155,6 +155,7 @@ TEST_F(EngineDir, StartUpNoticesOneLineEach) {
     const char *cubic;      // "today", "yesterday", "short", "none"
     int minutesWest;        // the system's offset
     const char *wanted;     // a phrase of the notice, nullptr: no notice at all
+    short houses = kSemiArc;
   } cases[] = {
       {"all well", "5\n71W14\n42N23\n", "today", 300, nullptr},
       {"no site file: zone 4", nullptr, "today", 240,
@@ -167,6 +168,9 @@ TEST_F(EngineDir, StartUpNoticesOneLineEach) {
       {"daylight saving time", "5\n71W14\n42N23\n", "today", 240, "differs from the system"},
       {"polar site", "5\n71W14\n70N0\n", "today", 300, "polar circle"},
       {"southern polar site", "5\n71W14\n67S0\n", "today", 300, "polar circle"},
+      {"polar site, koch", "5\n71W14\n70N0\n", "today", 300, "koch cusps", kKoch},
+      {"polar site, topocentric", "5\n71W14\n70N0\n", "today", 300, nullptr, kTopocentric},
+      {"polar site, whole signs", "5\n71W14\n67S0\n", "today", 300, nullptr, kWholeSign},
   };
   for (const auto &c : cases) {
     std::filesystem::remove("Velorin.Dat");
@@ -177,7 +181,9 @@ TEST_F(EngineDir, StartUpNoticesOneLineEach) {
     if (cubic == "today") WriteLinearCubics(fixedNow, 1.0, 0.01);
     if (cubic == "yesterday") WriteLinearCubics(At(2026, 2, 28, 0, 0, 0), 1.0, 0.01);
     if (cubic == "short") Write("Cubic.Eph", std::string(100, '\0'));
+    clockMode.houses = c.houses;
     const std::string notices = InitCapturingNotices();
+    clockMode.houses = kSemiArc;
     if (!c.wanted) {
       EXPECT_EQ(notices, "") << c.name;
       continue;

@@ -1,4 +1,4 @@
-// The six house systems against the Swiss Ephemeris' swe_houses_armc, with
+// The house systems against the Swiss Ephemeris' swe_houses_armc, with
 // the same sidereal time, latitude and obliquity.
 #include <cmath>
 #include <cstdio>
@@ -21,7 +21,9 @@ struct System {
 // the converged cusps (SemiArcCusp, below) agree to the arc-second.
 const System kSystems[] = {{kSemiArc, 'P', 40.0},  {kKoch, 'K', 1.0},
                            {kMeridian, 'X', 1.0},  {kCampanus, 'C', 1.0},
-                           {kRegiomontanus, 'R', 1.0}, {kPorphyry, 'O', 1.0}};
+                           {kRegiomontanus, 'R', 1.0}, {kPorphyry, 'O', 1.0},
+                           {kEqual, 'E', 1.0},     {kWholeSign, 'W', 1.0},
+                           {kTopocentric, 'T', 1.0}};
 
 TEST(HousesSwe, EachSystemAgreesWithSweHousesArmc) {
   struct Row {
@@ -57,6 +59,41 @@ TEST(HousesSwe, EachSystemAgreesWithSweHousesArmc) {
       }
     }
     std::printf("%c: largest difference %.4f\"\n", s.letter, worst);
+  }
+}
+
+// Inside the polar circles, where the semi-arcs fail, the systems taken
+// from the Ascendant and the topocentric poles still give the library's
+// cusps, the Ascendant being the rising point in both. Where the library
+// finds the Midheaven below the horizon's order it turns it and every
+// quadrant cusp half a circle; the clock keeps the Midheaven, so its
+// topocentric cusps are then the library's turned back.
+TEST(HousesSwe, SystemsDefinedAtThePolesAgreeInsideThePolarCircles) {
+  struct Row {
+    double latitude, ramc, obliquity; // degrees
+  } rows[] = {{69.65, 10.0, 23.44}, {78.22, 250.0, 23.44}, {-75.1, 140.0, 23.44},
+              {70.0, 89.9, 23.44},  {-68.0, 271.0, 23.44}};
+  for (const System &s : kSystems) {
+    if (s.system != kEqual && s.system != kWholeSign && s.system != kTopocentric) continue;
+    for (const Row &r : rows) {
+      TerrData terr{};
+      terr.Latitude = r.latitude * kDeg;
+      terr.Ramc = r.ramc * kDeg;
+      terr.Obliquity = r.obliquity * kDeg;
+      terr.TanLatTanObl = std::tan(terr.Latitude) * std::tan(terr.Obliquity);
+      terr.Mc = EcLong(terr.Ramc, &terr);
+      FindAsc(&terr, s.system);
+      double cusps[13], ascmc[10];
+      swe_houses_armc(r.ramc, r.latitude, r.obliquity, s.letter, cusps, ascmc);
+      const bool turned = std::fabs(AngleDiffDeg(ascmc[SE_MC], Degrees(terr.Mc))) > 90.0;
+      EXPECT_TRUE(!turned || s.system == kTopocentric) << "Midheaven turned for " << char(s.letter);
+      for (short cusp : {short{11}, short{12}, short{2}, short{3}}) {
+        const double got = Degrees(FindHouse(&terr, s.system, cusp)) + (turned ? 180.0 : 0.0);
+        EXPECT_LT(std::fabs(AngleDiffDeg(got, cusps[cusp])) * 3600.0, s.tolerance)
+            << "system " << char(s.letter) << " cusp " << cusp << " latitude " << r.latitude
+            << " RAMC " << r.ramc << ": " << got << " against " << cusps[cusp];
+      }
+    }
   }
 }
 

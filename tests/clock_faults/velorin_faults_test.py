@@ -184,10 +184,10 @@ def main():
               f"status {r.returncode} {r.stderr!r}")
 
         # A house system that does not exist, or none named: the names are listed.
-        for args in (["--houses", "equal", "--print"], ["--houses"]):
+        for args in (["--houses", "alcabitius", "--print"], ["--houses"]):
             r = run(args, good, a.velorin)
             check(r.returncode == 2 and "--houses needs one of: placidus koch meridian campanus"
-                  " regiomontanus porphyry" in r.stderr, " ".join(args),
+                  " regiomontanus porphyry equal whole-sign topocentric" in r.stderr, " ".join(args),
                   f"status {r.returncode} {r.stderr!r}")
 
         # The precise mode without the Swiss Ephemeris files: status 1 and

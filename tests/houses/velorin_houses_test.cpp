@@ -55,7 +55,8 @@ struct System {
   char letter;
 };
 const System kSystems[] = {{"placidus", 'P'}, {"koch", 'K'},          {"meridian", 'X'},
-                           {"campanus", 'C'}, {"regiomontanus", 'R'}, {"porphyry", 'O'}};
+                           {"campanus", 'C'}, {"regiomontanus", 'R'}, {"porphyry", 'O'},
+                           {"equal", 'E'},    {"whole-sign", 'W'},    {"topocentric", 'T'}};
 
 // "15Ta30.0'" as degrees of longitude; NaN when it is no zodiac text.
 double ZodDegrees(const std::string &text) {
