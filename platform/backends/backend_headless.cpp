@@ -54,7 +54,6 @@ public:
     if (!events_.empty()) return true;
     return hook_ && hook_(hookCtx_);
   }
-  void Wake() override {}
   bool MessageBox(const char *text, const char *title, ULONG, FrameView *) override {
     if (drawBoxes_) return false;
     std::fprintf(stderr, "%s: %s\n", title, text);

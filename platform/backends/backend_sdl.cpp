@@ -271,7 +271,6 @@ public:
       return false;
     }
     SDL_StopTextInput();
-    wakeEvent_ = SDL_RegisterEvents(1);
     const char *driver = SDL_GetCurrentVideoDriver();
     x11_ = driver && std::string(driver) == "x11";
     // At an output scale above 1 each window's drawable is scale times its
@@ -438,12 +437,6 @@ public:
     return true;
   }
 
-  void Wake() override {
-    SDL_Event e{};
-    e.type = wakeEvent_;
-    SDL_PushEvent(&e);
-  }
-
   // SDL's own boxes need X core fonts or zenity, which a bare X server
   // lacks: the window manager draws its own.
   bool MessageBox(const char *, const char *, ULONG, FrameView *) override { return false; }
@@ -583,7 +576,6 @@ private:
     HandleDesktopEvent(ev);
   }
 
-  Uint32 wakeEvent_ = 0;
   bool x11_ = false;
   int scale_ = 1;
   struct Scaled {

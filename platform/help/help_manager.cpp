@@ -322,12 +322,9 @@ BOOL PmRegisterHelpTable(ULONG id, const HELPTABLE *table) {
 }
 
 HWND WinCreateHelpInstance(HAB hab, HELPINIT *phinitHMInitStructure) {
-  if (!HabOk(hab) || !OnQueueThread()) return 0;
+  if (!HabOk(hab) || !Running()) return 0;
   HELPINIT *hi = phinitHMInitStructure;
-  if (!hi) {
-    SetError(PMERR_INVALID_PARAMETER);
-    return 0;
-  }
+  if (!hi) return 0;
   hi->ulReturnCode = 0;
   HelpLibrary lib;
   std::string path, why;
@@ -363,12 +360,9 @@ HWND WinCreateHelpInstance(HAB hab, HELPINIT *phinitHMInitStructure) {
 }
 
 BOOL WinDestroyHelpInstance(HWND hwndHelpInstance) {
-  if (!OnQueueThread()) return kFalse;
+  if (!Running()) return kFalse;
   Instance *in = Inst(hwndHelpInstance);
-  if (!in) {
-    SetError(PMERR_INVALID_HWND);
-    return kFalse;
-  }
+  if (!in) return kFalse;
   const HWND frame = in->helpFrame;
   if (W(frame)) WinDestroyWindow(frame);
   WinDestroyWindow(hwndHelpInstance);
@@ -376,12 +370,9 @@ BOOL WinDestroyHelpInstance(HWND hwndHelpInstance) {
 }
 
 BOOL WinAssociateHelpInstance(HWND hwndHelpInstance, HWND hwndApp) {
-  if (!OnQueueThread() || !WCheck(hwndApp)) return kFalse;
+  if (!Running() || !W(hwndApp)) return kFalse;
   Instance *in = nullptr;
-  if (hwndHelpInstance && !(in = Inst(hwndHelpInstance))) {
-    SetError(PMERR_INVALID_HWND);
-    return kFalse;
-  }
+  if (hwndHelpInstance && !(in = Inst(hwndHelpInstance))) return kFalse;
   for (auto &entry : Instances()) {
     auto &f = entry.second.frames;
     f.erase(std::remove(f.begin(), f.end(), hwndApp), f.end());

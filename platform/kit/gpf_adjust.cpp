@@ -92,8 +92,8 @@ LONG SideFor(LONG need, LONG side, LONG of) {
 using namespace pm;
 
 BOOL GpfQueryMinimumSize(HWND hwnd, ULONG cNeeds, const GpfChildNeed *needs, SIZEL *psizl) {
-  if (!OnQueueThread() || !psizl || (cNeeds > 0 && !needs)) return kFalse;
-  const Window *w = WCheck(hwnd);
+  if (!Running() || !psizl || (cNeeds > 0 && !needs)) return kFalse;
+  const Window *w = W(hwnd);
   if (!w) return kFalse;
   const auto layout = Kit().layouts.find(hwnd);
   SIZEL least{0, 0};
@@ -126,8 +126,8 @@ BOOL GpfQueryMinimumSize(HWND hwnd, ULONG cNeeds, const GpfChildNeed *needs, SIZ
 }
 
 BOOL GpfAdjustControlSize(HWND hwnd, MPARAM mpOld, MPARAM mpNew) {
-  if (!OnQueueThread()) return kFalse;
-  Window *w = WCheck(hwnd);
+  if (!Running()) return kFalse;
+  Window *w = W(hwnd);
   if (!w) return kFalse;
   const Size from{SHORT1FROMMP(mpOld), SHORT2FROMMP(mpOld)};
   const Size to{SHORT1FROMMP(mpNew), SHORT2FROMMP(mpNew)};
@@ -155,8 +155,8 @@ BOOL GpfAdjustControlSize(HWND hwnd, MPARAM mpOld, MPARAM mpNew) {
 }
 
 MRESULT GpfSetTabulation(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (msg != WM_CHAR || !OnQueueThread()) return kFalse;
-  Window *w = WCheck(hwnd);
+  if (msg != WM_CHAR || !Running()) return kFalse;
+  Window *w = W(hwnd);
   const USHORT flags = USHORT1FROMMP(mp1);
   if (!w || (flags & KC_KEYUP) || !(flags & KC_VIRTUALKEY)) return kFalse;
   int step;

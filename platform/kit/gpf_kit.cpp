@@ -35,10 +35,7 @@ LONG GpfP2CLevel() { return 2; }
 
 BOOL GpfInitThread(HAB hab, HMQ hmq) {
   if (!HabOk(hab)) return kFalse;
-  if (!hmq || hmq != S().hmq) {
-    SetError(PMERR_INVALID_HMQ);
-    return kFalse;
-  }
+  if (!hmq || hmq != S().hmq) return kFalse;
   Kit().hab = hab;
   Kit().hmq = hmq;
   return kTrue;
@@ -46,21 +43,13 @@ BOOL GpfInitThread(HAB hab, HMQ hmq) {
 
 BOOL GpfExecAsyncProc(PFNGPFASYNC proc, PVOID arg, HMQ hmq) {
   State &s = S();
-  if (!proc || !s.initialized || !hmq || hmq != s.hmq) {
-    SetError(PMERR_INVALID_HMQ);
-    return kFalse;
-  }
-  if (s.thread == std::this_thread::get_id()) {
-    proc(arg);
-    return kTrue;
-  }
-  return Post(0, kWmAsyncProc, reinterpret_cast<MPARAM>(proc), reinterpret_cast<MPARAM>(arg))
-             ? kTrue
-             : kFalse;
+  if (!proc || !s.initialized || !hmq || hmq != s.hmq) return kFalse;
+  proc(arg);
+  return kTrue;
 }
 
 HWND GpfGetHwndFrame(HWND hwnd) {
-  Window *w = WCheck(hwnd);
+  Window *w = W(hwnd);
   if (!w) return 0;
   if (w->id == FID_CLIENT && W(w->parent)) return w->parent;
   return hwnd;

@@ -121,17 +121,11 @@ HWND GpfCreateTemplate(ULONG idTemplate, HMODULE hmod, HWND hwndParent, HWND hwn
                        PVOID pCreateParams, ULONG ulReserved1, ULONG ulReserved2) {
   (void)ulReserved1;
   (void)ulReserved2;
-  if (!OnQueueThread()) return 0;
+  if (!Running()) return 0;
   auto found = Templates().find(idTemplate);
-  if (hmod != 0 || found == Templates().end()) {
-    SetError(PMERR_INVALID_PARAMETER);
-    return 0;
-  }
+  if (hmod != 0 || found == Templates().end()) return 0;
   const TemplateCopy t = found->second; // a procedure may register templates meanwhile
-  if (!S().classes.count(t.clientClass)) {
-    SetError(PMERR_CLASS_NOT_FOUND);
-    return 0;
-  }
+  if (!S().classes.count(t.clientClass)) return 0;
   PaintBatch batch;
   ULONG fcf = t.tmpl.frameFlags;
   const HWND frame = WinCreateWindow(hwndParent, WC_FRAME, t.title.c_str(),

@@ -76,7 +76,7 @@ protected:
     }
     if (quit) *quit = q.msg == WM_QUIT;
     if (q.msg != WM_QUIT) {
-      EXPECT_EQ(WinGetLastError(hab), PMERR_NO_MSG_CAN_ARRIVE);
+      EXPECT_EQ(q.msg, WM_NULL) << "the loop ended on nothing left to arrive";
     }
     return n;
   }

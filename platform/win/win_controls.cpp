@@ -171,8 +171,8 @@ MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 using namespace pm;
 
 MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (!OnQueueThread()) return 0;
-  Window *w = WCheck(hwnd);
+  if (!Running()) return 0;
+  Window *w = W(hwnd);
   if (!w) return 0;
   switch (msg) {
   case WM_CLOSE: Post(hwnd, WM_QUIT, 0, 0); return 0;

@@ -135,7 +135,6 @@ void HandleDesktopEvent(const DesktopEvent &ev) {
     LONG lx, ly;
     const HWND target = WindowAt(frame, ev.x, ev.y, &lx, &ly);
     State &s = S();
-    std::lock_guard<std::mutex> lock(s.queueMutex);
     // Moves not yet fetched fold into the latest, as the desktop would.
     if (!s.queue.empty() && s.queue.back().msg == WM_MOUSEMOVE && s.queue.back().hwnd == target) {
       s.queue.back().mp1 = MPFROM2SHORT(lx, ly);
@@ -169,12 +168,9 @@ ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, const char *pszText,
                     const char *pszCaption, ULONG idWindow, ULONG flStyle) {
   (void)idWindow;
   State &s = S();
-  if (!OnQueueThread()) return MBID_ERROR;
+  if (!Running()) return MBID_ERROR;
   auto okWindow = [](HWND h) { return h == 0 || h == HWND_DESKTOP || W(h) != nullptr; };
-  if (!okWindow(hwndParent) || !okWindow(hwndOwner)) {
-    SetError(PMERR_INVALID_HWND);
-    return MBID_ERROR;
-  }
+  if (!okWindow(hwndParent) || !okWindow(hwndOwner)) return MBID_ERROR;
   Window *owner = Root(W(hwndOwner));
   const char *text = pszText ? pszText : "", *title = pszCaption ? pszCaption : "";
   if (s.backend->MessageBox(text, title, flStyle, owner)) return MBID_OK;
@@ -188,21 +184,15 @@ ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, const char *pszText,
 }
 
 HPOINTER WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fLoad) {
-  if (hwndDesktop != HWND_DESKTOP || fLoad || (iptr != SPTR_ARROW && iptr != SPTR_WAIT)) {
-    SetError(PMERR_INVALID_PARAMETER);
-    return 0;
-  }
+  if (hwndDesktop != HWND_DESKTOP || fLoad || (iptr != SPTR_ARROW && iptr != SPTR_WAIT)) return 0;
   return kPointerBase | static_cast<ULONG>(iptr);
 }
 
 BOOL WinSetPointer(HWND hwndDesktop, HPOINTER hptr) {
   State &s = S();
-  if (hwndDesktop != HWND_DESKTOP || !OnQueueThread()) return kFalse;
+  if (hwndDesktop != HWND_DESKTOP || !Running()) return kFalse;
   const LONG which = static_cast<LONG>(hptr & 0xFFFF);
-  if ((hptr & 0xFFFF0000u) != kPointerBase || (which != SPTR_ARROW && which != SPTR_WAIT)) {
-    SetError(PMERR_INVALID_PARAMETER);
-    return kFalse;
-  }
+  if ((hptr & 0xFFFF0000u) != kPointerBase || (which != SPTR_ARROW && which != SPTR_WAIT)) return kFalse;
   if (s.pointer != hptr) s.backend->SetPointer(which);
   s.pointer = hptr;
   return kTrue;
@@ -215,12 +205,9 @@ HPOINTER WinQueryPointer(HWND hwndDesktop) {
 }
 
 HSWITCH WinAddSwitchEntry(const SWCNTRL *pswctl) {
-  if (!pswctl || !OnQueueThread()) return 0;
-  Window *w = WCheck(pswctl->hwnd);
-  if (!w || !IsTopFrame(w)) {
-    SetError(PMERR_INVALID_HWND);
-    return 0;
-  }
+  if (!pswctl || !Running()) return 0;
+  Window *w = W(pswctl->hwnd);
+  if (!w || !IsTopFrame(w)) return 0;
   const std::string title(pswctl->szSwtitle, strnlen(pswctl->szSwtitle, 63));
   std::string id;
   for (char c : title) {
@@ -238,12 +225,9 @@ HSWITCH WinAddSwitchEntry(const SWCNTRL *pswctl) {
 }
 
 BOOL PmSetFrameMinimumSize(HWND hwndFrame, LONG cx, LONG cy) {
-  if (!OnQueueThread()) return kFalse;
-  Window *w = WCheck(hwndFrame);
-  if (!w || !IsTopFrame(w) || cx < 0 || cy < 0) {
-    SetError(PMERR_INVALID_PARAMETER);
-    return kFalse;
-  }
+  if (!Running()) return kFalse;
+  Window *w = W(hwndFrame);
+  if (!w || !IsTopFrame(w) || cx < 0 || cy < 0) return kFalse;
   w->minCx = cx;
   w->minCy = cy;
   S().backend->SetMinimumSize(w);
@@ -251,14 +235,14 @@ BOOL PmSetFrameMinimumSize(HWND hwndFrame, LONG cx, LONG cy) {
 }
 
 BOOL PmQueryFrameMinimumSize(HWND hwndFrame, SIZEL *psizl) {
-  Window *w = WCheck(hwndFrame);
+  Window *w = W(hwndFrame);
   if (!w || !psizl) return kFalse;
   *psizl = SIZEL{w->minCx, w->minCy};
   return kTrue;
 }
 
 LONG PmQueryAppId(HWND hwndFrame, LONG cchBuf, char *buf) {
-  Window *w = WCheck(hwndFrame);
+  Window *w = W(hwndFrame);
   if (!w || !buf || cchBuf <= 0) return 0;
   const size_t n = std::min(w->appId.size(), static_cast<size_t>(cchBuf - 1));
   std::memcpy(buf, w->appId.data(), n);

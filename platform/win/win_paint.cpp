@@ -92,11 +92,8 @@ HWND FirstToPaint(bool syncOnly) {
 }
 
 Window *TopFrameCheck(HWND hwnd) {
-  Window *w = WCheck(hwnd);
-  if (w && !IsTopFrame(w)) {
-    SetError(PMERR_INVALID_HWND);
-    return nullptr;
-  }
+  Window *w = W(hwnd);
+  if (w && !IsTopFrame(w)) return nullptr;
   return w;
 }
 
@@ -226,8 +223,8 @@ void FreeWindowPaint(Window *w) {
 using namespace pm;
 
 BOOL WinInvalidateRect(HWND hwnd, const RECTL *prcl, BOOL fIncludeChildren) {
-  if (!OnQueueThread()) return kFalse;
-  Window *w = WCheck(hwnd);
+  if (!Running()) return kFalse;
+  Window *w = W(hwnd);
   if (!w) return kFalse;
   PaintBatch batch;
   if (!prcl) {
@@ -241,13 +238,10 @@ BOOL WinInvalidateRect(HWND hwnd, const RECTL *prcl, BOOL fIncludeChildren) {
 }
 
 HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL *prclPaint) {
-  if (!OnQueueThread()) return nullptr;
-  Window *w = WCheck(hwnd);
+  if (!Running()) return nullptr;
+  Window *w = W(hwnd);
   if (!w) return nullptr;
-  if (hps) {
-    SetError(PMERR_INVALID_PARAMETER);
-    return nullptr;
-  }
+  if (hps) return nullptr;
   State &s = S();
   Window *root = Root(w);
   const bool showing = IsShowing(w);
@@ -311,10 +305,7 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL *prclPaint) {
 BOOL WinEndPaint(HPS hps) {
   State &s = S();
   auto it = s.paints.find(hps);
-  if (it == s.paints.end()) {
-    SetError(PMERR_INVALID_PARAMETER);
-    return kFalse;
-  }
+  if (it == s.paints.end()) return kFalse;
   s.paints.erase(it);
   PsDestroy(hps);
   return kTrue;
@@ -326,7 +317,7 @@ BOOL WinFillRect(HPS hps, const RECTL *prcl, LONG lColor) {
 }
 
 HDC WinOpenWindowDC(HWND hwnd) {
-  Window *w = WCheck(hwnd);
+  Window *w = W(hwnd);
   if (!w) return 0;
   State &s = S();
   if (!w->hdc) {
@@ -338,10 +329,7 @@ HDC WinOpenWindowDC(HWND hwnd) {
 
 BOOL DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, LONG *alArray) {
   State &s = S();
-  if (!s.dcs.count(hdc) || !W(s.dcs[hdc]) || lCount < 0 || (lCount > 0 && !alArray)) {
-    SetError(PMERR_INVALID_PARAMETER);
-    return kFalse;
-  }
+  if (!s.dcs.count(hdc) || !W(s.dcs[hdc]) || lCount < 0 || (lCount > 0 && !alArray)) return kFalse;
   BOOL ok = kTrue;
   for (LONG i = 0; i < lCount; ++i) {
     switch (lStart + i) {
@@ -356,7 +344,7 @@ BOOL DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, LONG *alArray) {
 }
 
 BOOL PmSnapshotFrame(HWND hwndFrame, const char *path) {
-  if (!OnQueueThread()) return kFalse;
+  if (!Running()) return kFalse;
   Window *root = TopFrameCheck(hwndFrame);
   if (!root || !path || !IsShowing(root)) return kFalse;
   PaintTreeNow(root);
@@ -384,7 +372,7 @@ BOOL PmSnapshotFrame(HWND hwndFrame, const char *path) {
 }
 
 ULONG PmQueryFramePel(HWND hwndFrame, LONG x, LONG y) {
-  if (!OnQueueThread()) return GPI_NO_RGB;
+  if (!Running()) return GPI_NO_RGB;
   Window *root = TopFrameCheck(hwndFrame);
   if (!root || !root->surface) return GPI_NO_RGB;
   PaintTreeNow(root);

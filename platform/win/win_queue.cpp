@@ -1,7 +1,7 @@
 // The anchor block, the message queue and message delivery.
 //
 // Supported: PmSelectBackend, PmQueryBackend, PmBackendError, WinInitialize,
-// WinTerminate, WinGetLastError, WinCreateMsgQueue, WinDestroyMsgQueue,
+// WinTerminate, WinCreateMsgQueue, WinDestroyMsgQueue,
 // WinGetMsg, WinDispatchMsg, WinPostMsg, WinSendMsg.
 //
 // The order WinGetMsg keeps: desktop events are turned into messages first;
@@ -42,27 +42,11 @@ State &S() {
   return *g_state;
 }
 
-void SetError(ERRORID e) { S().lastError = e; }
-
-bool OnQueueThread() {
-  State &s = S();
-  if (!s.initialized) {
-    s.lastError = PMERR_INVALID_HAB;
-    return false;
-  }
-  if (s.thread != std::this_thread::get_id()) {
-    s.lastError = PMERR_NOT_IN_QUEUE_THREAD;
-    return false;
-  }
-  return true;
-}
+bool Running() { return S().initialized; }
 
 bool HabOk(HAB hab) {
   State &s = S();
-  if (!s.initialized || hab != s.hab) {
-    s.lastError = PMERR_INVALID_HAB;
-    return false;
-  }
+  if (!s.initialized || hab != s.hab) return false;
   return true;
 }
 
@@ -81,12 +65,10 @@ MRESULT Send(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 bool Post(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   State &s = S();
   {
-    std::lock_guard<std::mutex> lock(s.queueMutex);
     if (s.queue.size() >= s.capacity) return false;
     QMSG q{hwnd, msg, mp1, mp2, static_cast<ULONG>(s.backend->NowMs()), {0, 0}};
     s.queue.push_back(q);
   }
-  if (s.thread != std::this_thread::get_id()) s.backend->Wake();
   return true;
 }
 
@@ -147,7 +129,6 @@ HAB WinInitialize(ULONG flOptions) {
   State &s = *g_state;
   s.initialized = true;
   s.hab = kHabBase | ++g_sessions;
-  s.thread = std::this_thread::get_id();
   s.backend = std::move(backend);
   s.backend->Resolution(&s.ppmX, &s.ppmY);
   s.slots.resize(1);
@@ -161,7 +142,7 @@ HAB WinInitialize(ULONG flOptions) {
 }
 
 BOOL WinTerminate(HAB hab) {
-  if (!HabOk(hab) || !OnQueueThread()) return kFalse;
+  if (!HabOk(hab) || !Running()) return kFalse;
   DestroyAllWindows();
   for (const ClientHooks &h : ClientHookList())
     if (h.terminating) h.terminating();
@@ -171,21 +152,10 @@ BOOL WinTerminate(HAB hab) {
   return kTrue;
 }
 
-ERRORID WinGetLastError(HAB hab) {
-  (void)hab;
-  State &s = S();
-  const ERRORID e = s.lastError;
-  s.lastError = PMERR_OK;
-  return e;
-}
-
 HMQ WinCreateMsgQueue(HAB hab, LONG cmsg) {
-  if (!HabOk(hab) || !OnQueueThread()) return 0;
+  if (!HabOk(hab) || !Running()) return 0;
   State &s = S();
-  if (s.hmq || cmsg < 0) {
-    SetError(PMERR_INVALID_PARAMETER);
-    return 0;
-  }
+  if (s.hmq || cmsg < 0) return 0;
   s.capacity = cmsg > 0 ? static_cast<size_t>(cmsg) : 1024;
   s.hmq = kHmqBase | (s.hab & 0xFFFF);
   return s.hmq;
@@ -193,14 +163,10 @@ HMQ WinCreateMsgQueue(HAB hab, LONG cmsg) {
 
 BOOL WinDestroyMsgQueue(HMQ hmq) {
   State &s = S();
-  if (!OnQueueThread()) return kFalse;
-  if (!hmq || hmq != s.hmq) {
-    SetError(PMERR_INVALID_HMQ);
-    return kFalse;
-  }
+  if (!Running()) return kFalse;
+  if (!hmq || hmq != s.hmq) return kFalse;
   DestroyAllWindows();
   {
-    std::lock_guard<std::mutex> lock(s.queueMutex);
     s.queue.clear();
   }
   s.timers.clear();
@@ -209,22 +175,15 @@ BOOL WinDestroyMsgQueue(HMQ hmq) {
 }
 
 BOOL WinGetMsg(HAB hab, QMSG *pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast) {
-  if (!HabOk(hab) || !OnQueueThread()) return kFalse;
+  if (!HabOk(hab) || !Running()) return kFalse;
   State &s = S();
-  if (!pqmsg || hwndFilter || msgFirst || msgLast) {
-    SetError(PMERR_INVALID_PARAMETER);
-    return kFalse;
-  }
-  if (!s.hmq) {
-    SetError(PMERR_INVALID_HMQ);
-    return kFalse;
-  }
+  if (!pqmsg || hwndFilter || msgFirst || msgLast) return kFalse;
+  if (!s.hmq) return kFalse;
   for (;;) {
     s.backend->Pump();
     PostDueTimers(s.backend->NowMs());
     bool got = false;
     {
-      std::lock_guard<std::mutex> lock(s.queueMutex);
       if (!s.queue.empty()) {
         *pqmsg = s.queue.front();
         s.queue.pop_front();
@@ -242,39 +201,27 @@ BOOL WinGetMsg(HAB hab, QMSG *pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgL
     PresentDirty();
     if (!s.backend->Wait(NextTimerDelay(s.backend->NowMs()))) {
       *pqmsg = QMSG{0, WM_NULL, 0, 0, static_cast<ULONG>(s.backend->NowMs()), {0, 0}};
-      SetError(PMERR_NO_MSG_CAN_ARRIVE);
       return kFalse;
     }
   }
 }
 
 MRESULT WinDispatchMsg(HAB hab, const QMSG *pqmsg) {
-  if (!HabOk(hab) || !OnQueueThread() || !pqmsg) return 0;
-  if (pqmsg->hwnd == 0) {
-    if (pqmsg->msg == kWmAsyncProc && pqmsg->mp1)
-      reinterpret_cast<AsyncProc>(pqmsg->mp1)(PVOIDFROMMP(pqmsg->mp2));
-    return 0;
-  }
-  if (!WCheck(pqmsg->hwnd)) return 0;
+  if (!HabOk(hab) || !Running() || !pqmsg) return 0;
+  if (!W(pqmsg->hwnd)) return 0;
   if (pqmsg->msg == WM_PAINT) return DeliverPaint(pqmsg->hwnd);
   return Send(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
 }
 
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   State &s = S();
-  if (!s.initialized || !s.hmq) {
-    s.lastError = PMERR_INVALID_HMQ;
-    return kFalse;
-  }
-  if (hwnd && !WCheck(hwnd)) return kFalse;
-  if (!Post(hwnd, msg, mp1, mp2)) {
-    SetError(PMERR_QUEUE_FULL);
-    return kFalse;
-  }
+  if (!s.initialized || !s.hmq) return kFalse;
+  if (hwnd && !W(hwnd)) return kFalse;
+  if (!Post(hwnd, msg, mp1, mp2)) return kFalse;
   return kTrue;
 }
 
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (!OnQueueThread() || !WCheck(hwnd)) return 0;
+  if (!Running() || !W(hwnd)) return 0;
   return Send(hwnd, msg, mp1, mp2);
 }

@@ -22,7 +22,6 @@ uint64_t NextDue(uint64_t due, ULONG interval, uint64_t now) {
 
 void RemoveQueued(HWND hwnd, ULONG id, bool allOfWindow) {
   State &s = S();
-  std::lock_guard<std::mutex> lock(s.queueMutex);
   auto &q = s.queue;
   q.erase(std::remove_if(q.begin(), q.end(),
                          [&](const QMSG &m) {
@@ -73,11 +72,8 @@ void StopTimersOf(HWND hwnd) {
 using namespace pm;
 
 ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
-  if (!HabOk(hab) || !OnQueueThread() || !WCheck(hwnd)) return 0;
-  if (idTimer == 0 || idTimer > kMaxTimerId) {
-    SetError(PMERR_INVALID_PARAMETER);
-    return 0;
-  }
+  if (!HabOk(hab) || !Running() || !W(hwnd)) return 0;
+  if (idTimer == 0 || idTimer > kMaxTimerId) return 0;
   State &s = S();
   const ULONG interval = std::max<ULONG>(1, dtTimeout);
   const uint64_t due = s.backend->NowMs() + interval;
@@ -92,14 +88,11 @@ ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
 }
 
 BOOL WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer) {
-  if (!HabOk(hab) || !OnQueueThread() || !WCheck(hwnd)) return kFalse;
+  if (!HabOk(hab) || !Running() || !W(hwnd)) return kFalse;
   auto &v = S().timers;
   auto it = std::find_if(v.begin(), v.end(),
                          [&](const Timer &t) { return t.hwnd == hwnd && t.id == idTimer; });
-  if (it == v.end()) {
-    SetError(PMERR_INVALID_PARAMETER);
-    return kFalse;
-  }
+  if (it == v.end()) return kFalse;
   v.erase(it);
   RemoveQueued(hwnd, idTimer, false);
   return kTrue;

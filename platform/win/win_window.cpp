@@ -186,12 +186,6 @@ Window *W(HWND hwnd) {
   return w->hwnd == hwnd ? w : nullptr;
 }
 
-Window *WCheck(HWND hwnd) {
-  Window *w = W(hwnd);
-  if (!w) SetError(PMERR_INVALID_HWND);
-  return w;
-}
-
 bool IsTopFrame(const Window *w) { return w->parent == HWND_DESKTOP && w->kind == Kind::kFrame; }
 
 Window *Root(Window *w) {
@@ -380,10 +374,9 @@ using namespace pm;
 
 BOOL WinRegisterClass(HAB hab, const char *pszClassName, PFNWP pfnWndProc, ULONG flStyle,
                       ULONG cbWindowData) {
-  if (!HabOk(hab) || !OnQueueThread()) return kFalse;
+  if (!HabOk(hab) || !Running()) return kFalse;
   if (!pszClassName || !*pszClassName || pszClassName[0] == '#' || !pfnWndProc ||
       cbWindowData > kMaxWindowWords) {
-    SetError(PMERR_INVALID_PARAMETER);
     return kFalse;
   }
   S().classes[pszClassName] = ClassRec{pfnWndProc, flStyle, cbWindowData};
@@ -394,30 +387,18 @@ HWND WinCreateWindow(HWND hwndParent, const char *pszClass, const char *pszName,
                      LONG x, LONG y, LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind,
                      ULONG id, PVOID pCtlData, PVOID pPresParams) {
   State &s = S();
-  if (!s.initialized || !OnQueueThread()) return 0;
-  if (!s.hmq) {
-    SetError(PMERR_INVALID_HMQ);
-    return 0;
-  }
-  if (hwndParent != HWND_DESKTOP && hwndParent != HWND_OBJECT && !WCheck(hwndParent)) return 0;
+  if (!s.initialized || !Running()) return 0;
+  if (!s.hmq) return 0;
+  if (hwndParent != HWND_DESKTOP && hwndParent != HWND_OBJECT && !W(hwndParent)) return 0;
   if (hwndOwner != 0 && hwndOwner != HWND_DESKTOP && hwndOwner != HWND_OBJECT &&
-      !WCheck(hwndOwner))
+      !W(hwndOwner))
     return 0;
-  if (!pszClass || id > 0xFFFF) {
-    SetError(PMERR_INVALID_PARAMETER);
-    return 0;
-  }
+  if (!pszClass || id > 0xFFFF) return 0;
   auto cls = s.classes.find(pszClass);
-  if (cls == s.classes.end()) {
-    SetError(PMERR_CLASS_NOT_FOUND);
-    return 0;
-  }
+  if (cls == s.classes.end()) return 0;
   size_t index = 1;
   while (index < s.slots.size() && s.slots[index]) ++index;
-  if (index > 0xFFFF) {
-    SetError(PMERR_INVALID_PARAMETER);
-    return 0;
-  }
+  if (index > 0xFFFF) return 0;
   if (index == s.slots.size()) {
     s.slots.emplace_back();
     s.generation.push_back(0);
@@ -469,7 +450,6 @@ HWND WinCreateWindow(HWND hwndParent, const char *pszClass, const char *pszName,
   if (!(w = W(h))) return 0;
   if (refused) {
     DestroyTree(w, false);
-    SetError(PMERR_CREATE_REFUSED);
     return 0;
   }
   if (w->id == FID_CLIENT) {
@@ -485,27 +465,27 @@ HWND WinCreateWindow(HWND hwndParent, const char *pszClass, const char *pszName,
 }
 
 BOOL WinDestroyWindow(HWND hwnd) {
-  if (!OnQueueThread()) return kFalse;
-  Window *w = WCheck(hwnd);
+  if (!Running()) return kFalse;
+  Window *w = W(hwnd);
   return w && DestroyTree(w, true) ? kTrue : kFalse;
 }
 
 BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
                      ULONG fl) {
-  if (!OnQueueThread()) return kFalse;
-  Window *w = WCheck(hwnd);
+  if (!Running()) return kFalse;
+  Window *w = W(hwnd);
   if (!w) return kFalse;
   return SetPos(w, hwndInsertBehind, x, y, cx, cy, fl) ? kTrue : kFalse;
 }
 
 BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
-  if (!OnQueueThread()) return kFalse;
-  Window *w = WCheck(hwnd);
+  if (!Running()) return kFalse;
+  Window *w = W(hwnd);
   return w && Show(w, fShow != kFalse) ? kTrue : kFalse;
 }
 
 BOOL WinQueryWindowPos(HWND hwnd, SWP *pswp) {
-  Window *w = WCheck(hwnd);
+  Window *w = W(hwnd);
   if (!w || !pswp) return kFalse;
   pswp->fl = ((w->style & WS_VISIBLE) ? SWP_SHOW : SWP_HIDE) | (w->minimized ? SWP_MINIMIZE : 0);
   pswp->x = w->x;
@@ -518,7 +498,7 @@ BOOL WinQueryWindowPos(HWND hwnd, SWP *pswp) {
 }
 
 BOOL WinQueryWindowRect(HWND hwnd, RECTL *prcl) {
-  Window *w = WCheck(hwnd);
+  Window *w = W(hwnd);
   if (!w || !prcl) return kFalse;
   *prcl = {0, 0, w->cx, w->cy};
   return kTrue;
@@ -527,13 +507,13 @@ BOOL WinQueryWindowRect(HWND hwnd, RECTL *prcl) {
 BOOL WinIsWindow(HAB hab, HWND hwnd) { return HabOk(hab) && W(hwnd) ? kTrue : kFalse; }
 
 BOOL WinIsWindowVisible(HWND hwnd) {
-  Window *w = WCheck(hwnd);
+  Window *w = W(hwnd);
   return w && IsShowing(w) ? kTrue : kFalse;
 }
 
 BOOL WinSetFocus(HWND hwndDesktop, HWND hwndFocus) {
-  if (hwndDesktop != HWND_DESKTOP || !OnQueueThread()) return kFalse;
-  if (hwndFocus && !WCheck(hwndFocus)) return kFalse;
+  if (hwndDesktop != HWND_DESKTOP || !Running()) return kFalse;
+  if (hwndFocus && !W(hwndFocus)) return kFalse;
   SetFocusTo(hwndFocus);
   return kTrue;
 }
@@ -546,8 +526,8 @@ HWND WinQueryFocus(HWND hwndDesktop) {
 // ---- Texts ------------------------------------------------------------------------------
 
 BOOL WinSetWindowText(HWND hwnd, const char *pszText) {
-  if (!OnQueueThread()) return kFalse;
-  Window *w = WCheck(hwnd);
+  if (!Running()) return kFalse;
+  Window *w = W(hwnd);
   if (!w) return kFalse;
   w->text = pszText ? pszText : "";
   if (IsTopFrame(w)) S().backend->SetTitle(w, w->text.c_str());
@@ -556,7 +536,7 @@ BOOL WinSetWindowText(HWND hwnd, const char *pszText) {
 }
 
 LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, char *pchBuffer) {
-  Window *w = WCheck(hwnd);
+  Window *w = W(hwnd);
   if (!w || !pchBuffer || cchBufferMax <= 0) return 0;
   const size_t n = std::min(w->text.size(), static_cast<size_t>(cchBufferMax - 1));
   std::memcpy(pchBuffer, w->text.data(), n);
@@ -577,61 +557,46 @@ ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, char *p
 // ---- Window words -----------------------------------------------------------------------
 
 ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
-  Window *w = WCheck(hwnd);
+  Window *w = W(hwnd);
   if (!w) return 0;
   if (index == QWL_STYLE) return w->style;
-  if (!WordsOk(w, index, 4)) {
-    SetError(PMERR_INVALID_PARAMETER);
-    return 0;
-  }
+  if (!WordsOk(w, index, 4)) return 0;
   ULONG v;
   std::memcpy(&v, w->words.data() + index, 4);
   return v;
 }
 
 BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
-  Window *w = WCheck(hwnd);
+  Window *w = W(hwnd);
   if (!w) return kFalse;
-  if (!WordsOk(w, index, 4)) {
-    SetError(PMERR_INVALID_PARAMETER);
-    return kFalse;
-  }
+  if (!WordsOk(w, index, 4)) return kFalse;
   std::memcpy(w->words.data() + index, &ul, 4);
   return kTrue;
 }
 
 USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
-  Window *w = WCheck(hwnd);
+  Window *w = W(hwnd);
   if (!w) return 0;
   if (index == QWS_ID) return w->id;
-  if (!WordsOk(w, index, 2)) {
-    SetError(PMERR_INVALID_PARAMETER);
-    return 0;
-  }
+  if (!WordsOk(w, index, 2)) return 0;
   USHORT v;
   std::memcpy(&v, w->words.data() + index, 2);
   return v;
 }
 
 PVOID WinQueryWindowPtr(HWND hwnd, LONG index) {
-  Window *w = WCheck(hwnd);
+  Window *w = W(hwnd);
   if (!w) return nullptr;
-  if (!WordsOk(w, index, sizeof(PVOID))) {
-    SetError(PMERR_INVALID_PARAMETER);
-    return nullptr;
-  }
+  if (!WordsOk(w, index, sizeof(PVOID))) return nullptr;
   PVOID v;
   std::memcpy(&v, w->words.data() + index, sizeof v);
   return v;
 }
 
 BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) {
-  Window *w = WCheck(hwnd);
+  Window *w = W(hwnd);
   if (!w) return kFalse;
-  if (!WordsOk(w, index, sizeof(PVOID))) {
-    SetError(PMERR_INVALID_PARAMETER);
-    return kFalse;
-  }
+  if (!WordsOk(w, index, sizeof(PVOID))) return kFalse;
   std::memcpy(w->words.data() + index, &p, sizeof p);
   return kTrue;
 }
@@ -639,7 +604,7 @@ BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) {
 // ---- Queries ----------------------------------------------------------------------------
 
 HWND WinQueryWindow(HWND hwnd, LONG cmd) {
-  Window *w = WCheck(hwnd);
+  Window *w = W(hwnd);
   if (!w) return 0;
   auto sibling = [&](int step) -> HWND {
     Window *p = W(w->parent);
@@ -657,7 +622,7 @@ HWND WinQueryWindow(HWND hwnd, LONG cmd) {
   case QW_BOTTOM: return w->children.empty() ? 0 : w->children.front();
   case QW_NEXT: return sibling(-1);
   case QW_PREV: return sibling(+1);
-  default: SetError(PMERR_INVALID_PARAMETER); return 0;
+  default: return 0;
   }
 }
 
@@ -668,7 +633,7 @@ HWND WinQueryDesktopWindow(HAB hab, HDC hdc) {
 
 HAB WinQueryAnchorBlock(HWND hwnd) {
   if (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) return S().hab;
-  return WCheck(hwnd) ? S().hab : 0;
+  return W(hwnd) ? S().hab : 0;
 }
 
 HWND WinWindowFromID(HWND hwndParent, ULONG id) {
@@ -678,7 +643,7 @@ HWND WinWindowFromID(HWND hwndParent, ULONG id) {
       if (slot && slot->parent == hwndParent && slot->id == id) return slot->hwnd;
     return 0;
   }
-  Window *p = WCheck(hwndParent);
+  Window *p = W(hwndParent);
   if (!p) return 0;
   for (auto it = p->children.rbegin(); it != p->children.rend(); ++it)
     if (Window *c = W(*it); c && c->id == id) return c->hwnd;
@@ -686,7 +651,7 @@ HWND WinWindowFromID(HWND hwndParent, ULONG id) {
 }
 
 BOOL WinQueryWindowProcess(HWND hwnd, PID *ppid, TID *ptid) {
-  if (!WCheck(hwnd)) return kFalse;
+  if (!W(hwnd)) return kFalse;
   if (ppid) *ppid = static_cast<PID>(getpid());
   if (ptid) *ptid = static_cast<TID>(gettid());
   return kTrue;
@@ -695,12 +660,11 @@ BOOL WinQueryWindowProcess(HWND hwnd, PID *ppid, TID *ptid) {
 // ---- Presentation parameters -----------------------------------------------------------
 
 BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, const void *pbParam) {
-  if (!OnQueueThread()) return kFalse;
-  Window *w = WCheck(hwnd);
+  if (!Running()) return kFalse;
+  Window *w = W(hwnd);
   if (!w) return kFalse;
   if (!KnownPresParam(id) || !pbParam || cbParam == 0 ||
       (id != PP_FONTNAMESIZE && cbParam != sizeof(LONG))) {
-    SetError(PMERR_INVALID_PARAMETER);
     return kFalse;
   }
   StorePres(w, id, cbParam, pbParam);
@@ -710,7 +674,7 @@ BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, const void *pbParam) {
 
 ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, ULONG *pulId, ULONG cbBuf,
                         PVOID pbBuf, ULONG fs) {
-  Window *w = WCheck(hwnd);
+  Window *w = W(hwnd);
   if (!w || !pbBuf || cbBuf == 0) return 0;
   for (Window *p = w; p; p = (fs & QPF_NOINHERIT) ? nullptr : W(p->parent)) {
     for (int k = 0; k < 2; ++k) {

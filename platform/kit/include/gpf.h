@@ -37,7 +37,6 @@ struct GPFPARMS {
 };
 using PGPFPARMS = GPFPARMS *;
 
-inline constexpr SHORT GPF_OPT_STATUSLINE = 2; // status-line display (no effect here)
 inline constexpr SHORT GPF_OPT_ADJUSTSIZE = 4; // resize the children proportionally on WM_SIZE
 inline constexpr SHORT GPF_FLAG_HANDLED = 1;   // the current command was handled
 
@@ -84,8 +83,8 @@ LONG GpfP2CLevel();
 BOOL GpfInitThread(HAB hab, HMQ hmq);
 
 using PFNGPFASYNC = void (*)(PVOID arg);
-// Calls proc(arg) at once on the queue's thread; from another thread, posts
-// it to hmq to be called there by WinDispatchMsg. kFalse for a bad queue.
+// Calls proc(arg) at once (the program has one thread). kFalse for a bad
+// queue.
 BOOL GpfExecAsyncProc(PFNGPFASYNC proc, PVOID arg, HMQ hmq);
 
 // The parent frame of a client (identifier FID_CLIENT), else hwnd itself.

@@ -89,8 +89,6 @@ public:
   // limit), handling the event that woke it. False when nothing can ever
   // arrive (headless with nothing injected).
   virtual bool Wait(int64_t timeoutMs) = 0;
-  // Ends a Wait from another thread.
-  virtual void Wake() = 0;
 
   // Shows a message box the backend's own way and returns true, or
   // returns false to have the window manager draw its own modal box.

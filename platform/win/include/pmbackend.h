@@ -83,7 +83,7 @@ BOOL PmHeadlessSetResolution(LONG pelsPerMetreX, LONG pelsPerMetreY);
 
 // Called by WinGetMsg on the headless backend when nothing is ready, before
 // it gives up: the hook may inject events or advance the clock and return
-// kTrue to have WinGetMsg look again, or kFalse to let it fail with
-// PMERR_NO_MSG_CAN_ARRIVE. 0 removes it. Cleared by WinTerminate.
+// kTrue to have WinGetMsg look again, or kFalse to let it fail (msg
+// WM_NULL). 0 removes it. Cleared by WinTerminate.
 using PFNPMIDLE = BOOL (*)(PVOID ctx);
 void PmHeadlessSetIdleHook(PFNPMIDLE hook, PVOID ctx);

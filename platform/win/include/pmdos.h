@@ -27,7 +27,6 @@ APIRET DosGetDateTime(DATETIME *pdt);
 
 // Ends the process with exit code ulResult (action must be EXIT_PROCESS or
 // EXIT_THREAD; both end the process). Standard output and error are flushed.
-inline constexpr ULONG EXIT_THREAD = 0;
 inline constexpr ULONG EXIT_PROCESS = 1;
 [[noreturn]] void DosExit(ULONG action, ULONG ulResult);
 

@@ -5,7 +5,7 @@
 //
 // Supported, and nothing else:
 // - WinInitialize/WinTerminate, WinCreateMsgQueue/WinDestroyMsgQueue (one
-//   thread, one queue of up to 1024 posted messages), WinGetLastError.
+//   thread, one queue of up to 1024 posted messages).
 // - WinGetMsg (no filtering), WinDispatchMsg, WinPostMsg, WinSendMsg,
 //   WinDefWindowProc.
 // - WinRegisterClass (procedure, CS_* styles, up to 64 bytes of window words),
@@ -31,8 +31,7 @@
 //
 // Coordinates are pels with the origin at the lower-left corner of the
 // parent window and y growing upward; rectangles include xLeft/yBottom and
-// exclude xRight/yTop. Calls made from a thread other than the queue's are
-// refused, except WinPostMsg and GpfExecAsyncProc.
+// exclude xRight/yTop. Everything runs on one thread.
 #pragma once
 #include <cstddef>
 
@@ -40,9 +39,9 @@
 #include "pmtypes.h"
 
 // ---- Handles ------------------------------------------------------------------
-// Handles are 32-bit numbers; 0 (NULLHANDLE) is never a valid one. Every call
+// Handles are 32-bit numbers; 0 is never a valid one. Every call
 // checks the handles it is given and fails (0, kFalse) on a stale or foreign
-// one, setting the error that WinGetLastError returns.
+// one.
 using HWND = ULONG;
 using HAB = ULONG;
 using HMQ = ULONG;
@@ -52,10 +51,8 @@ using HMODULE = ULONG;
 using HSWITCH = ULONG;
 using PID = ULONG;
 using TID = ULONG;
-using ERRORID = ULONG;
 using PVOID = void *;
 
-inline constexpr ULONG NULLHANDLE = 0;
 inline constexpr HWND HWND_DESKTOP = 1; // parent of top-level frames
 inline constexpr HWND HWND_OBJECT = 2;  // parent of windows never shown
 inline constexpr HWND HWND_TOP = 3;     // z-order: above all siblings
@@ -69,21 +66,13 @@ constexpr MPARAM MPFROM2SHORT(int s1, int s2) {
   return static_cast<MPARAM>(static_cast<USHORT>(s1)) |
          (static_cast<MPARAM>(static_cast<USHORT>(s2)) << 16);
 }
-constexpr MPARAM MPFROMLONG(LONG l) { return static_cast<MPARAM>(static_cast<ULONG>(l)); }
 constexpr MPARAM MPFROMHWND(HWND h) { return static_cast<MPARAM>(h); }
-inline MPARAM MPFROMP(const void *p) { return reinterpret_cast<MPARAM>(p); }
 constexpr SHORT SHORT1FROMMP(MPARAM mp) { return static_cast<SHORT>(mp & 0xFFFF); }
 constexpr SHORT SHORT2FROMMP(MPARAM mp) { return static_cast<SHORT>((mp >> 16) & 0xFFFF); }
 constexpr USHORT USHORT1FROMMP(MPARAM mp) { return static_cast<USHORT>(mp & 0xFFFF); }
 constexpr USHORT USHORT2FROMMP(MPARAM mp) { return static_cast<USHORT>((mp >> 16) & 0xFFFF); }
-constexpr LONG LONGFROMMP(MPARAM mp) { return static_cast<LONG>(static_cast<ULONG>(mp)); }
 constexpr ULONG ULONGFROMMP(MPARAM mp) { return static_cast<ULONG>(mp); }
-constexpr HWND HWNDFROMMP(MPARAM mp) { return static_cast<HWND>(mp); }
 inline void *PVOIDFROMMP(MPARAM mp) { return reinterpret_cast<void *>(mp); }
-constexpr MRESULT MRFROMLONG(LONG l) { return static_cast<MRESULT>(static_cast<ULONG>(l)); }
-constexpr MRESULT MRFROMSHORT(int s) { return static_cast<MRESULT>(static_cast<USHORT>(s)); }
-constexpr LONG LONGFROMMR(MRESULT mr) { return static_cast<LONG>(static_cast<ULONG>(mr)); }
-constexpr SHORT SHORT1FROMMR(MRESULT mr) { return static_cast<SHORT>(mr & 0xFFFF); }
 
 // ---- Messages -----------------------------------------------------------------
 // Parameters, where they carry something:
@@ -140,12 +129,8 @@ inline constexpr ULONG WM_BUTTON1UP = 0x001B;
 inline constexpr ULONG WM_USER = 0x1000; // first message number of the programs
 
 // WM_COMMAND/WM_SYSCOMMAND sources and system commands.
-inline constexpr USHORT CMDSRC_PUSHBUTTON = 1;
-inline constexpr USHORT CMDSRC_MENU = 2;
 inline constexpr USHORT CMDSRC_ACCELERATOR = 3;
-inline constexpr USHORT CMDSRC_OTHER = 0;
 inline constexpr USHORT SC_CLOSE = 0x8004;    // WM_SYSCOMMAND: close the frame
-inline constexpr USHORT DID_OK = 1;
 inline constexpr USHORT DID_CANCEL = 2;
 
 // ---- WM_CHAR ----------------------------------------------------------------------
@@ -181,12 +166,9 @@ inline constexpr USHORT VK_F12 = 32;
 
 // ---- Window styles, class styles, frame styles and flags ----------------------------
 inline constexpr ULONG WS_VISIBLE = 0x80000000u;
-inline constexpr ULONG WS_DISABLED = 0x40000000u;
-inline constexpr ULONG WS_CLIPCHILDREN = 0x20000000u; // always in effect here
 inline constexpr ULONG WS_CLIPSIBLINGS = 0x10000000u; // always in effect here
 inline constexpr ULONG WS_SAVEBITS = 0x08000000u;     // accepted; windows keep a back buffer anyway
 inline constexpr ULONG WS_SYNCPAINT = 0x04000000u;    // as CS_SYNCPAINT, for one window
-inline constexpr ULONG WS_GROUP = 0x00010000u;
 inline constexpr ULONG WS_TABSTOP = 0x00020000u;
 // The low 16 bits of a style belong to the window's class: FS_* for frames,
 // SS_* and DT_* for statics.
@@ -196,28 +178,22 @@ inline constexpr ULONG CS_SIZEREDRAW = 0x00000004u; // a size change invalidates
 inline constexpr ULONG CS_SYNCPAINT = 0x02000000u;  // WM_PAINT sent at once on invalidation
 inline constexpr ULONG CS_SAVEBITS = 0x04000000u;   // accepted, no effect
 inline constexpr ULONG CS_CLIPSIBLINGS = 0x10000000u; // accepted; always in effect
-inline constexpr ULONG CS_CLIPCHILDREN = 0x20000000u; // accepted; always in effect
 
 inline constexpr ULONG FS_BORDER = 0x0001;     // thin border (1 pel, drawn by the frame)
 inline constexpr ULONG FS_DLGBORDER = 0x0002;  // dialog border (2 pels, drawn by the frame)
 inline constexpr ULONG FS_SIZEBORDER = 0x0004; // the desktop lets the user size it
-inline constexpr ULONG FS_NOBYTEALIGN = 0x0008; // accepted, no effect
 
 // Frame creation flags (the control data of WC_FRAME, a ULONG). Top-level
 // frames get their title bar, system menu and buttons from the desktop.
 inline constexpr ULONG FCF_TITLEBAR = 0x0001;
 inline constexpr ULONG FCF_SYSMENU = 0x0002;
 inline constexpr ULONG FCF_MINBUTTON = 0x0004;
-inline constexpr ULONG FCF_MAXBUTTON = 0x0008;
 inline constexpr ULONG FCF_SIZEBORDER = 0x0010;
 inline constexpr ULONG FCF_BORDER = 0x0020;
 inline constexpr ULONG FCF_NOBYTEALIGN = 0x0040;
 
 // Frame control identifiers.
 inline constexpr USHORT FID_CLIENT = 0x8008;
-inline constexpr USHORT FID_TITLEBAR = 0x8002;
-inline constexpr USHORT FID_SYSMENU = 0x8003;
-inline constexpr USHORT FID_MINMAX = 0x8004;
 inline constexpr USHORT FID_VERTSCROLL = 0x8006;
 inline constexpr USHORT FID_HORZSCROLL = 0x8007;
 
@@ -227,7 +203,6 @@ inline constexpr ULONG SS_BITMAP = 0x0002; // window text "#n" names bitmap n
 inline constexpr ULONG DT_LEFT = 0x0000;
 inline constexpr ULONG DT_CENTER = 0x0100;
 inline constexpr ULONG DT_RIGHT = 0x0200;
-inline constexpr ULONG DT_TOP = 0x0000;
 inline constexpr ULONG DT_VCENTER = 0x0400;
 inline constexpr ULONG DT_BOTTOM = 0x0800;
 
@@ -314,8 +289,6 @@ inline constexpr LONG CAPS_VERTICAL_RESOLUTION = 9;   // pels per metre
 // Message boxes.
 inline constexpr ULONG MB_OK = 0x0000;
 inline constexpr ULONG MB_INFORMATION = 0x0030;
-inline constexpr ULONG MB_WARNING = 0x0020;
-inline constexpr ULONG MB_ERROR = 0x0040;
 inline constexpr ULONG MB_MOVEABLE = 0x4000; // accepted; boxes always move
 inline constexpr ULONG MBID_OK = 1;
 inline constexpr ULONG MBID_ERROR = 0xFFFF;
@@ -338,31 +311,17 @@ struct SWCNTRL {
   char szSwtitle[64]; // title, at most 63 characters
 };
 
-// Errors of WinGetLastError.
-inline constexpr ERRORID PMERR_OK = 0;
-inline constexpr ERRORID PMERR_INVALID_HWND = 0x1001;
-inline constexpr ERRORID PMERR_INVALID_HAB = 0x1002;
-inline constexpr ERRORID PMERR_INVALID_HMQ = 0x1003;
-inline constexpr ERRORID PMERR_INVALID_PARAMETER = 0x1004;
-inline constexpr ERRORID PMERR_QUEUE_FULL = 0x1005;
-inline constexpr ERRORID PMERR_NOT_IN_QUEUE_THREAD = 0x1006;
-inline constexpr ERRORID PMERR_CLASS_NOT_FOUND = 0x1007;
-inline constexpr ERRORID PMERR_NO_MSG_CAN_ARRIVE = 0x1008; // headless: nothing can arrive
-inline constexpr ERRORID PMERR_CREATE_REFUSED = 0x1009;   // WM_CREATE returned non-zero
-inline constexpr ERRORID PMERR_NO_DISPLAY = 0x100A;
 
 // ---- Anchor block and queue ---------------------------------------------------------
 
-// Begins the thread's use of the window system with the backend chosen by
+// Begins the program's use of the window system with the backend chosen by
 // PmSelectBackend (SDL2 unless told otherwise). Returns the anchor block, or
 // 0 when the display cannot be opened (PmBackendError says why) or the
 // system is already in use. flOptions must be 0.
 HAB WinInitialize(ULONG flOptions);
 // Ends it: destroys the windows left, the queue and the backend.
 BOOL WinTerminate(HAB hab);
-// The last error of a call on this thread (PMERR_*), then cleared.
-ERRORID WinGetLastError(HAB hab);
-// Creates the thread's message queue for cmsg posted messages (0: 1024).
+// Creates the program's message queue for cmsg posted messages (0: 1024).
 HMQ WinCreateMsgQueue(HAB hab, LONG cmsg);
 // Destroys the queue (and the windows still alive).
 BOOL WinDestroyMsgQueue(HMQ hmq);
@@ -371,14 +330,13 @@ BOOL WinDestroyMsgQueue(HMQ hmq);
 // messages first in order, then WM_PAINT for a window needing it. Due timers
 // are put in the queue as WM_TIMER. Returns kFalse for WM_QUIT, and also when
 // nothing can ever arrive (the headless backend with no pending event, or
-// after the display is gone): then pqmsg->msg is WM_NULL and WinGetLastError
-// gives PMERR_NO_MSG_CAN_ARRIVE. Filtering is not supported: hwndFilter,
+// after the display is gone): then pqmsg->msg is WM_NULL. Filtering is not supported: hwndFilter,
 // msgFirst and msgLast must be 0.
 BOOL WinGetMsg(HAB hab, QMSG *pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast);
 // Calls the window procedure of pqmsg->hwnd with the message; its result.
 MRESULT WinDispatchMsg(HAB hab, const QMSG *pqmsg);
 // Queues a message for hwnd (0: the queue itself); kFalse when the queue is
-// full or hwnd is not a window. Any thread may post.
+// full or hwnd is not a window.
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // Calls hwnd's window procedure at once; its result, 0 for a bad handle.
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -14,9 +14,7 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "backend.h"
@@ -69,28 +67,20 @@ struct Timer {
   bool pending;   // a WM_TIMER of it waits in the queue
 };
 
-// Messages for the queue itself (hwnd 0) that WinDispatchMsg acts on.
-// kWmAsyncProc: mp1 an AsyncProc (the kit's GpfExecAsyncProc), mp2 its argument.
-using AsyncProc = void (*)(PVOID arg);
-inline constexpr ULONG kWmAsyncProc = 0x0F01;
-
 struct State {
   bool initialized = false;
   HAB hab = 0;
   HMQ hmq = 0;
-  std::thread::id thread;
   std::unique_ptr<Backend> backend;
   std::vector<std::unique_ptr<Window>> slots; // by handle index; [0] unused
   std::vector<uint16_t> generation;
   std::map<std::string, ClassRec> classes;
-  std::mutex queueMutex;                 // guards queue (posts from other threads)
   std::deque<QMSG> queue;
   size_t capacity = 1024;
   std::vector<Timer> timers;
   HWND focus = 0;
   HWND modal = 0; // the message box waiting, whose frame alone gets input
   HPOINTER pointer = 0;
-  ERRORID lastError = PMERR_OK;
   int paintBatch = 0;
   std::map<HDC, HWND> dcs;
   std::map<HPS, HWND> paints;
@@ -102,12 +92,8 @@ State &S();
 
 // The record of a live window, or 0 (the handle check of every call).
 Window *W(HWND hwnd);
-// As W, and sets PMERR_INVALID_HWND when it fails.
-Window *WCheck(HWND hwnd);
-void SetError(ERRORID e);
-// True on the thread that called WinInitialize; else sets
-// PMERR_NOT_IN_QUEUE_THREAD.
-bool OnQueueThread();
+// True while the window system runs (between WinInitialize and WinTerminate).
+bool Running();
 bool HabOk(HAB hab);
 
 // The top-level frame a window lies in (the window itself for one), or 0
