@@ -36,6 +36,7 @@ bool LoadSwissEphemeris(const char *library, SwissEphemeris *swe, char *error, s
       !Bind(swe->handle, "swe_calc_ut", &swe->calcUt) ||
       !Bind(swe->handle, "swe_calc", &swe->calc) ||
       !Bind(swe->handle, "swe_deltat_ex", &swe->deltaT) ||
+      !Bind(swe->handle, "swe_rise_trans", &swe->riseTrans) ||
       !Bind(swe->handle, "swe_version", &swe->version) ||
       !Bind(swe->handle, "swe_close", &swe->close)) {
     std::snprintf(error, size, "the library %s lacks the Swiss Ephemeris functions", library);
@@ -90,6 +91,26 @@ bool SweLongitude(const SwissEphemeris *swe, int body, double jdUt, double *long
   *fromFiles = (flags & SEFLG_SWIEPH) != 0;
   *longitude = RCircAdd(xx[0] * kRadPerDeg);
   return true;
+}
+
+bool SweMotion(const SwissEphemeris *swe, int body, double jdUt, double *longitude,
+               double *speed) {
+  double xx[6] = {};
+  char serr[AS_MAXCH] = "";
+  if (swe->calcUt(jdUt, kSweBody[body], SEFLG_SWIEPH | SEFLG_SPEED, xx, serr) < 0) return false;
+  *longitude = xx[0];
+  *speed = xx[3];
+  return true;
+}
+
+int SweSunRiseSet(const SwissEphemeris *swe, double jdUt, double latitude, double longitude,
+                  bool rise, double *event) {
+  double geopos[3] = {-longitude, latitude, 0.0}; // the library counts east positive
+  char serr[AS_MAXCH] = "";
+  const int r = swe->riseTrans(jdUt, SE_SUN, nullptr, SEFLG_SWIEPH,
+                               rise ? SE_CALC_RISE : SE_CALC_SET, geopos, 1013.25, 10.0, event,
+                               serr);
+  return r < 0 ? r : 0; // -2: circumpolar, -1: an error
 }
 
 void SweNutation(const SwissEphemeris *swe, double jdUt, NutationData *nutation) {

@@ -20,6 +20,8 @@ struct SwissEphemeris {
   int (*calcUt)(double jdUt, int body, int flags, double *xx, char *error) = nullptr;
   int (*calc)(double jdTt, int body, int flags, double *xx, char *error) = nullptr;
   double (*deltaT)(double jdUt, int flags, char *error) = nullptr;
+  int (*riseTrans)(double jdUt, int body, char *star, int flags, int rsmi, double *geopos,
+                   double pressure, double temperature, double *tret, char *error) = nullptr;
   char *(*version)(char *text) = nullptr;
   void (*close)() = nullptr;
 };
@@ -45,6 +47,21 @@ void UnloadSwissEphemeris(SwissEphemeris *swe);
 // gives no position.
 bool SweLongitude(const SwissEphemeris *swe, int body, double jdUt, double *longitude,
                   bool *fromFiles, char *error, std::size_t size);
+// SweLongitude with its speed: the apparent longitude of date (degrees,
+// [0, 360)) and its rate of change (degrees per day), both from the
+// library (SEFLG_SPEED). False when the library gives no position.
+bool SweMotion(const SwissEphemeris *swe, int body, double jdUt, double *longitude,
+               double *speed);
+// The first rising (rise true) or setting of the Sun's upper limb after
+// jdUt (Julian Day of Universal Time) at a site, from the library's rise
+// and set routine with its refraction at 1013.25 hPa and 10 degrees C.
+//   latitude   degrees, north positive
+//   longitude  degrees, WEST positive (the site file's convention)
+// Returns 0 and the event's Julian Day (UT) in *event; -2 when the Sun
+// does not rise or set within the library's search (polar day or night);
+// -1 on an error of the library.
+int SweSunRiseSet(const SwissEphemeris *swe, double jdUt, double latitude, double longitude,
+                  bool rise, double *event);
 // The nutation in longitude and the true obliquity at a Julian Day of
 // Universal Time (Terrestrial Time by the library's Delta T).
 void SweNutation(const SwissEphemeris *swe, double jdUt, NutationData *nutation);

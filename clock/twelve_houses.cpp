@@ -1,0 +1,23 @@
+// Twelve cusps and the house of a point.
+#include "twelve_houses.h"
+
+void TwelveCusps(const TerrData *terr, short system, double cusps[12]) {
+  const double first = system == kMeridian ? MerHS(1, terr) : terr->Asc;
+  const double eastern[6] = {terr->Mc, terr->Cusp11, terr->Cusp12, first, terr->Cusp2, terr->Cusp3};
+  for (int k = 0; k < 6; ++k) {
+    // Houses 10, 11, 12, 1, 2, 3 and their opposites 4, 5, 6, 7, 8, 9.
+    const int house = (9 + k) % 12;
+    cusps[house] = eastern[k];
+    cusps[(house + 6) % 12] = RCircAdd(eastern[k] + kPi);
+  }
+}
+
+int HouseOf(double lon, const double cusps[12]) {
+  const double x = RCircAdd(lon);
+  for (int h = 0; h < 12; ++h) {
+    const double start = cusps[h], end = cusps[(h + 1) % 12];
+    const double width = RCircAdd(end - start), into = RCircAdd(x - start);
+    if (into < width || (into >= kTwoPi && width >= kTwoPi)) return h + 1;
+  }
+  return 1;
+}
