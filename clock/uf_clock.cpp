@@ -39,36 +39,12 @@ char g_zoneName[kZoneNameSize];
 // The notices given so far, one line each, without the program name.
 std::string g_notices;
 
-// Universal Time of a local date and time that is offset minutesWest from
-// Greenwich, as seconds since 1970.
-std::time_t UtOf(const DATETIME &dt) {
-  std::tm tm{};
-  tm.tm_year = dt.year - 1900;
-  tm.tm_mon = dt.month - 1;
-  tm.tm_mday = dt.day;
-  tm.tm_hour = dt.hours;
-  tm.tm_min = dt.minutes;
-  tm.tm_sec = dt.seconds;
-  return timegm(&tm) + static_cast<std::time_t>(dt.timezone) * 60;
-}
-
-// The first instant of the named zone's local date, kept for its date.
-std::time_t DayStart(const DATETIME &dt) {
-  static std::string zone;
-  static int year, month, day;
-  static std::time_t start;
-  if (dt.year != year || dt.month != month || dt.day != day || zone != g_zoneName) {
-    zone = g_zoneName, year = dt.year, month = dt.month, day = dt.day;
-    start = ZoneDayStart(g_zoneName, year, month, day);
-  }
-  return start;
-}
-
 // One notice for each site input that makes the clock wrong.
-//   now  the site's date; system  the system's clock and offset
-void WarnAboutSite(const DATETIME &now, const DATETIME &system) {
+//   now  the instant, the site's date and the system's offset then
+void WarnAboutSite(const SiteNow &at) {
+  const DATETIME &now = at.local;
   // A named zone follows its own clock changes; a number cannot.
-  const double systemZone = system.timezone / 60.0; // hours west of Greenwich
+  const double systemZone = static_cast<double>(at.systemWestSeconds) / 3600.0; // h west
   if (g_zoneName[0] == '\0' && std::fabs(timeData.TimeZone - systemZone) > 1e-9) {
     UfNotice("the site's time zone %g differs from the system's current "
              "offset %g (daylight saving time?); the clock follows %s.",
@@ -128,20 +104,6 @@ const std::string &UfNotices() { return g_notices; }
 
 const char *UfSiteZoneName() { return g_zoneName; }
 
-void UfSiteDateTime(DATETIME *now) {
-  DosGetDateTime(now);
-  if (g_zoneName[0] == '\0') return;
-  const ZoneLocal z = ZoneLocalAt(g_zoneName, UtOf(*now));
-  now->year = static_cast<USHORT>(z.year);
-  now->month = static_cast<BYTE>(z.month);
-  now->day = static_cast<BYTE>(z.day);
-  now->hours = static_cast<BYTE>(z.hours);
-  now->minutes = static_cast<BYTE>(z.minutes);
-  now->seconds = static_cast<BYTE>(z.seconds);
-  now->weekday = static_cast<BYTE>(z.weekday);
-  now->timezone = static_cast<SHORT>(-z.utOffset / 60);
-}
-
 void UfReadSite() {
   InitTerr(&terrData, &timeData);
   const SiteReadResult site = ReadSiteInto(kSiteFile, &terrData, &timeData);
@@ -154,13 +116,10 @@ void UfInitVelorin() {
   g_notices.clear();
   UfReadSite();
   std::memset(&chartPositions, 0, sizeof chartPositions);
-  DATETIME system{};
-  DosGetDateTime(&system);
-  DATETIME now{};
-  UfSiteDateTime(&now);
+  const SiteNow now = UfSiteNow();
   UfForgetEphemeris();
-  UfEnsureEphemeris(&now);
-  WarnAboutSite(now, system);
+  UfEnsureEphemeris(&now.local);
+  WarnAboutSite(now);
 }
 
 void UfStartTimer(PGPFPARMS pgp) {
@@ -169,12 +128,13 @@ void UfStartTimer(PGPFPARMS pgp) {
 
 void UfStopTimer(PGPFPARMS pgp) { WinStopTimer(pgp->hab, pgp->hwnd, kClockTimer); }
 
-void UfComputeClock(const DATETIME *now, bool withBodies, ClockTexts *texts) {
+void UfComputeClock(const SiteNow *at, bool withBodies, ClockTexts *texts) {
+  const DATETIME *now = &at->local;
   const int h = now->hours, m = now->minutes, s = now->seconds;
   FormatClockText(texts->clock, sizeof texts->clock, h, m, s);
 
   // A named zone's hours are its offset at this moment (now carries it).
-  if (g_zoneName[0] != '\0') timeData.TimeZone = now->timezone / 60.0;
+  if (g_zoneName[0] != '\0') timeData.TimeZone = static_cast<double>(at->westSeconds) / 3600.0;
   // Universal Time in hours from 0h of the local date (may pass 24 or go
   // below 0: the Julian Day simply adds it), and the fraction of the local
   // day for the cubics: the time since the local midnight that began the
@@ -182,7 +142,9 @@ void UfComputeClock(const DATETIME *now, bool withBodies, ClockTexts *texts) {
   const double u = h + timeData.TimeZone + m / 60.0 + s / 3600.0;
   const double t = g_zoneName[0] == '\0'
                        ? (u - timeData.TimeZone) / 24.0
-                       : static_cast<double>(UtOf(*now) - DayStart(*now)) / 86400.0;
+                       : static_cast<double>(at->ut - ZoneDayStart(g_zoneName, now->year,
+                                                                   now->month, now->day)) /
+                             86400.0;
   timeData.JD = MeeusJD(now->year, now->month, now->day, u);
   NutationData nutation;
   const bool precise = clockMode.precise && SweLoaded;
@@ -213,17 +175,16 @@ void UfComputeClock(const DATETIME *now, bool withBodies, ClockTexts *texts) {
   }
 }
 
-void UfTick(const DATETIME *now, ClockTexts *texts) {
+void UfTick(const SiteNow *now, ClockTexts *texts) {
   // A new local date brings the new day's cubics, and the bodies at once.
-  const bool fresh = UfEnsureEphemeris(now);
+  const bool fresh = UfEnsureEphemeris(&now->local);
   UfComputeClock(now, PlanetCounter == 1 || fresh, texts);
   PlanetCounter = static_cast<BYTE>(PlanetCounter + 1);
   if (PlanetCounter == kBodyPeriod) PlanetCounter = 0;
 }
 
 void UfUpdateClock(PGPFPARMS pgp) {
-  DATETIME now{};
-  UfSiteDateTime(&now);
+  const SiteNow now = UfSiteNow();
   ClockTexts texts;
   UfTick(&now, &texts);
 

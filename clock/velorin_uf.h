@@ -4,6 +4,7 @@
 // the main window and into ChartPositions for the wheel.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "clock_text.h"
@@ -107,10 +108,25 @@ void UfNotice(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // Every notice given so far, one line each ('\n'), without the program name.
 const std::string &UfNotices();
 
-// The site's local date and time now: the system's (DosGetDateTime) for a
-// numeric zone; for a named zone the zone's, with its current offset in
-// the timezone field (minutes west).
-void UfSiteDateTime(DATETIME *now);
+// One instant of the clock, taken once per tick, and the site's local date
+// and time at it: every part of the tick reads this one record.
+struct SiteNow {
+  std::int64_t ut = 0;        // the instant, s since 1970-01-01 0h UT
+  DATETIME local{};           // the site's local date and clock time at ut
+  long westSeconds = 0;       // the site's offset at ut: local + westSeconds = UT (s);
+                              // for a numeric zone the system's
+  long systemWestSeconds = 0; // the system zone's offset at ut (s)
+};
+// The present instant (CLOCK_REALTIME, or the source UfSetClockSource set)
+// and the site's local time then: the system's local time for a numeric
+// zone, the named zone's by its rules (offsets in whole seconds).
+SiteNow UfSiteNow();
+// The same for a reading of the system clock: its local date and time and
+// its timezone field (minutes west), from which the instant follows.
+SiteNow UfSiteNowOfSystem(const DATETIME &system);
+// For tests: UfSiteNow takes its readings from source instead of the
+// system clock; nullptr restores the system clock.
+void UfSetClockSource(void (*source)(DATETIME *system));
 // The zone name of the site file, or "" for a numeric zone.
 const char *UfSiteZoneName();
 // Starts and stops timer 1 (4000 ms) of the record's window.
@@ -120,19 +136,19 @@ void UfStopTimer(PGPFPARMS pgp);
 // made sure of (UfEnsureEphemeris), the update computed into *texts, with
 // the bodies on the call that finds PlanetCounter 1 and on the call that
 // read or made a new ephemeris; then the counter advanced.
-void UfTick(const DATETIME *now, ClockTexts *texts);
+void UfTick(const SiteNow *now, ClockTexts *texts);
 // One clock tick for the record's window (the main window's client): UfTick
 // at the present moment, its texts set, the wheel asked to repaint after a
 // body update.
 void UfUpdateClock(PGPFPARMS pgp);
 
-// The computation of one tick at the site's local date and time *now (as
-// UfSiteDateTime gives it), without the window: sets the records and
+// The computation of one tick at the instant *now (as UfSiteNow gives it),
+// without the window: sets the records and
 // ChartPositions, fills *texts, evaluates the bodies when withBodies.
 // UfUpdateClock and `velorin --print` both use it. For a named zone the
 // hours of the zone are now's offset, and the cubics are evaluated at the
 // time since the local midnight that began now's date.
-void UfComputeClock(const DATETIME *now, bool withBodies, ClockTexts *texts);
+void UfComputeClock(const SiteNow *now, bool withBodies, ClockTexts *texts);
 
 // The wheel window's painting: WM_CREATE reads the display resolution,
 // WM_SIZE keeps the size, WM_PAINT draws the wheel; other messages nothing.

@@ -272,6 +272,8 @@ bool ReadZone(Scanner &s, Notes &notes, SiteRecord *site, char *zoneName) {
   }
   std::string why;
   if (HasNonAscii(start, s.end)) why = " (it holds characters outside ASCII)";
+  else if (word.find('\0') == std::string::npos && ZoneCountsLeapSeconds(word.c_str()))
+    why = " (its clock counts leap seconds, which no civil clock shows)";
   notes.Add("the time zone '" + written + "' is neither a number of hours nor a zone of the "
             "system's zone database" + why + ": the default " + kept + " is used.");
   return false;

@@ -1,8 +1,8 @@
 // Zones of the system's zone database (/usr/share/zoneinfo, or $TZDIR), by
-// name: "America/New_York", "Europe/Paris", "UTC". The rules are the C
-// library's: these routines select the zone through TZ for the length of
-// one call and restore the process's own TZ before they return, under a
-// lock, so that the rest of the process keeps the system's local time.
+// name: "America/New_York", "Europe/Paris", "UTC". The rules are read from
+// the compiled zone files by cctz; the process's own local time (TZ) is
+// neither read nor changed. Offsets are whole seconds: before standard time
+// a zone keeps its local mean time (Europe/Amsterdam +0:19:32 in 1937).
 #pragma once
 
 #include <ctime>
@@ -12,15 +12,19 @@ inline constexpr unsigned long kZoneNameSize = 64;
 
 // True when name is a zone of the database: a relative path of letters,
 // digits and "/_+-." with no "." or ".." component, naming a compiled zone
-// file ("TZif" at its start). Shorter than kZoneNameSize.
+// file ("TZif" at its start) without leap seconds. Shorter than
+// kZoneNameSize.
 bool ZoneNameKnown(const char *name);
+// True when name is a compiled zone file that counts leap seconds (the
+// database's right/ tree), which ZoneNameKnown refuses.
+bool ZoneCountsLeapSeconds(const char *name);
 
 // The zone's local calendar date and clock time at the instant ut.
 struct ZoneLocal {
   int year, month, day;       // month 1-12, day 1-31
   int hours, minutes, seconds;
   int weekday;                // 0 = Sunday
-  long utOffset;              // seconds east of Greenwich (local - UT)
+  long utOffset;              // s east of Greenwich (local - UT)
 };
 ZoneLocal ZoneLocalAt(const char *name, std::time_t ut);
 

@@ -51,8 +51,7 @@ int VelorinFollow() {
   ClockTexts bodies{};
   long long next = Ns(Monotonic());
   while (!g_stop) {
-    DATETIME now{};
-    UfSiteDateTime(&now);
+    const SiteNow now = UfSiteNow();
     ClockTexts t;
     UfTick(&now, &t);
     if (t.haveBodies) bodies = t;

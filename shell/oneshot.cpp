@@ -28,8 +28,7 @@ void PrintReading(const ClockTexts &t) {
 
 int VelorinPrint() {
   UfInitVelorin();
-  DATETIME now{};
-  UfSiteDateTime(&now);
+  const SiteNow now = UfSiteNow();
   ClockTexts t;
   UfComputeClock(&now, true, &t);
   PrintReading(t);

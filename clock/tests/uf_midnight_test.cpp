@@ -46,14 +46,14 @@ protected:
   void SetUp() override {
     old = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    DosSetDateTimeSource(FixedClock);
+    UfSetClockSource(FixedClock);
     SetOuterTableDirectory((dir / "no-installed-table").c_str());
     PlanetCounter = 0;
     WriteWholeFile(dir / "Velorin.Dat", kSite);
   }
   void TearDown() override {
     SetOuterTableDirectory(nullptr);
-    DosSetDateTimeSource(nullptr);
+    UfSetClockSource(nullptr);
     UfForgetEphemeris();
     std::filesystem::current_path(old);
   }
@@ -74,7 +74,8 @@ protected:
     fixedNow = now;
     testing::internal::CaptureStderr();
     ClockTexts texts;
-    UfTick(&now, &texts);
+    const SiteNow at = UfSiteNowOfSystem(now);
+    UfTick(&at, &texts);
     notices += testing::internal::GetCapturedStderr();
     return texts;
   }
@@ -132,7 +133,8 @@ TEST_F(Midnight, WithoutTableTheOldFileAtItsDistanceThenFrozen) {
                              ":" + std::to_string(s.now.minutes);
     EXPECT_EQ(tick.haveBodies, s.bodiesAtOnce) << when;
     ClockTexts texts;
-    UfComputeClock(&s.now, true, &texts);
+    const SiteNow at = UfSiteNowOfSystem(s.now);
+    UfComputeClock(&at, true, &texts);
     const double want = kStart + kRate * s.t;
     for (int i = 0; i < kBodyCount; ++i)
       EXPECT_EQ(LONG{chartPositions.BodyPos[i]}, ArcSecPos(want)) << when << " body " << i;

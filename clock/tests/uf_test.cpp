@@ -39,14 +39,14 @@ protected:
     dir = mkdtemp(tmpl);
     old = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    DosSetDateTimeSource(FixedClock);
+    UfSetClockSource(FixedClock);
     // No installed TABLE.LBR: the clock cannot make a day's file here.
     SetOuterTableDirectory((dir / "no-table").c_str());
     PlanetCounter = 0;
   }
   void TearDown() override {
     SetOuterTableDirectory(nullptr);
-    DosSetDateTimeSource(nullptr);
+    UfSetClockSource(nullptr);
     std::filesystem::current_path(old);
     std::filesystem::remove_all(dir);
   }
@@ -91,7 +91,8 @@ TEST_F(EngineDir, UniversalTimeAndDayFraction) {
     WriteLinearCubics(fixedNow, 0.0, 1.0); // longitude = t radians
     UfInitVelorin();
     ClockTexts texts;
-    UfComputeClock(&fixedNow, true, &texts);
+    const SiteNow at = UfSiteNowOfSystem(fixedNow);
+    UfComputeClock(&at, true, &texts);
     EXPECT_NEAR(timeData.JD, MeeusJD(2000, 1, 1, c.u), 1e-9) << c.site;
     // The Sun's position is t radians in whole arc-seconds.
     EXPECT_EQ(LONG{chartPositions.BodyPos[kSun]}, ArcSecPos(c.t)) << c.site;
@@ -141,7 +142,8 @@ TEST_F(EngineDir, MissingEphemerisShowsZeroAries) {
   EXPECT_NE(notices.find("Cubic.Eph not found"), std::string::npos) << notices;
   EXPECT_NE(notices.find("run cubiprep"), std::string::npos) << notices;
   ClockTexts texts;
-  UfComputeClock(&fixedNow, true, &texts);
+  const SiteNow at = UfSiteNowOfSystem(fixedNow);
+  UfComputeClock(&at, true, &texts);
   for (int i = 0; i < kBodyCount; ++i) {
     EXPECT_STREQ(texts.bodies[i], " 0Ar00.0'") << "body " << i;
     EXPECT_EQ(LONG{chartPositions.BodyPos[i]}, 0) << "body " << i;
@@ -225,11 +227,10 @@ TEST_F(EngineDir, NamedZoneMatchesNumericOffsets) {
     testing::internal::CaptureStderr();
     UfInitVelorin();
     testing::internal::GetCapturedStderr();
-    DATETIME now{};
-    UfSiteDateTime(&now);
+    const SiteNow now = UfSiteNow();
     ClockTexts texts;
     UfComputeClock(&now, true, &texts);
-    return std::make_pair(now, texts);
+    return std::make_pair(now.local, texts);
   };
   for (const auto &c : cases) {
     const std::string what = std::string(c.zone) + " at UT " + std::to_string(c.ut[1]) + "-" +
@@ -262,6 +263,42 @@ TEST_F(EngineDir, NamedZoneMatchesNumericOffsets) {
     const auto day = compute(std::to_string(c.westAtStart), atStart).second;
     for (int i = 0; i < kBodyCount; ++i) EXPECT_STREQ(named.bodies[i], day.bodies[i]) << what;
     EXPECT_STREQ(named.sidTime, day.sidTime) << what;
+  }
+}
+
+// Zones whose offset is not whole minutes: at one instant and longitude
+// the sidereal time and the Midheaven are those of UTC, to the
+// milliarcsecond, and the clock shows the zone's own time to the second.
+// Offsets from Python's zoneinfo over the same database.
+TEST_F(EngineDir, ZoneOffsetsInSecondsKeepTheSiderealTime) {
+  struct Case {
+    const char *zone;
+    int ut[6];          // the instant, UT
+    const char *clock;  // the zone's clock then
+  } cases[] = {
+      {"Europe/Amsterdam", {1937, 6, 1, 12, 0, 0}, " 1:19:32PM"}, // +1:19:32
+      {"Africa/Monrovia", {1970, 6, 1, 12, 0, 0}, "11:15:30AM"},  // -0:44:30
+      {"Asia/Kolkata", {1850, 6, 1, 12, 0, 0}, " 5:53:28PM"},     // local mean time +5:53:28
+      {"America/New_York", {1850, 6, 1, 12, 0, 0}, " 7:03:58AM"}, // local mean time -4:56:02
+  };
+  const auto chart = [&](const std::string &zone) {
+    Write("Velorin.Dat", zone + "\n4E54\n52N22\n");
+    InitCapturingNotices();
+    const SiteNow now = UfSiteNow();
+    ClockTexts texts;
+    UfComputeClock(&now, false, &texts);
+    return std::make_pair(texts, terrData);
+  };
+  for (const auto &c : cases) {
+    fixedNow = At(c.ut[0], c.ut[1], c.ut[2], c.ut[3], c.ut[4], c.ut[5], 0);
+    const auto [zoneTexts, zoneTerr] = chart(c.zone);
+    const auto [utcTexts, utcTerr] = chart("UTC");
+    EXPECT_STREQ(zoneTexts.clock, c.clock) << c.zone;
+    const double kMas = 1.0 / 3600000.0 / 57.29578; // radians
+    EXPECT_NEAR(zoneTerr.Ramc, utcTerr.Ramc, kMas)
+        << c.zone << ": " << (zoneTerr.Ramc - utcTerr.Ramc) * 57.29578 * 240.0 << " s of time off";
+    EXPECT_NEAR(zoneTerr.Mc, utcTerr.Mc, kMas) << c.zone;
+    EXPECT_STREQ(zoneTexts.mc, utcTexts.mc) << c.zone;
   }
 }
 

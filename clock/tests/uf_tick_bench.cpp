@@ -34,12 +34,12 @@ struct Work {
     std::filesystem::current_path(dir.path());
     WriteWholeFile(dir / "Velorin.Dat", "5\n71W14\n42N23\n");
     if (withTable) std::filesystem::copy_file(VELORIN_TABLE_LBR, dir / "TABLE.LBR");
-    DosSetDateTimeSource(FixedClock);
+    UfSetClockSource(FixedClock);
     fixedNow = At(21, 12);
     UfInitVelorin();
   }
   ~Work() {
-    DosSetDateTimeSource(nullptr);
+    UfSetClockSource(nullptr);
     UfForgetEphemeris();
     std::filesystem::current_path(old);
   }
@@ -49,7 +49,8 @@ void BM_OrdinaryTick(benchmark::State &state) {
   Work w(true);
   ClockTexts texts;
   for (auto _ : state) {
-    UfTick(&fixedNow, &texts);
+    const SiteNow now = UfSiteNow();
+    UfTick(&now, &texts);
     benchmark::DoNotOptimize(texts);
   }
 }
@@ -63,7 +64,8 @@ void BM_DateChangeTickPrepares(benchmark::State &state) {
   for (auto _ : state) {
     day = day == 21 ? 22 : 21;
     fixedNow = At(day, 0);
-    UfTick(&fixedNow, &texts);
+    const SiteNow now = UfSiteNow();
+    UfTick(&now, &texts);
     benchmark::DoNotOptimize(texts);
   }
 }

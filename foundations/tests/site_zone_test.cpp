@@ -56,6 +56,38 @@ TEST(SiteZone, LocalTimeAndOffsetAcrossClockChanges) {
   }
 }
 
+// Offsets that are not whole minutes: Amsterdam's summer time of 1937
+// (+1:19:32), Monrovia before 1972 (-0:44:30), and local mean time before a
+// zone's standard time (Kolkata, +5:53:28, in 1850). Python's zoneinfo.
+TEST(SiteZone, OffsetsInWholeSeconds) {
+  struct Case {
+    const char *zone;
+    int ut[6], local[6];
+    long east;       // s, local - UT
+    int startUt[6];  // the local date's first instant, UT
+  } cases[] = {
+      {"Europe/Amsterdam", {1937, 6, 1, 12, 0, 0}, {1937, 6, 1, 13, 19, 32}, 4772,
+       {1937, 5, 31, 22, 40, 28}},
+      {"Africa/Monrovia", {1970, 6, 1, 12, 0, 0}, {1970, 6, 1, 11, 15, 30}, -2670,
+       {1970, 6, 1, 0, 44, 30}},
+      {"Asia/Kolkata", {1850, 6, 1, 12, 0, 0}, {1850, 6, 1, 17, 53, 28}, 21208,
+       {1850, 5, 31, 18, 6, 32}},
+  };
+  for (const auto &c : cases) {
+    const ZoneLocal z = ZoneLocalAt(c.zone, Utc(c.ut[0], c.ut[1], c.ut[2], c.ut[3], c.ut[4], c.ut[5]));
+    const int got[6] = {z.year, z.month, z.day, z.hours, z.minutes, z.seconds};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(got[i], c.local[i]) << c.zone << " field " << i;
+    EXPECT_EQ(z.utOffset, c.east) << c.zone;
+    const std::time_t start = ZoneDayStart(c.zone, c.local[0], c.local[1], c.local[2]);
+    EXPECT_EQ(start, Utc(c.startUt[0], c.startUt[1], c.startUt[2], c.startUt[3], c.startUt[4],
+                         c.startUt[5]))
+        << c.zone;
+    EXPECT_DOUBLE_EQ(ZoneHoursAtDayStart(start, c.local[0], c.local[1], c.local[2]),
+                     -static_cast<double>(c.east) / 3600.0)
+        << c.zone;
+  }
+}
+
 // The process's own zone is the same after a call as before, set or not.
 TEST(SiteZone, ProcessZoneRestored) {
   const char *was = std::getenv("TZ");
@@ -101,8 +133,14 @@ TEST(SiteZone, NamesOfTheDatabaseOnly) {
       {"America", false},     // a folder
       {"zone1970.tab", false}, // a file of the database that is no zone
       {"Europe/Paris\xC2\xB0", false},
+      // Zones that count leap seconds: their clock is not the civil one.
+      {"right/UTC", false}, {"right/Europe/Paris", false},
   };
   for (const auto &c : cases) EXPECT_EQ(ZoneNameKnown(c.name), c.known) << c.name;
+  for (const char *leap : {"right/UTC", "right/Europe/Paris"})
+    EXPECT_TRUE(ZoneCountsLeapSeconds(leap)) << leap;
+  for (const char *plain : {"UTC", "Europe/Paris", "Nowhere/Town", "../zoneinfo/right/UTC"})
+    EXPECT_FALSE(ZoneCountsLeapSeconds(plain)) << plain;
 }
 
 } // namespace

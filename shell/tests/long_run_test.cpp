@@ -75,7 +75,7 @@ TEST(LongRun, TwoDaysAcrossMidnightAndBothClockChanges) {
   // The clock prepares each day's Cubic.Eph itself from the table.
   std::filesystem::copy_file(VELORIN_TABLE_LBR, dir / "TABLE.LBR");
 
-  DosSetDateTimeSource(SimulatedClock);
+  UfSetClockSource(SimulatedClock);
   PlanetCounter = 0;
   ASSERT_TRUE(PmSelectBackend(PM_BACKEND_HEADLESS));
   const std::regex clock(R"(( [1-9]|1[0-2]):[0-5][0-9]:[0-5][0-9][AP]M)");
@@ -167,7 +167,7 @@ TEST(LongRun, TwoDaysAcrossMidnightAndBothClockChanges) {
   EXPECT_LT(kibAtEnd - kibAfterWarmUp, 1024) << "memory grew over the run";
 #endif
 
-  DosSetDateTimeSource(nullptr);
+  UfSetClockSource(nullptr);
   std::filesystem::current_path(old);
   std::filesystem::remove_all(dir);
 }

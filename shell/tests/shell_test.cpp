@@ -33,7 +33,7 @@ protected:
     fixedNow = DATETIME{};
     fixedNow.year = 2026, fixedNow.month = 12, fixedNow.day = 21;
     fixedNow.hours = 10, fixedNow.timezone = 300;
-    DosSetDateTimeSource(FixedClock);
+    UfSetClockSource(FixedClock);
     PmSetDataDirectory(noData.c_str()); // no installed help library
     PlanetCounter = 0;
     ASSERT_TRUE(PmSelectBackend(PM_BACKEND_HEADLESS));
@@ -43,7 +43,7 @@ protected:
   void TearDown() override {
     if (habMainTask && hwndFrameMainWindow) VelorinShutdown();
     habMainTask = 0;
-    DosSetDateTimeSource(nullptr);
+    UfSetClockSource(nullptr);
     PmSetDataDirectory(nullptr);
     std::filesystem::current_path(old);
     std::filesystem::remove_all(dir);

@@ -123,6 +123,9 @@ def main():
             ("site file inf", cubic, "inf\n71W14\n42N23\n", "the time zone 'inf' is no number"),
             ("site file 1e400", cubic, "1e400\n1e400W1\n42N23\n",
              "the time zone '1e400' is no number"),
+            ("site file in a leap-second zone", cubic, "right/UTC\n71W14\n42N23\n",
+             "the time zone 'right/UTC' is neither a number of hours nor a zone of the system's "
+             "zone database (its clock counts leap seconds, which no civil clock shows)"),
             ("site file with CR-LF", cubic, "5\r\n71W14\r\n42N23\r\n", None),
             ("site file of 10 MB", cubic, " " * (10 << 20) + SITE, None),
         ]

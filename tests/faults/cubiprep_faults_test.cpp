@@ -441,6 +441,11 @@ TEST_F(CubiprepFaults, SiteFile) {
       {"site file with a time zone of 1e300 hours", Site("1e300\n71W14\n42N23\n"),
        "1993-05-31 12:00:00", Outcome::kWritten, kDefault, "",
        "the time zone '1e300' is no number of hours"},
+      // A zone that counts leap seconds keeps no civil clock.
+      {"site file in a leap-second zone", Site("right/UTC\n71W14\n42N23\n"),
+       "1993-05-31 12:00:00", Outcome::kWritten, kDefault, "",
+       "the time zone 'right/UTC' is neither a number of hours nor a zone of the system's zone "
+       "database (its clock counts leap seconds, which no civil clock shows)"},
       {"site file with CR-LF line ends", Site("-1.5\r\n71E14\r\n42N23\r\n"),
        "1993-05-31 12:00:00", Outcome::kWritten, "Time Zone: -1.500000"},
       {"site file of 10 MB after the time zone", Site("5\n" + lines), "1993-05-31 12:00:00",
