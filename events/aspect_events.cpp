@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr double kPolishSpan = 2.0 / 1440.0; // days either side of the interpolant's root
 
 // The aspect (index into kEventAspects) of a separation of k12 x 30 degrees,
 // -1 for the multiples of 30 that are none.
@@ -29,7 +28,8 @@ void FindAspects(const EventSource &source, const std::vector<Track> &tracks,
               return AngleDelta(
                   AngleDelta(BodyLongitudeAt(source, a, t), BodyLongitudeAt(source, b, t)), target);
             },
-            c.jd - kPolishSpan, c.jd + kPolishSpan, kRootTolerance);
+            SnappedBracketStart(c.jd), SnappedBracketStart(c.jd) + 3.0 * kPolishSpan,
+            kRootTolerance);
         Event e = MakeEvent(std::isnan(jd) ? c.jd : jd, kEventAspect, a);
         e.other = b;
         const long k = std::lround(c.value / 30.0);

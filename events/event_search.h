@@ -86,6 +86,12 @@ std::vector<int> TurningSegments(const Track &track);
 double FindRoot(const std::function<double(double)> &f, double a, double b, double tol);
 // The difference of two angles, a - b, folded into [-180, 180) degrees.
 double AngleDelta(double a, double b);
+// The ephemeris' root is looked for within kPolishSpan of the
+// interpolant's, in a bracket of three such spans whose ends are multiples
+// of it: the same bracket whatever span was asked, so that the same event
+// comes out to the same bits (and the same calendar UID) in every run.
+inline constexpr double kPolishSpan = 2.0 / 1440.0; // days
+double SnappedBracketStart(double jd);
 // The finders' time tolerance: a hundredth of a second (days).
 inline constexpr double kRootTolerance = 0.01 / 86400.0;
 

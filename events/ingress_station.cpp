@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr double kPolishSpan = 2.0 / 1440.0; // days either side of the interpolant's root
 constexpr double kStationTolerance = 1.0 / 86400.0; // days
 
 } // namespace
@@ -22,7 +21,7 @@ void FindIngresses(const EventSource &source, const std::vector<Track> &tracks,
       // The instant from the ephemeris itself, near the interpolant's.
       const double jd = FindRoot(
           [&](double t) { return AngleDelta(BodyLongitudeAt(source, b, t), cusp); },
-          c.jd - kPolishSpan, c.jd + kPolishSpan, kRootTolerance);
+          SnappedBracketStart(c.jd), SnappedBracketStart(c.jd) + 3.0 * kPolishSpan, kRootTolerance);
       Event e = MakeEvent(std::isnan(jd) ? c.jd : jd, kEventIngress, b);
       const long k = std::lround(c.value / 30.0) - (c.rising ? 0 : 1);
       e.sign = static_cast<int>(((k % 12) + 12) % 12);

@@ -13,6 +13,10 @@ double AngleDelta(double a, double b) {
   return d;
 }
 
+double SnappedBracketStart(double jd) {
+  return std::floor(jd / kPolishSpan) * kPolishSpan - kPolishSpan;
+}
+
 double FindRoot(const std::function<double(double)> &f, double a, double b, double tol) {
   double fa = f(a), fb = f(b);
   if (fa == 0.0) return a;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data_dirs.h"
+#include "event_output.h"
 #include "standard_streams.h"
 #include "theories.h"
 #include "velorin.h"
@@ -20,7 +21,8 @@ namespace {
 
 const char kUsage[] =
     "Usage: velorin [--precise] [--houses NAME] [--print | --follow |\n"
-    "               --snapshot FILE [--size WxH] [--dpi N]]\n"
+    "               --snapshot FILE [--size WxH] [--dpi N] |\n"
+    "               --events FROM TO [--kinds LIST] [--format text|json|ics]]\n"
     "An astrological clock for the site in Velorin.Dat of the working directory.\n"
     "It reads the day's Cubic.Eph there; when that is not the day's (at start or\n"
     "at midnight), it prepares it itself as cubiprep does, with TABLE.LBR (below).\n"
@@ -32,6 +34,14 @@ const char kUsage[] =
     "  --snapshot FILE  draw the window after its first body update into a PNG or\n"
     "                   SVG file, without a display\n"
     "  --size WxH       the snapshot's window size in pels\n"
+    "  --events FROM TO list what happens between two local dates (2026-12-21)\n"
+    "                   or date-times (2026-12-21T18:00) of the site, to the\n"
+    "                   second; a date alone as TO takes in that whole day\n"
+    "  --kinds LIST     the events listed, separated by commas: ingress, station,\n"
+    "                   aspect, angle, void (void-start, void-end), hour,\n"
+    "                   sunrise, sunset, all (default: all but angle and hour)\n"
+    "  --format NAME    of --events: text (default), json (JSON Lines) or ics\n"
+    "                   (an iCalendar file)\n"
     "  --dpi N          the snapshot's resolution in dots per inch (default 96)\n"
     "  --precise        apparent sidereal time, true obliquity and converged cusps\n"
     "                   (needs the Swiss Ephemeris: libswe and its files)\n"
@@ -82,6 +92,9 @@ int main(int argc, char **argv) {
   // instead of ending the clock in the middle of it.
   std::signal(SIGXFSZ, SIG_IGN);
   const char *snapshot = nullptr;
+  const char *eventsFrom = nullptr, *eventsTo = nullptr, *format = nullptr;
+  EventKinds kinds = kDefaultEventKinds;
+  bool kindsGiven = false;
   bool print = false, follow = false, noticeBox = false;
   LONG cx = 0, cy = 0, dpi = 0;
   for (int i = 1; i < argc; ++i) {
@@ -107,6 +120,24 @@ int main(int argc, char **argv) {
       snapshot = argv[i];
       if (!SnapshotTypeKnown(snapshot))
         return Usage("--snapshot needs a file name ending in .png or .svg");
+    } else if (!std::strcmp(a, "--events")) {
+      if (i + 2 >= argc) return Usage("--events needs two dates, FROM and TO, e.g. 2026-12-21 2026-12-28");
+      eventsFrom = argv[++i];
+      eventsTo = argv[++i];
+    } else if (!std::strcmp(a, "--kinds")) {
+      std::string bad;
+      if (++i >= argc || !EventKindsByNames(argv[i], &kinds, &bad)) {
+        char problem[200];
+        std::snprintf(problem, sizeof problem,
+                      "--kinds needs a list of: ingress station aspect angle void void-start "
+                      "void-end hour sunrise sunset all%s%.40s%s",
+                      i < argc ? " (not '" : "", i < argc ? bad.c_str() : "", i < argc ? "')" : "");
+        return Usage(problem);
+      }
+      kindsGiven = true;
+    } else if (!std::strcmp(a, "--format")) {
+      if (++i >= argc) return Usage("--format needs a name: text, json or ics");
+      format = argv[i];
     } else if (!std::strcmp(a, "--precise")) {
       clockMode.precise = true;
     } else if (!std::strcmp(a, "--houses")) {
@@ -133,6 +164,12 @@ int main(int argc, char **argv) {
   if ((print ? 1 : 0) + (follow ? 1 : 0) + (snapshot ? 1 : 0) > 1)
     return Usage("--print, --follow and --snapshot do not go together");
   if (dpi && !snapshot) return Usage("--dpi goes with --snapshot");
+  if (eventsFrom && (print || follow || snapshot))
+    return Usage("--events goes with none of --print, --follow and --snapshot");
+  if (kindsGiven && !eventsFrom) return Usage("--kinds goes with --events");
+  if (format && !eventsFrom) return Usage("--format goes with --events");
+  if (format && strcasecmp(format, "text") && strcasecmp(format, "json") && strcasecmp(format, "ics"))
+    return Usage("--format of --events needs text, json or ics");
 
   // The help library is found in the working directory, then where the
   // program's shared data was installed.
@@ -143,6 +180,7 @@ int main(int argc, char **argv) {
 
   if (clockMode.precise && !UfOpenPrecise()) return 1;
   if (print) return FinishStandardOutput(VelorinPrint());
+  if (eventsFrom) return VelorinEvents(eventsFrom, eventsTo, kinds, format ? format : "text");
   if (follow) return VelorinFollow();
   if (snapshot) return VelorinSnapshot(snapshot, cx, cy, dpi ? dpi : 96);
 

@@ -5,6 +5,7 @@
 
 #include "gpf.h"
 #include "pmhelp.h"
+#include "events.h"
 #include "velorin_uf.h"
 
 // ---- Globals -------------------------------------------------------------------
@@ -68,6 +69,12 @@ void PrintReading(const ClockTexts &t);
 // empty line, and flushes. Returns 0 after SIGINT or SIGTERM, 1 with a line
 // on standard error when standard output fails.
 int VelorinFollow();
+// --events FROM TO (events_command.cpp): the events of the kinds asked for
+// between two local dates or date-times of the site (a date alone as TO
+// takes in that whole day), in format "text", "json" or "ics", on standard
+// output; exit code (2 with a line on standard error for a bad date, a
+// reversed span, one over 100 years or beyond the ephemeris' years).
+int VelorinEvents(const char *from, const char *to, EventKinds kinds, const char *format);
 // Starts the clock headless on a display of dpi dots per inch, runs its
 // first tick (the bodies), and writes the main window into a PNG or SVG
 // file (cx x cy pels when both > 0, not below the window's minimum size);

@@ -186,6 +186,32 @@ def main():
         check(r.returncode == 2 and "unknown argument" in r.stderr, "unknown argument",
               f"status {r.returncode} {r.stderr!r}")
 
+        # --events: a date that is none, a span that ends before it starts or
+        # lies beyond the table's years or is too long, a kind or a format
+        # that does not exist; each one line naming it, status 2, nothing listed.
+        for args, phrase in [
+                (["--events", "2026-13-01", "2026-12-28"], "not '2026-13-01'"),
+                (["--events", "2026-02-29", "2026-03-02"], "not '2026-02-29'"),
+                (["--events", "2026-12-21T25:00", "2026-12-28"], "not '2026-12-21T25:00'"),
+                (["--events", "tomorrow", "2026-12-28"], "not 'tomorrow'"),
+                (["--events", "2026-12-21"], "--events needs two dates"),
+                (["--events", "2026-12-28", "2026-12-21"], "the end 2026-12-21 is not after"),
+                (["--events", "2026-12-21T18:00", "2026-12-21T18:00"], "is not after"),
+                (["--events", "1500-01-01", "1500-02-01"], "TABLE.LBR has no block for 1495 to 1499"),
+                (["--events", "2000-01-01", "2150-01-01"], "at most 100 years"),
+                (["--precise", "--events", "1700-01-01", "1700-02-01"],
+                 "the span must lie within the years the Swiss Ephemeris files cover, 1800 to 2399"),
+                (["--events", "2026-12-21", "2026-12-28", "--kinds", "ingress,eclipse"],
+                 "(not 'eclipse')"),
+                (["--events", "2026-12-21", "2026-12-28", "--format", "csv"],
+                 "--format of --events needs text, json or ics"),
+                (["--kinds", "ingress", "--print"], "--kinds goes with --events"),
+                (["--events", "2026-12-21", "2026-12-28", "--print"],
+                 "--events goes with none of")]:
+            r = run(args, good, a.velorin)
+            check(r.returncode == 2 and phrase in r.stderr and r.stdout == "", " ".join(args),
+                  f"status {r.returncode} {r.stderr!r}")
+
         # A house system that does not exist, or none named: the names are listed.
         for args in (["--houses", "alcabitius", "--print"], ["--houses"]):
             r = run(args, good, a.velorin)

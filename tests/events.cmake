@@ -1,0 +1,5 @@
+# velorin --events end to end: text, JSON Lines and iCalendar.
+add_test(NAME velorin_events
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/events/velorin_events_test.py
+                 --velorin $<TARGET_FILE:velorin> --table ${VELORIN_TABLE_LBR})
+set_tests_properties(velorin_events PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "PASS")
