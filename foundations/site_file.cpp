@@ -306,7 +306,18 @@ SiteReadResult ReadSiteFile(const char *path, SiteRecord *site) {
   };
   // Never waits on a FIFO or a device in the file's place.
   const InputFile in = OpenInputFile(path);
-  if (in.state == InputFileState::kMissing) return defaults(std::string(path) + " not found");
+  if (in.state == InputFileState::kMissing) {
+    SiteReadResult first;
+    ZonePlace place;
+    if (!FirstSite(site, &first, &place)) return defaults(std::string(path) + " not found");
+    first.notices = std::string(path) + " not found: the site is " + place.city +
+                    ", the principal place of the system's time zone " + place.zone +
+                    " (longitude " + AngleText(site->Longitude, 'W', 'E') + ", latitude " +
+                    AngleText(site->Latitude, 'N', 'S') +
+                    "). Set your own with velorin-start --set-site, or write " + path +
+                    " (see velorin(1)).\n";
+    return first;
+  }
   if (in.file == nullptr)
     return defaults(std::string("cannot read ") + path + ": " + in.reason + ";");
   std::FILE *f = in.file;
@@ -329,6 +340,23 @@ SiteReadResult ReadSiteFile(const char *path, SiteRecord *site) {
   if (failed)
     return defaults(std::string("cannot read ") + path + ": " + std::strerror(error) + ";");
   return ParseSiteText(text.data(), text.size(), site);
+}
+
+bool FirstSite(SiteRecord *site, SiteReadResult *result, ZonePlace *place) {
+  char zone[kZoneNameSize];
+  if (!SystemZoneName(zone) || !FindZonePlace(zone, place)) return false;
+  // Read as the site file velorin-start writes for it, so that the clock
+  // without the file and with it are the same to the bit.
+  const std::string text = ZonePlaceSiteText(*place);
+  SiteRecord parsed = *site;
+  SiteReadResult r = ParseSiteText(text.data(), text.size(), &parsed);
+  if (!r.haveTimeZone || !r.haveLongitude || !r.haveLatitude) return false;
+  *site = parsed;
+  r.opened = false;
+  r.firstSite = true;
+  r.notices.clear();
+  *result = r;
+  return true;
 }
 
 SiteReadResult ReadSiteInto(const char *path, TerrData *terr, TimeData *time) {

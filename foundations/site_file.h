@@ -13,6 +13,7 @@
 #include <string>
 
 #include "site_zone.h"
+#include "zone_place.h"
 #include "terr.h"
 
 // The three values of the site.
@@ -36,6 +37,9 @@ struct SiteReadResult {
   // latitude beyond 90 or a longitude beyond 180 degrees, a lower-case e
   // or s, and a missing file.
   std::string notices;
+  // The file is missing and the site is the principal place of the
+  // system's time zone (FirstSite); opened is false then too.
+  bool firstSite = false;
 };
 
 // Reads the site items from text over the values already in *site: each
@@ -52,13 +56,23 @@ struct SiteReadResult {
 // stream read does. Returns what converted, with the notices.
 SiteReadResult ParseSiteText(const char *text, unsigned long length, SiteRecord *site);
 
-// Reads the site file at path over *site as ParseSiteText does; a missing
-// or unreadable file, or one that is no regular file (a directory, a FIFO:
-// never waited on), leaves *site alone, reports opened = false and gives
-// the notice that names it and the default site used. Runs of white space count as
+// Reads the site file at path over *site as ParseSiteText does. A missing
+// file gives the first site (FirstSite) when the system's zone has a place
+// in the zone table, with the notice that names it and how to set one's
+// own. An unreadable file, one that is no regular file (a directory, a
+// FIFO: never waited on), or a missing one without such a place, leaves
+// *site alone, reports opened = false and gives the notice that names it
+// and the default site used. Runs of white space count as
 // one character, so blanks of any amount cost no memory; the first MiB of
 // other text is looked at.
 SiteReadResult ReadSiteFile(const char *path, SiteRecord *site);
+
+// The principal place of the system's time zone (SystemZoneName, then
+// FindZonePlace) over *site, as the site file would give it: the zone by
+// name, the place's longitude and latitude. False, *site untouched, when
+// the system's zone is unknown or not in the zone table. *place gets the
+// table's row.
+bool FirstSite(SiteRecord *site, SiteReadResult *result, ZonePlace *place);
 
 // The clock's site read: Velorin.Dat of the working directory over the
 // defaults already in the records (TimeZone into time, Longitude and

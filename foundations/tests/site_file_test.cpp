@@ -105,10 +105,16 @@ protected:
 };
 
 TEST_F(SiteFileOnDisk, MissingFileKeepsClockDefaults) {
+  // A system zone without a place of the zone table.
+  const char *old = std::getenv("TZ");
+  const std::string kept = old ? old : "";
+  setenv("TZ", "UTC", 1);
   TerrData terr{};
   TimeData time{};
   InitTerr(&terr, &time);
   const SiteReadResult r = ReadSiteInto((dir / "Velorin.Dat").c_str(), &terr, &time);
+  if (old) setenv("TZ", kept.c_str(), 1);
+  else unsetenv("TZ");
   EXPECT_FALSE(r.opened);
   EXPECT_EQ(time.TimeZone, 4.0);
   EXPECT_EQ(terr.Latitude, 0.73972);
