@@ -36,6 +36,9 @@ bool SweLoaded = false;
 
 // The site's zone name when Velorin.Dat names one, else "".
 char g_zoneName[kZoneNameSize];
+// The site's numeric zone (hours west), kept apart from timeData.TimeZone,
+// which a named zone's ticks overwrite with the offset of the moment.
+double g_siteHours;
 // The notices given so far, one line each, without the program name.
 std::string g_notices;
 
@@ -48,7 +51,7 @@ void WarnAboutSite(const SiteNow &at) {
   if (g_zoneName[0] == '\0' && std::fabs(timeData.TimeZone - systemZone) > 1e-9) {
     UfNotice("the site's time zone %g differs from the system's current "
              "offset %g (daylight saving time?); the clock follows %s.",
-             timeData.TimeZone, systemZone, kSiteFile);
+             timeData.TimeZone, systemZone, clockMode.siteFile ? clockMode.siteFile : kSiteFile);
   }
 
   // The semi-arcs exist only where |tan(latitude) tan(obliquity)| <= 1.
@@ -106,10 +109,30 @@ const char *UfSiteZoneName() { return g_zoneName; }
 
 void UfReadSite() {
   InitTerr(&terrData, &timeData);
-  const SiteReadResult site = ReadSiteInto(kSiteFile, &terrData, &timeData);
+  SiteReadResult site;
+  ZonePlace place;
+  if (clockMode.place != nullptr && FindZonePlace(clockMode.place, &place)) {
+    const std::string text = ZonePlaceSiteText(place);
+    SiteRecord record{timeData.TimeZone, terrData.Longitude, terrData.Latitude};
+    site = ParseSiteText(text.data(), text.size(), &record);
+    timeData.TimeZone = record.TimeZone;
+    terrData.Longitude = record.Longitude;
+    terrData.Latitude = record.Latitude;
+  } else {
+    site = ReadSiteInto(clockMode.siteFile ? clockMode.siteFile : kSiteFile, &terrData, &timeData);
+  }
+  g_siteHours = timeData.TimeZone;
   std::snprintf(g_zoneName, sizeof g_zoneName, "%s", site.zoneName);
   std::istringstream lines(site.notices);
   for (std::string line; std::getline(lines, line);) UfNotice("%s", line.c_str());
+}
+
+bool UfSiteIsWorkingDirectory() { return clockMode.siteFile == nullptr && clockMode.place == nullptr; }
+
+PreparerZone UfSitePreparerZone() {
+  PreparerZone zone{true, g_siteHours, {}};
+  std::snprintf(zone.name, sizeof zone.name, "%s", g_zoneName);
+  return zone;
 }
 
 void UfInitVelorin() {

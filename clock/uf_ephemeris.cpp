@@ -95,6 +95,31 @@ void Notice(const std::string &key, const std::string &line) {
   UfNotice("%s", line.c_str());
 }
 
+// Why PrepareCubic could not make the day's record, and what mends it.
+void WhyNotMade(const PrepareResult &made, std::string *why, std::string *todo) {
+  if (made.outcome == PrepareOutcome::kNoTable) {
+    *why = "TABLE.LBR is in none of " + TablePlacesText();
+    *todo = "put TABLE.LBR in this directory or install Velorin again";
+  } else if (made.outcome == PrepareOutcome::kTableNoBlock &&
+             made.table_status != kTableNoBlock) {
+    // Unreadable or damaged.
+    *why = OuterTableFailureText(made.table_status, made.table_year, made.last_year);
+    *todo = "put a sound TABLE.LBR in this directory or install Velorin again";
+  } else if (made.outcome == PrepareOutcome::kTableNoBlock) {
+    char text[120];
+    std::snprintf(text, sizeof text, "TABLE.LBR %s has no block for %d to %d",
+                  FindOuterTable(), made.table_year, made.table_year + 4);
+    *why = text;
+    *todo = "use a TABLE.LBR that covers the date";
+  } else if (made.outcome == PrepareOutcome::kNoPosition) {
+    *why = "the Swiss Ephemeris gives no position for the date";
+    *todo = "check its files";
+  } else {
+    *why = std::string("it cannot be written: ") + std::strerror(made.error);
+    *todo = "make this directory writable";
+  }
+}
+
 void TellNotMade(CubicFileState state, const char *reason, const CubicRecord &rec, bool older,
                  const PrepareResult &made) {
   char what[160];
@@ -122,27 +147,7 @@ void TellNotMade(CubicFileState state, const char *reason, const CubicRecord &re
   }
 
   std::string why, todo;
-  if (made.outcome == PrepareOutcome::kNoTable) {
-    why = "TABLE.LBR is in none of " + TablePlacesText();
-    todo = "put TABLE.LBR in this directory or install Velorin again";
-  } else if (made.outcome == PrepareOutcome::kTableNoBlock &&
-             made.table_status != kTableNoBlock) {
-    // Unreadable or damaged.
-    why = OuterTableFailureText(made.table_status, made.table_year, made.last_year);
-    todo = "put a sound TABLE.LBR in this directory or install Velorin again";
-  } else if (made.outcome == PrepareOutcome::kTableNoBlock) {
-    char text[120];
-    std::snprintf(text, sizeof text, "TABLE.LBR %s has no block for %d to %d",
-                  FindOuterTable(), made.table_year, made.table_year + 4);
-    why = text;
-    todo = "use a TABLE.LBR that covers the date";
-  } else if (made.outcome == PrepareOutcome::kNoPosition) {
-    why = "the Swiss Ephemeris gives no position for the date";
-    todo = "check its files";
-  } else {
-    why = std::string("it cannot be written: ") + std::strerror(made.error);
-    todo = "make this directory writable";
-  }
+  WhyNotMade(made, &why, &todo);
   key += "/" + why;
 
   std::string shows;
@@ -173,6 +178,29 @@ void TellNotMade(CubicFileState state, const char *reason, const CubicRecord &re
 bool UfEnsureEphemeris(const DATETIME *now) {
   const long date = DateKey(*now);
   const bool newDate = date != g_date;
+  if (!UfSiteIsWorkingDirectory()) {
+    // Another site than the working directory's: its cubics in memory,
+    // Cubic.Eph left alone.
+    if (!newDate) return false;
+    g_date = date;
+    const PrepareResult made =
+        PrepareCubicRecord(static_cast<short>(now->month), static_cast<short>(now->day),
+                           static_cast<short>(now->year), UfSitePreparerZone(), nullptr);
+    g_dayOffset = 0.0;
+    if (made.outcome == PrepareOutcome::kWritten) {
+      cubicRecord = made.record;
+      g_notice.clear();
+      return true;
+    }
+    cubicRecord = CubicRecord{};
+    std::string why, todo;
+    WhyNotMade(made, &why, &todo);
+    char day[32];
+    std::snprintf(day, sizeof day, "%04d-%02d-%02d", now->year, now->month, now->day);
+    Notice("memory/" + why, std::string("the bodies of ") + day + " cannot be prepared: " + why +
+                                "; the bodies stand at 0 Aries. To mend: " + todo + ".");
+    return true;
+  }
   const FileId id = IdOf(kCubicFile); // the file about to be read, if it is
   if (!newDate && id == g_cubicId) return false;
   const bool running = g_date != 0;

@@ -9,6 +9,7 @@
 
 #include "clock_text.h"
 #include "cubic_record.h"
+#include "preparer.h"
 #include "gpf.h"
 #include "pmdos.h"
 #include "rotula.h"
@@ -43,6 +44,8 @@ struct ClockMode {
   short houses = kSemiArc; // house system of cusps 11, 12, 2 and 3
   bool precise = false;    // apparent sidereal time, true obliquity,
                            // converged semi-arcs
+  const char *siteFile = nullptr; // --site: this site file, not Velorin.Dat
+  const char *place = nullptr;    // --place: a place of the zone table
 };
 extern ClockMode clockMode;
 
@@ -78,7 +81,15 @@ struct ClockTexts {
 void UfInitVelorin();
 // The site file read over the defaults (InitTerr), with its zone name and
 // its notices (UfNotice): at start, and when it was edited at a new date.
+// With clockMode.siteFile that file instead; with clockMode.place the
+// place of the zone table (no file, no notices).
 void UfReadSite();
+// True while the site is the working directory's Velorin.Dat (neither
+// --site nor --place): only then is Cubic.Eph the site's, to be read and
+// written. Otherwise the day's cubics are prepared in memory.
+bool UfSiteIsWorkingDirectory();
+// The site's zone as the preparer takes it: its name, or its hours.
+PreparerZone UfSitePreparerZone();
 // ---- The day's ephemeris (uf_ephemeris.cpp) ----------------------------------
 
 // Makes cubicRecord the ephemeris of the local date of *now. At the first

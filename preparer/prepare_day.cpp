@@ -17,7 +17,8 @@ const SwissEphemeris *PreciseSource = nullptr;
 
 void SetPreciseBodies(const SwissEphemeris *swe) { PreciseSource = swe; }
 
-PrepareResult PrepareCubic(short month, short day, short year, std::FILE *report) {
+PrepareResult PrepareCubicRecord(short month, short day, short year, const PreparerZone &zone,
+                                 std::FILE *report) {
   PrepareResult result;
   if (PreciseSource != nullptr) {
     // The epochs lie within two days before and three after 0h UT of the
@@ -27,7 +28,6 @@ PrepareResult PrepareCubic(short month, short day, short year, std::FILE *report
   }
   // The site's hours for this date: a named zone's offset at the local
   // midnight that begins it.
-  const PreparerZone zone = ReadPreparerZone(kSiteFileName, kDefaultTimeZone, nullptr);
   const double time_zone = SiteZoneHours(zone, month, day, year);
   if (report && zone.opened) PrintTimeZoneLine(zone, time_zone, report);
   const double jd = MeeusJD(year, month, day, time_zone);
@@ -58,7 +58,15 @@ PrepareResult PrepareCubic(short month, short day, short year, std::FILE *report
   rec.Month = static_cast<std::uint8_t>(month);
   rec.Day = static_cast<std::uint8_t>(day);
   rec.Year = year;
+  result.outcome = PrepareOutcome::kWritten;
+  return result;
+}
 
+PrepareResult PrepareCubic(short month, short day, short year, std::FILE *report) {
+  const PreparerZone zone = ReadPreparerZone(kSiteFileName, kDefaultTimeZone, nullptr);
+  PrepareResult result = PrepareCubicRecord(month, day, year, zone, report);
+  if (result.outcome != PrepareOutcome::kWritten) return result;
+  const CubicRecord &rec = result.record;
   if (!WriteCubicFile(kCubicFileName, &rec, &result.error)) {
     result.outcome = PrepareOutcome::kNotWritten;
     return result;

@@ -76,6 +76,12 @@ struct PrepareResult {
 // line of a table failure, which the caller prints; nullptr prints nothing.
 // Never ends the program.
 PrepareResult PrepareCubic(short month, short day, short year, std::FILE *report);
+struct PreparerZone;
+// PrepareCubic's record for a zone given, in memory: no file is read or
+// written, and the report has no "Cubic ready"; kWritten means the record
+// is complete.
+PrepareResult PrepareCubicRecord(short month, short day, short year, const PreparerZone &zone,
+                                 std::FILE *report);
 
 // The source of PrepareCubic's bodies from now on: the Swiss Ephemeris
 // (loaded and its files checked by the caller, which keeps it loaded), or

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <string>
 #include <vector>
@@ -16,13 +19,16 @@
 #include "theories.h"
 #include "velorin.h"
 #include "velorin_uf.h"
+#include "zone_place.h"
 
 namespace {
 
 const char kUsage[] =
-    "Usage: velorin [--precise] [--houses NAME] [--print | --follow |\n"
+    "Usage: velorin [--precise] [--houses NAME] [--site FILE | --place NAME]\n"
+    "               [--print | --follow |\n"
     "               --snapshot FILE [--size WxH] [--dpi N] |\n"
     "               --events FROM TO [--kinds LIST] [--format text|json|ics]]\n"
+    "       velorin --set-site [--site FILE] [--place NAME] [--lat L] [--lon L]\n"
     "An astrological clock for the site in Velorin.Dat of the working directory.\n"
     "It reads the day's Cubic.Eph there; when that is not the day's (at start or\n"
     "at midnight), it prepares it itself as cubiprep does, with TABLE.LBR (below).\n"
@@ -48,6 +54,17 @@ const char kUsage[] =
     "  --houses NAME    house system of the cusps: placidus (the default), koch,\n"
     "                   meridian, campanus, regiomontanus, porphyry, equal (from\n"
     "                   the Ascendant), whole-sign or topocentric\n"
+    "  --site FILE      the site from FILE instead of Velorin.Dat\n"
+    "  --place NAME     the site is a city or zone of the zone table (Berlin,\n"
+    "                   Europe/Berlin, any case) with its zone, not Velorin.Dat\n"
+    "                   (with --site or --place the day's bodies are prepared\n"
+    "                   in memory; Cubic.Eph is left alone)\n"
+    "  --set-site       write Velorin.Dat (or the --site FILE) from --place,\n"
+    "                   --lat and --lon, or from answers on the terminal; the\n"
+    "                   old file is kept when the new site is refused\n"
+    "  --lat L, --lon L with --set-site: latitude and longitude in degrees,\n"
+    "                   north and east positive (52.52, 13.40), or as in the\n"
+    "                   site file (52N31, 13E24)\n"
     "  --notice-box     show the start's notices in a message box as well, once\n"
     "                   the window is up (velorin-start passes it when standard\n"
     "                   error is no terminal)\n"
@@ -95,7 +112,8 @@ int main(int argc, char **argv) {
   const char *eventsFrom = nullptr, *eventsTo = nullptr, *format = nullptr;
   EventKinds kinds = kDefaultEventKinds;
   bool kindsGiven = false;
-  bool print = false, follow = false, noticeBox = false;
+  const char *lat = nullptr, *lon = nullptr;
+  bool print = false, follow = false, noticeBox = false, setSite = false;
   LONG cx = 0, cy = 0, dpi = 0;
   for (int i = 1; i < argc; ++i) {
     const char *a = argv[i];
@@ -138,6 +156,18 @@ int main(int argc, char **argv) {
     } else if (!std::strcmp(a, "--format")) {
       if (++i >= argc) return Usage("--format needs a name: text, json or ics");
       format = argv[i];
+    } else if (!std::strcmp(a, "--site")) {
+      if (++i >= argc || !argv[i][0]) return Usage("--site needs a file name");
+      clockMode.siteFile = argv[i];
+    } else if (!std::strcmp(a, "--place")) {
+      if (++i >= argc || !argv[i][0]) return Usage("--place needs a city or zone name, e.g. Berlin");
+      clockMode.place = argv[i];
+    } else if (!std::strcmp(a, "--set-site")) {
+      setSite = true;
+    } else if (!std::strcmp(a, "--lat") || !std::strcmp(a, "--lon")) {
+      if (++i >= argc) return Usage(a[3] == 'a' ? "--lat needs a latitude, e.g. 52.52 or 52N31"
+                                                : "--lon needs a longitude, e.g. 13.40 or 13E24");
+      (a[3] == 'a' ? lat : lon) = argv[i];
     } else if (!std::strcmp(a, "--precise")) {
       clockMode.precise = true;
     } else if (!std::strcmp(a, "--houses")) {
@@ -170,6 +200,23 @@ int main(int argc, char **argv) {
   if (format && !eventsFrom) return Usage("--format goes with --events");
   if (format && strcasecmp(format, "text") && strcasecmp(format, "json") && strcasecmp(format, "ics"))
     return Usage("--format of --events needs text, json or ics");
+  if (setSite) {
+    if (print || follow || snapshot) return Usage("--set-site goes alone with --site, --place, --lat and --lon");
+    return VelorinSetSite(clockMode.siteFile ? clockMode.siteFile : "Velorin.Dat", clockMode.place,
+                          lat, lon);
+  }
+  if (lat || lon) return Usage("--lat and --lon go with --set-site");
+  if (clockMode.siteFile && clockMode.place) return Usage("--site and --place do not go together");
+  if (clockMode.siteFile && access(clockMode.siteFile, F_OK) != 0) {
+    std::fprintf(stderr, "velorin: --site %s: %s\n", clockMode.siteFile, std::strerror(errno));
+    return 2;
+  }
+  ZonePlace place;
+  if (clockMode.place && !FindZonePlace(clockMode.place, &place)) {
+    std::fprintf(stderr, "velorin: --place %s: no such city or zone in %s\n", clockMode.place,
+                 ZoneTablePath().c_str());
+    return 2;
+  }
 
   // The help library is found in the working directory, then where the
   // program's shared data was installed.

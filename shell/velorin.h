@@ -81,6 +81,18 @@ int VelorinEvents(const char *from, const char *to, EventKinds kinds, const char
 // exit code.
 int VelorinSnapshot(const char *path, LONG cx, LONG cy, LONG dpi);
 
+// ---- The site file (set_site.cpp) ----------------------------------------------------
+// velorin --set-site: writes the site file at path from the place of the
+// zone table (a city or zone name), the latitude and the longitude given
+// (nullptr: not given), or, with none given, from answers on the terminal.
+// The latitude and longitude are decimal degrees, north and east positive,
+// or in the file's own form; they override the place's. Without a place
+// the zone is that of the existing file, else the system's. The new text
+// must read without a notice of the site reader; otherwise, or when the
+// write fails, one line on standard error, the old file kept, status 2.
+// Returns the exit status (0: written, with a line saying what).
+int VelorinSetSite(const char *path, const char *place, const char *lat, const char *lon);
+
 // ---- Main window (main_window.cpp) -------------------------------------------------
 HWND CreateMainWindow(PVOID pCreateParams);
 MRESULT ShowMainWindow(PVOID pCreateParams);

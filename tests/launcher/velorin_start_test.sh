@@ -22,6 +22,14 @@ for p in cubiprep velorin; do
   printf '#!/bin/sh\necho "%s $PWD $*" >>"$VELORIN_START_LOG"\n' "$p" >"$prefix/bin/$p"
   chmod +x "$prefix/bin/$p"
 done
+# The clock's --set-site stand-in writes a site for the place it was given
+# when the place is Berlin, and refuses any other.
+cat >>"$prefix/bin/velorin" <<'EOF2'
+if [ "${1:-}" = --set-site ]; then
+  case ${3:-} in Berlin|Europe/Berlin) ;; *) exit 2 ;; esac
+  printf 'Europe/Berlin\n13E22\n52N30\n' >Velorin.Dat
+fi
+EOF2
 chmod +x "$prefix/bin/velorin-start"
 log=$root/log
 export VELORIN_START_LOG=$log
@@ -55,11 +63,32 @@ while [ $i -lt 30 ]; do
   b=$!
   wait $a || fail "two first starts ($i): the first failed: $(cat "$h.err1")"
   wait $b || fail "two first starts ($i): the second failed: $(cat "$h.err2")"
-  [ "$(grep -c '^velorin ' "$h.log")" = 2 ] || fail "two first starts ($i): $(cat "$h.log")"
+  [ "$(grep -v -e --set-site "$h.log" | grep -c '^velorin ')" = 2 ] ||
+    fail "two first starts ($i): $(cat "$h.log")"
   left=$(ls -A "$h/.local/share/velorin" | grep -v '^Velorin\.\(Hlp\|Dat\)$')
   [ -z "$left" ] || fail "two first starts ($i): left behind: $left"
   i=$((i + 1))
 done
+
+# A first start writes the principal place of the system's zone through the
+# clock's --set-site, the zone by name; a zone the clock refuses keeps the
+# example's place, with the zone by name.
+for case in "Europe/Berlin|Europe/Berlin 13E22 52N30" "Asia/Tokyo|Asia/Tokyo 71W14 42N23"; do
+  tz=${case%%|*} want=${case#*|}
+  h=$root/zone-$(echo "$tz" | tr '/' '-')
+  mkdir -p "$h"
+  TZ=$tz start "$h" "$prefix/bin/velorin-start" || fail "first site for TZ=$tz: $(cat "$root/err")"
+  got=$(tr '\n' ' ' <"$h/.local/share/velorin/Velorin.Dat" | sed 's/ *$//')
+  [ "$got" = "$want" ] || fail "first site for TZ=$tz: '$got', not '$want'"
+  grep -q -e "--set-site --place $tz" "$log" || fail "first site for TZ=$tz: $(cat "$log")"
+done
+
+# --set-site only sets the site: the clock's --set-site in the data
+# directory, with the arguments as given, and no cubiprep.
+mkdir -p "$root/h5"
+start "$root/h5" "$prefix/bin/velorin-start" --set-site --place Berlin || fail "--set-site: status $?"
+[ "$(cat "$log")" = "velorin $root/h5/.local/share/velorin --set-site --place Berlin" ] ||
+  fail "--set-site: ran $(cat "$log")"
 
 # A relative XDG_DATA_HOME is ignored.
 mkdir -p "$root/h2" "$root/cwd"
