@@ -1,11 +1,15 @@
 // velorin --follow: the clock's engine without a window, one reading on
 // standard output per tick, for status bars, logs and long runs.
+#include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "standard_streams.h"
 #include "velorin.h"
@@ -26,12 +30,57 @@ timespec Monotonic() {
 
 long long Ns(const timespec &ts) { return ts.tv_sec * 1000000000LL + ts.tv_nsec; }
 
+enum class Written { kAll, kStopped, kClosed, kFailed };
+
+// Writes all of text to standard output, which is non-blocking: when the
+// reader is slow the wait for room is a ppoll with SIGINT and SIGTERM let
+// through (waiting), so a signal ends even a wait for a reader that has
+// stopped reading. *error: errno of a failure.
+Written WriteAll(const std::string &text, const sigset_t *waiting, int *error) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      ppoll(&out, 1, nullptr, waiting); // POLLERR too: the next write says which
+      if (g_stop) return Written::kStopped;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EPIPE) return Written::kClosed;
+    *error = n < 0 ? errno : EIO;
+    return Written::kFailed;
+  }
+  return Written::kAll;
+}
+
+// Standard output made non-blocking for the run, and its flags put back as
+// it ends: the descriptor may be a terminal that the shell shares.
+class NonBlockingOutput {
+public:
+  NonBlockingOutput() : flags_(fcntl(STDOUT_FILENO, F_GETFL)) {
+    if (flags_ >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags_ | O_NONBLOCK);
+  }
+  ~NonBlockingOutput() {
+    if (flags_ >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags_);
+  }
+  NonBlockingOutput(const NonBlockingOutput &) = delete;
+  NonBlockingOutput &operator=(const NonBlockingOutput &) = delete;
+
+private:
+  int flags_;
+};
+
 } // namespace
 
 int VelorinFollow() {
   // SIGINT and SIGTERM are held back except while waiting for the next
-  // tick, so that one never cuts a reading short; a closed pipe is a write
-  // error, not a silent death.
+  // tick or for room in standard output, so that one never cuts a reading
+  // short; a closed pipe is a write error (EPIPE), not a silent death.
   struct sigaction stop{};
   stop.sa_handler = Stop;
   sigemptyset(&stop.sa_mask);
@@ -47,6 +96,8 @@ int VelorinFollow() {
   sigdelset(&waiting, SIGTERM);
 
   UfInitVelorin();
+  if (!FlushStandardOutput()) return FinishStandardOutput(0);
+  const NonBlockingOutput nonBlocking;
   PlanetCounter = 1; // the first reading carries the bodies, then every 30th
   ClockTexts bodies{};
   long long next = Ns(Monotonic());
@@ -56,9 +107,15 @@ int VelorinFollow() {
     UfTick(&now, &t);
     if (t.haveBodies) bodies = t;
     std::memcpy(t.bodies, bodies.bodies, sizeof t.bodies);
-    PrintReading(t);
-    std::putchar('\n');
-    if (!FlushStandardOutput()) return FinishStandardOutput(0); // its line, status 1
+    int error = 0;
+    switch (WriteAll(ReadingText(t) + "\n", &waiting, &error)) {
+    case Written::kAll: break;
+    case Written::kStopped:
+    case Written::kClosed: return 0; // as `yes | head` ends
+    case Written::kFailed:
+      std::fprintf(stderr, "velorin: cannot write standard output: %s\n", std::strerror(error));
+      return 1;
+    }
 
     next += kTickNs;
     const long long wait = next - Ns(Monotonic());

@@ -2,6 +2,7 @@
 // picture of the window.
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "pmbackend.h"
 #include "velorin.h"
@@ -15,16 +16,20 @@ const char *const kBodyLabels[kBodyCount] = {"Sun",     "Moon",   "Mercury", "Ve
 
 } // namespace
 
-void PrintReading(const ClockTexts &t) {
-  std::printf("%s\n", t.clock);
+std::string ReadingText(const ClockTexts &t) {
+  std::string text = std::string(t.clock) + "\n";
   const struct {
     const char *label, *value;
   } rows[] = {{"Sid Time", t.sidTime}, {"MC", t.mc},         {"11th House", t.cusp11},
               {"12th House", t.cusp12}, {"Asc", t.asc},       {"2nd House", t.cusp2},
               {"3rd House", t.cusp3}};
-  for (const auto &r : rows) std::printf("%s\t%s\n", r.label, r.value);
-  for (int i = 0; i < kBodyCount; ++i) std::printf("%s\t%s\n", kBodyLabels[i], t.bodies[i]);
+  for (const auto &r : rows) text += std::string(r.label) + "\t" + r.value + "\n";
+  for (int i = 0; i < kBodyCount; ++i)
+    text += std::string(kBodyLabels[i]) + "\t" + t.bodies[i] + "\n";
+  return text;
 }
+
+void PrintReading(const ClockTexts &t) { std::fputs(ReadingText(t).c_str(), stdout); }
 
 int VelorinPrint() {
   UfInitVelorin();

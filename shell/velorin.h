@@ -62,12 +62,15 @@ void VelorinShowNotices();
 int VelorinPrint();
 // The texts of one reading as --print shows them: the clock text, then
 // "label<TAB>value" for the angles and the ten bodies, one a line.
-void PrintReading(const ClockTexts &t);
+std::string ReadingText(const ClockTexts &t);
+void PrintReading(const ClockTexts &t); // ReadingText on standard output
 // --follow (follow.cpp): the engine ticking every 4 seconds without a
 // window; each tick prints one reading (the bodies of the latest body
-// update: at the first tick, every thirtieth and at a date change), an
-// empty line, and flushes. Returns 0 after SIGINT or SIGTERM, 1 with a line
-// on standard error when standard output fails.
+// update: at the first tick, every thirtieth and at a date change) and an
+// empty line. Returns 0 after SIGINT or SIGTERM, whether it waits for the
+// next tick or for a reader that has stopped reading, and 0 when the reader
+// has closed the pipe; 1 with a line on standard error when standard output
+// fails otherwise.
 int VelorinFollow();
 // --events FROM TO (events_command.cpp): the events of the kinds asked for
 // between two local dates or date-times of the site (a date alone as TO

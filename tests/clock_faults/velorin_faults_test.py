@@ -6,6 +6,8 @@ window, a window made huge, and the X server going away. Each row says what
 the clock must print and how it must end; none may end with a signal or
 garbled texts, and none may hang (each run has a time limit, after which its
 whole session is killed)."""
+import array
+import fcntl
 import os
 import re
 import shutil
@@ -13,6 +15,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "x11"))
@@ -66,6 +69,9 @@ def run(args, cwd, velorin, env=None, timeout=30, prefix=(), stdout=subprocess.P
         return subprocess.CompletedProcess(p.args, "hung", out, err)
     return subprocess.CompletedProcess(p.args, p.returncode, out, err)
 
+
+LIBFAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+F_GETPIPE_SZ = getattr(fcntl, "F_GETPIPE_SZ", 1032)
 
 AS_NOBODY = ["/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
 
@@ -295,6 +301,60 @@ def main():
                 r = run(args, good, a.velorin, stdout=devfull)
             check(r.returncode == 1 and full in r.stderr, row,
                   f"status {r.returncode} {r.stderr!r}")
+
+        # --follow to a reader that stops reading: once the pipe is full the
+        # clock waits for room, and SIGTERM or SIGINT still end it at once
+        # with status 0. Its ticks run a thousand times faster (libfaketime
+        # preloaded, one process to signal), so that the pipe fills in a
+        # second. To a reader that closes the pipe, as `| head -3` does: it
+        # ends quietly with status 0.
+        fast = clock_dir.clock_env("America/New_York", LD_PRELOAD=LIBFAKETIME,
+                                   FAKETIME=f"@{START} x1000")
+        for sig in (signal.SIGTERM, signal.SIGINT):
+            row = f"--follow to a stalled reader, then {signal.Signals(sig).name}"
+            rfd, wfd = os.pipe()
+            p = subprocess.Popen([a.velorin, "--follow"], cwd=good, env=fast, stdout=wfd,
+                                 stderr=subprocess.PIPE, text=True, start_new_session=True)
+            os.close(wfd)
+            try:
+                size = fcntl.fcntl(rfd, F_GETPIPE_SZ)
+                deadline = time.monotonic() + 20
+                while time.monotonic() < deadline and p.poll() is None:
+                    waiting = array.array("i", [0])
+                    fcntl.ioctl(rfd, termios.FIONREAD, waiting)
+                    if waiting[0] > size - 1000:  # no room for another reading
+                        break
+                    time.sleep(0.05)
+                time.sleep(0.5)  # well inside the wait for room
+                stalled = p.poll() is None
+                p.send_signal(sig)
+                try:
+                    err = p.communicate(timeout=10)[1]
+                    status = p.returncode
+                except subprocess.TimeoutExpired:
+                    os.killpg(p.pid, signal.SIGKILL)
+                    err, status = p.communicate()[1], "hung"
+            finally:
+                os.close(rfd)
+                clock_dir.reap(p)
+            check(stalled and status == 0 and err == "", row,
+                  f"stalled {stalled}, status {status}, stderr {err!r}")
+        row = "--follow | head -3"
+        p = subprocess.Popen([a.velorin, "--follow"], cwd=good, env=fast, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, start_new_session=True)
+        try:
+            head = [p.stdout.readline() for _ in range(3)]
+            p.stdout.close()
+            try:
+                err = p.communicate(timeout=10)[1].decode()
+                status = p.returncode
+            except subprocess.TimeoutExpired:
+                os.killpg(p.pid, signal.SIGKILL)
+                err, status = "", "hung"
+        finally:
+            clock_dir.reap(p)
+        check(status == 0 and err == "" and len(head) == 3, row,
+              f"status {status}, stderr {err!r}")
 
         # The snapshot's type from its ending, in any case; another ending
         # is an error, and no file is written.
