@@ -19,6 +19,8 @@ ClockMode clockMode;
 
 namespace {
 HWND g_wheelWindow = 0; // UfSetWheelWindow
+// True until the first tick after UfInitVelorin has shown the bodies.
+bool g_bodiesDue = true;
 } // namespace
 
 void UfSetWheelWindow(HWND hwnd) { g_wheelWindow = hwnd; }
@@ -143,6 +145,11 @@ void UfInitVelorin() {
   UfForgetEphemeris();
   UfEnsureEphemeris(&now.local);
   WarnAboutSite(now);
+  // The chart of this moment, bodies included, so that a paint before the
+  // first tick already shows it; the first tick then shows the body texts.
+  ClockTexts texts;
+  UfComputeClock(&now, true, &texts);
+  g_bodiesDue = true;
 }
 
 void UfStartTimer(PGPFPARMS pgp) {
@@ -201,7 +208,8 @@ void UfComputeClock(const SiteNow *at, bool withBodies, ClockTexts *texts) {
 void UfTick(const SiteNow *now, ClockTexts *texts) {
   // A new local date brings the new day's cubics, and the bodies at once.
   const bool fresh = UfEnsureEphemeris(&now->local);
-  UfComputeClock(now, PlanetCounter == 1 || fresh, texts);
+  UfComputeClock(now, PlanetCounter == 1 || fresh || g_bodiesDue, texts);
+  g_bodiesDue = false;
   PlanetCounter = static_cast<BYTE>(PlanetCounter + 1);
   if (PlanetCounter == kBodyPeriod) PlanetCounter = 0;
 }

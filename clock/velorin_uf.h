@@ -72,7 +72,9 @@ struct ClockTexts {
 
 // Prepares the engine: default site, the site file Velorin.Dat over it,
 // ChartPositions cleared, the day's Cubic.Eph read or made
-// (UfEnsureEphemeris). Gives a notice (UfNotice), one line each, for each
+// (UfEnsureEphemeris), then the chart of the present moment with the bodies
+// computed into the records (UfComputeClock), so that the wheel's first
+// paint shows it. Gives a notice (UfNotice), one line each, for each
 // of the site file's notices, when the bodies cannot be the day's
 // (UfEnsureEphemeris), when the site's numeric time zone differs from the
 // system's offset from Universal Time, and when the site lies inside a
@@ -145,8 +147,9 @@ void UfStartTimer(PGPFPARMS pgp);
 void UfStopTimer(PGPFPARMS pgp);
 // One tick of the clock at *now, without the window: the day's ephemeris
 // made sure of (UfEnsureEphemeris), the update computed into *texts, with
-// the bodies on the call that finds PlanetCounter 1 and on the call that
-// read or made a new ephemeris; then the counter advanced.
+// the bodies on the first call after UfInitVelorin, on the call that finds
+// PlanetCounter 1 and on the call that read or made a new ephemeris; then
+// the counter advanced.
 void UfTick(const SiteNow *now, ClockTexts *texts);
 // One clock tick for the record's window (the main window's client): UfTick
 // at the present moment, its texts set, the wheel asked to repaint after a

@@ -52,19 +52,36 @@ extern "C" BOOL UFAGPIHOUSEWHEEL(HPS hps, const LONG resolution[2],
   GpiSetColor(hps, CLR_BLUE);
   for (int i = 0; i < 4; ++i) DrawCuspAxis(hps, centre, R, resolution, m, cusp[i]);
 
-  GpiSetColor(hps, CLR_BLACK);
-  DrawCuspLabels(hps, centre, &symOrigin, R, 1, resolution, m, asc);
-  DrawCuspLabels(hps, centre, &symOrigin, R, 10, resolution, m, mc);
-  DrawCuspLabels(hps, centre, &symOrigin, R, 11, resolution, m, cusp[0]);
-  DrawCuspLabels(hps, centre, &symOrigin, R, 12, resolution, m, cusp[1]);
-  DrawCuspLabels(hps, centre, &symOrigin, R, 2, resolution, m, cusp[2]);
-  DrawCuspLabels(hps, centre, &symOrigin, R, 3, resolution, m, cusp[3]);
+  // Labels first, then the symbols around them, each where it meets no
+  // other at the size it is drawn.
+  const LONG house[6] = {1, 10, 11, 12, 2, 3};
+  const LONG labelled[6] = {asc, mc, cusp[0], cusp[1], cusp[2], cusp[3]};
+  LabelSide side[6][2];
+  PelBox taken[36];
+  LayoutCuspLabels(hps, centre, &symOrigin, R, resolution, m, house, labelled, side, taken);
+  BodyPlace place[10];
+  LayoutBodies(body, R, g, m, resolution, &symOrigin, taken, 36, place);
 
-  LONG rad[10];
-  SymbolRadii(body, R, g, rad);
+  GpiSetColor(hps, CLR_BLACK);
+  for (int k = 0; k < 6; ++k)
+    DrawCuspLabels(hps, centre, &symOrigin, R, house[k], resolution, m, labelled[k], side[k]);
+
+  // A symbol moved far along its ring: a thin tick from its true longitude
+  // on the inner circle to the symbol's outer edge.
+  const LONG halfMm =
+      (GpiImageDrawnSide(kGlyphSize, resolution[1]) * 1000 / 2 + resolution[1] - 1) / resolution[1];
+  for (int i = 0; i < 10; ++i) {
+    if (!place[i].tick) continue;
+    const POINTL from =
+        PolarPoint(resolution, centre, ScreenAngle(body[i], m), R - kRingInner, -1);
+    const POINTL to = PolarPoint(resolution, centre, place[i].angle, place[i].radius + halfMm, -1);
+    GpiMove(hps, &from);
+    GpiLine(hps, &to);
+  }
+
   POINTL point[10];
   for (int i = 0; i < 10; ++i)
-    point[i] = PolarPoint(resolution, &symOrigin, ScreenAngle(body[i], m), rad[i], -1);
+    point[i] = PolarPoint(resolution, &symOrigin, place[i].angle, place[i].radius, -1);
   const SIZEL size{kGlyphSize, kGlyphSize};
   for (int i = 0; i < 10; ++i) {
     GpiMove(hps, &point[i]);

@@ -1,6 +1,5 @@
 // The wheel's drawing steps: circles, cusp axes and cusp labels, each in the
 // presentation space's current colour and line width.
-#include <cstdio>
 #include <cstring>
 
 #include "wheel_routines.h"
@@ -37,41 +36,21 @@ static void DrawText(HPS hps, const POINTL &p, const char *text) {
 }
 
 void DrawCuspLabels(HPS hps, const POINTL *centre, const POINTL *symOrigin,
-                    LONG R, LONG n, const LONG resolution[2], LONG m, LONG x) {
-  const LONG ring = R - kRingMid;
-  const SHORT a = ScreenAngle(x, m);
-  const LONG d = x / kArcSecDegree; // whole degrees of longitude
+                    LONG R, LONG n, const LONG resolution[2], LONG m, LONG x,
+                    const LabelSide place[2]) {
+  const CuspSidePoints own = CuspSideAt(centre, symOrigin, R, resolution, m, x, 0, place[0]);
+  const CuspSidePoints opp = CuspSideAt(centre, symOrigin, R, resolution, m, x, 1, place[1]);
+  const CuspLabelStyle style = CuspStyle(n);
+  const CuspLabelTexts t = CuspTexts(x);
 
-  DrawGlyph(hps, PolarPoint(resolution, symOrigin, a, ring, -1), SignGlyph[d / 30]);
-  DrawGlyph(hps, PolarPoint(resolution, symOrigin, a, ring, +1),
-            SignGlyph[(d + 180) % 360 / 30]);
-
-  // Near the top and bottom the texts sit left and right of the cusp line;
-  // near the left and right they sit above and below it. The offset's sign
-  // keeps the degree before the minute in reading order.
-  LONG degH = TA_RIGHT, degV = TA_HALF, minH = TA_LEFT, minV = TA_HALF;
-  LONG o = kLabelOffset;
-  if (n == 3) {
-    o = -kLabelOffset;
-  } else if (n == 1 || n == 2 || n == 12) {
-    degH = TA_CENTER, degV = TA_BOTTOM, minH = TA_CENTER, minV = TA_TOP;
-    o = -kLabelOffset;
-  }
-  const SHORT before = static_cast<SHORT>(a - o);
-  const SHORT after = static_cast<SHORT>(a + o);
-
-  char degrees[8];
-  char minutes[8];
-  std::snprintf(degrees, sizeof degrees, "%d", static_cast<int>(d % 30));
-  std::snprintf(minutes, sizeof minutes, "%02d",
-                static_cast<int>(x % kArcSecDegree / kArcSecMinute));
-
-  GpiSetTextAlignment(hps, degH, degV);
-  DrawText(hps, PolarPoint(resolution, centre, before, ring, +1), degrees);
-  DrawText(hps, PolarPoint(resolution, centre, after, ring, -1), degrees);
-  GpiSetTextAlignment(hps, minH, minV);
-  DrawText(hps, PolarPoint(resolution, centre, after, ring, +1), minutes);
-  DrawText(hps, PolarPoint(resolution, centre, before, ring, -1), minutes);
+  DrawGlyph(hps, own.sign, SignGlyph[t.sign[0]]);
+  DrawGlyph(hps, opp.sign, SignGlyph[t.sign[1]]);
+  GpiSetTextAlignment(hps, style.degH, style.degV);
+  DrawText(hps, opp.degree, t.degrees);
+  DrawText(hps, own.degree, t.degrees);
+  GpiSetTextAlignment(hps, style.minH, style.minV);
+  DrawText(hps, opp.minute, t.minutes);
+  DrawText(hps, own.minute, t.minutes);
 }
 
 } // namespace rotula

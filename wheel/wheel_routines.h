@@ -109,14 +109,74 @@ void DrawCircle(HPS hps, const LONG resolution[2], const POINTL *centre,
 //   R  outer radius (millimetres); m  RotationRef; x  cusp (arc-seconds)
 void DrawCuspAxis(HPS hps, const POINTL *centre, LONG R,
                   const LONG resolution[2], LONG m, LONG x);
+// ---- Layout (layout.cpp) ------------------------------------------------------
+
+// A rectangle of pels, both corners included: x0 <= x1, y0 <= y1.
+struct PelBox { LONG x0, y0, x1, y1; };
+// True when two boxes share a pel.
+bool BoxesMeet(const PelBox &a, const PelBox &b);
+// The pels a symbol's ink covers when it is drawn with its top-left corner
+// at topLeft, at the size the device gives it (GpiImageDrawnSide).
+PelBox GlyphBox(const Glyph &glyph, POINTL topLeft, const LONG resolution[2]);
+// The pels a text fills drawn at p with the alignment given (the
+// presentation space's current font); leaves that alignment set.
+PelBox TextBox(HPS hps, POINTL p, LONG horiz, LONG vert, const char *text);
+
+// The text alignments of a cusp's degree and minute, and the angle between
+// the cusp line and each text (degrees, signed: +4 for houses 10 and 11,
+// -4 for 1, 2, 3 and 12).
+struct CuspLabelStyle { LONG degH, degV, minH, minV, offset; };
+CuspLabelStyle CuspStyle(LONG n);
+// A cusp's texts and signs: degree in its sign ("%d"), minute ("%02d"),
+// the sign of the cusp [0] and of its opposite [1].
+//   x  cusp (arc-seconds)
+struct CuspLabelTexts { char degrees[8], minutes[8]; LONG sign[2]; };
+CuspLabelTexts CuspTexts(LONG x);
+
+// Where one side of a cusp label goes: turned by shift degrees along the
+// ring (0 where nothing meets), its texts offset degrees from its sign
+// (the style's offset, or further where they would meet the sign).
+struct LabelSide { LONG shift, offset; };
+// The points of one side: the sign's top-left corner, the degree's and the
+// minute's drawing points.
+struct CuspSidePoints { POINTL sign, degree, minute; };
+//   side  0 the cusp itself (drawn with sign -1), 1 its opposite (+1)
+CuspSidePoints CuspSideAt(const POINTL *centre, const POINTL *symOrigin, LONG R,
+                          const LONG resolution[2], LONG m, LONG x, int side,
+                          const LabelSide &place);
+// Places the 12 label sides of six cusps (houses house[k] at cusp[k]) so
+// that no two meet: each side that meets no other keeps the plain place;
+// the others, in drawing order, turn to the nearest angle (up to 90 degrees
+// either way) where they meet none placed before. Fills taken with the 36
+// boxes (sign, degree, minute of each side, cusp by cusp, own then
+// opposite).
+void LayoutCuspLabels(HPS hps, const POINTL *centre, const POINTL *symOrigin, LONG R,
+                      const LONG resolution[2], LONG m, const LONG house[6],
+                      const LONG cusp[6], LabelSide place[6][2], PelBox taken[36]);
+
+// Where a body symbol goes: screen angle (degrees), radius (millimetres),
+// and whether a tick is to show its true longitude.
+struct BodyPlace { SHORT angle; LONG radius; bool tick; };
+// Places the ten body symbols: the plain rule (SymbolRadii at their own
+// angles) for each symbol that meets no other and no taken box; each of the
+// others, in body order, at the nearest place (along its ring, up to 90
+// degrees either way, and inward to 20 mm) where it meets none placed
+// before, with a tick when it moved along the ring by more than half its
+// width.
+//   g  the plain rule's step (millimetres)
+void LayoutBodies(const LONG body[10], LONG R, LONG g, LONG m, const LONG resolution[2],
+                  const POINTL *symOrigin, const PelBox *taken, int takenCount,
+                  BodyPlace place[10]);
+
 // Draws the sign symbols of cusp n and of its opposite on the ring's centre
-// line, and their degree and minute texts 4 degrees either side of the cusp
-// line.
+// line, and their degree and minute texts either side of the cusp line, each
+// side where place puts it (LayoutCuspLabels).
 //   symOrigin  centre shifted by (-8, +8) pels, where a 16 x 16 symbol's
 //              top-left corner goes to be centred on the centre
 //   n          house number: 1, 2, 3, 10, 11 or 12
 //   x          cusp (arc-seconds)
 void DrawCuspLabels(HPS hps, const POINTL *centre, const POINTL *symOrigin,
-                    LONG R, LONG n, const LONG resolution[2], LONG m, LONG x);
+                    LONG R, LONG n, const LONG resolution[2], LONG m, LONG x,
+                    const LabelSide place[2]);
 
 } // namespace rotula

@@ -3,8 +3,8 @@
 // Supported: GpiSetLineWidth (default 0 and normal 1.0 draw 1 pel wide,
 // thick 2.0 draws 2 pels), GpiMove, GpiLine, GpiSetArcParams, GpiFullArc
 // (DRO_OUTLINE, DRO_FILL, DRO_OUTLINEFILL, any multiplier >= 0), GpiImage
-// (IMGF_MONO, any size up to 16384 x 16384, pixel exact, magnified by the
-// device scale).
+// (IMGF_MONO, any size up to 16384 x 16384, pixel exact at its own size,
+// traced as strokes at a finer resolution's size).
 #include "gpi_space.h"
 
 using namespace gpi;
@@ -110,6 +110,47 @@ LONG GpiFullArc(HPS hps, LONG control, FIXED multiplier) {
   return CairoOk(ps) ? GPI_OK : GPI_ERROR;
 }
 
+namespace {
+
+// True when bit (col, row) of a monochrome image is set; false outside it.
+bool ImageBit(const BYTE *data, LONG rowBytes, const SIZEL *size, LONG col, LONG row) {
+  if (col < 0 || row < 0 || col >= size->cx || row >= size->cy) return false;
+  return (data[row * rowBytes + (col >> 3)] >> (7 - (col & 7))) & 1;
+}
+
+// Adds to ps->cr's path the image traced as strokes one image pel wide
+// through the centres of its set pels: each set pel a dot, joined to each
+// set neighbour, a diagonal neighbour only where no orthogonal pel already
+// joins the two. Image pel (col, row) becomes the cell of cw x ch Cairo
+// units whose top-left corner is (left + col cw, top + row ch).
+void AddTracedImage(const PresentationSpace *ps, const BYTE *data, LONG rowBytes,
+                    const SIZEL *size, double left, double top, double cw, double ch) {
+  cairo_t *cr = ps->cr;
+  auto centre = [&](LONG col, LONG row) {
+    return CairoPoint{left + (col + 0.5) * cw, top + (row + 0.5) * ch};
+  };
+  auto set = [&](LONG col, LONG row) { return ImageBit(data, rowBytes, size, col, row); };
+  for (LONG row = 0; row < size->cy; ++row) {
+    for (LONG col = 0; col < size->cx; ++col) {
+      if (!set(col, row)) continue;
+      const CairoPoint a = centre(col, row);
+      cairo_move_to(cr, a.x, a.y);
+      cairo_line_to(cr, a.x, a.y);
+      static constexpr LONG kStep[4][2] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};
+      for (const auto &d : kStep) {
+        const LONG c = col + d[0], r = row + d[1];
+        if (!set(c, r)) continue;
+        if (d[0] != 0 && d[1] != 0 && (set(c, row) || set(col, r))) continue;
+        const CairoPoint b = centre(c, r);
+        cairo_move_to(cr, a.x, a.y);
+        cairo_line_to(cr, b.x, b.y);
+      }
+    }
+  }
+}
+
+} // namespace
+
 LONG GpiImage(HPS hps, LONG format, const SIZEL *size, LONG length, const BYTE *data) {
   PresentationSpace *ps = Ps(hps);
   if (!ps || format != IMGF_MONO || !size || !data || size->cx < 1 || size->cy < 1 ||
@@ -117,33 +158,43 @@ LONG GpiImage(HPS hps, LONG format, const SIZEL *size, LONG length, const BYTE *
     return GPI_ERROR;
   const LONG rowBytes = (size->cx + 7) / 8;
   if (length < rowBytes * size->cy) return GPI_ERROR;
+  const LONG cx = GpiImageDrawnSide(size->cx, ps->pelsPerMetreX);
+  const LONG cy = GpiImageDrawnSide(size->cy, ps->pelsPerMetreY);
+  // The drawn image's top-left pel: the image grows about its centre.
+  const LONG x0 = ps->position.x - (cx - size->cx) / 2;
+  const LONG y0 = ps->position.y + (cy - size->cy) / 2;
   {
     DrawScope scope(ps);
-    // Each run of set bits in a row becomes one pel-aligned rectangle, filled
-    // without antialiasing: exact on pixels, and crisp shapes in an SVG.
-    // Magnified by the device scale s, each image pel is s x s pels, about
-    // the centre of the image as drawn at scale 1.
-    const LONG s = DeviceScale(ps);
-    const LONG x0 = ps->position.x - size->cx * (s - 1) / 2;
-    const LONG y0 = ps->position.y + size->cy * (s - 1) / 2;
-    for (LONG row = 0; row < size->cy; ++row) {
-      const BYTE *bits = data + row * rowBytes;
-      LONG col = 0;
-      while (col < size->cx) {
-        auto set = [&](LONG c) { return (bits[c >> 3] >> (7 - (c & 7))) & 1; };
-        if (!set(col)) {
-          ++col;
-          continue;
-        }
-        LONG end = col;
-        while (end + 1 < size->cx && set(end + 1)) ++end;
-        AddPelRect(ps, x0 + col * s, y0 - row * s - (s - 1), x0 + end * s + (s - 1), y0 - row * s);
-        col = end + 1;
-      }
-    }
     SetSourceColor(ps, ps->color);
-    cairo_set_antialias(ps->cr, CAIRO_ANTIALIAS_NONE);
-    cairo_fill(ps->cr);
+    if (cx == size->cx && cy == size->cy) {
+      // Each run of set bits in a row becomes one pel-aligned rectangle,
+      // filled without antialiasing: exact on pixels, and crisp shapes in
+      // an SVG.
+      for (LONG row = 0; row < size->cy; ++row) {
+        LONG col = 0;
+        while (col < size->cx) {
+          if (!ImageBit(data, rowBytes, size, col, row)) {
+            ++col;
+            continue;
+          }
+          LONG end = col;
+          while (ImageBit(data, rowBytes, size, end + 1, row)) ++end;
+          AddPelRect(ps, x0 + col, y0 - row, x0 + end, y0 - row);
+          col = end + 1;
+        }
+      }
+      cairo_set_antialias(ps->cr, CAIRO_ANTIALIAS_NONE);
+      cairo_fill(ps->cr);
+    } else {
+      const CairoPoint corner = PelToCairo(ps, x0 - 0.5, y0 + 0.5);
+      const double cw = static_cast<double>(cx) / size->cx;
+      const double ch = static_cast<double>(cy) / size->cy;
+      AddTracedImage(ps, data, rowBytes, size, corner.x, corner.y, cw, ch);
+      cairo_set_line_width(ps->cr, cw < ch ? cw : ch);
+      cairo_set_line_cap(ps->cr, CAIRO_LINE_CAP_ROUND);
+      cairo_set_line_join(ps->cr, CAIRO_LINE_JOIN_ROUND);
+      cairo_stroke(ps->cr);
+    }
   }
   return CairoOk(ps) ? GPI_OK : GPI_ERROR;
 }

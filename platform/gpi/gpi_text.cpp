@@ -9,6 +9,7 @@
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -242,6 +243,42 @@ BOOL GpiSetTextAlignment(HPS hps, LONG horiz, LONG vert) {
   return kTrue;
 }
 
+namespace {
+
+// Where a string starts in Cairo's user space (x of its left end, y of its
+// baseline, whole pels) when drawn at pel pt with the current alignment,
+// with the font set on ps->cr; *advance and *fe give its size.
+void PlaceString(PresentationSpace *ps, cairo_font_face_t *face, const POINTL *pt,
+                 const std::string &utf8, double *x, double *base, double *advance,
+                 cairo_font_extents_t *fe) {
+  cairo_t *cr = ps->cr;
+  cairo_matrix_t fm = FontMatrix(ps->fontPoints, ps->pelsPerMetreX, ps->pelsPerMetreY);
+  cairo_font_options_t *options = TextOptions();
+  cairo_set_font_face(cr, face);
+  cairo_set_font_matrix(cr, &fm);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+  cairo_text_extents_t te;
+  cairo_text_extents(cr, utf8.c_str(), &te);
+  cairo_font_extents(cr, fe);
+  *advance = te.x_advance;
+  // Pel pt spans half a pel either side of ref; the string's ends and the
+  // cell's edges are put on those pel edges, its middles on ref itself.
+  const CairoPoint ref = PelToCairo(ps, pt->x, pt->y);
+  double left = ref.x - 0.5; // TA_LEFT
+  if (ps->alignHoriz == TA_CENTER) left = ref.x - te.x_advance / 2;
+  if (ps->alignHoriz == TA_RIGHT) left = ref.x + 0.5 - te.x_advance;
+  double b = ref.y + 0.5; // TA_BASE: the glyphs stand on pel row pt.y
+  if (ps->alignVert == TA_BOTTOM) b = ref.y + 0.5 - fe->descent;
+  if (ps->alignVert == TA_TOP) b = ref.y - 0.5 + fe->ascent;
+  if (ps->alignVert == TA_HALF) b = ref.y + (fe->ascent - fe->descent) / 2;
+  // Whole pels, so that hinted outlines meet the pixel grid.
+  *x = std::round(left);
+  *base = std::round(b);
+}
+
+} // namespace
+
 LONG GpiCharStringAt(HPS hps, const POINTL *pt, LONG count, const char *text) {
   PresentationSpace *ps = Ps(hps);
   if (!ps || !pt || count < 0 || (count > 0 && !text)) return GPI_ERROR;
@@ -252,33 +289,43 @@ LONG GpiCharStringAt(HPS hps, const POINTL *pt, LONG count, const char *text) {
   const std::string utf8 = ToUtf8(text, count);
   {
     DrawScope scope(ps);
-    cairo_t *cr = ps->cr;
-    cairo_matrix_t fm = FontMatrix(ps->fontPoints, ps->pelsPerMetreX, ps->pelsPerMetreY);
-    cairo_font_options_t *options = TextOptions();
-    cairo_set_font_face(cr, face);
-    cairo_set_font_matrix(cr, &fm);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
-    cairo_text_extents_t te;
+    double x, base, advance;
     cairo_font_extents_t fe;
-    cairo_text_extents(cr, utf8.c_str(), &te);
-    cairo_font_extents(cr, &fe);
-    // Pel pt spans half a pel either side of ref; the string's ends and the
-    // cell's edges are put on those pel edges, its middles on ref itself.
-    const CairoPoint ref = PelToCairo(ps, pt->x, pt->y);
-    double x = ref.x - 0.5; // TA_LEFT
-    if (ps->alignHoriz == TA_CENTER) x = ref.x - te.x_advance / 2;
-    if (ps->alignHoriz == TA_RIGHT) x = ref.x + 0.5 - te.x_advance;
-    double base = ref.y + 0.5; // TA_BASE: the glyphs stand on pel row pt.y
-    if (ps->alignVert == TA_BOTTOM) base = ref.y + 0.5 - fe.descent;
-    if (ps->alignVert == TA_TOP) base = ref.y - 0.5 + fe.ascent;
-    if (ps->alignVert == TA_HALF) base = ref.y + (fe.ascent - fe.descent) / 2;
-    // Whole pels, so that hinted outlines meet the pixel grid.
-    cairo_move_to(cr, std::round(x), std::round(base));
+    PlaceString(ps, face, pt, utf8, &x, &base, &advance, &fe);
+    cairo_move_to(ps->cr, x, base);
     SetSourceColor(ps, ps->color);
-    cairo_show_text(cr, utf8.c_str());
+    cairo_show_text(ps->cr, utf8.c_str());
   }
   return CairoOk(ps) ? GPI_OK : GPI_ERROR;
+}
+
+BOOL GpiQueryTextBox(HPS hps, LONG count, const char *text, LONG points, POINTL *box) {
+  PresentationSpace *ps = Ps(hps);
+  if (!ps || count < 0 || (count > 0 && !text) || points < 1 || points > TXTBOX_COUNT || !box)
+    return kFalse;
+  cairo_font_face_t *face = PsFont(ps);
+  if (!face) return kFalse;
+  const std::string utf8 = ToUtf8(text, count);
+  double x, base, advance;
+  cairo_font_extents_t fe;
+  {
+    DrawScope scope(ps);
+    const POINTL origin{0, 0};
+    PlaceString(ps, face, &origin, utf8, &x, &base, &advance, &fe);
+  }
+  // Cairo's column c is our pel x = c, its row r our pel y = height - 1 - r
+  // (PelToCairo); the cell's edges are rounded outward to whole pels, and
+  // pel (0, 0) is the origin of the box.
+  const LONG h = ps->height;
+  const LONG left = static_cast<LONG>(std::floor(x));
+  const LONG right = std::max(left, static_cast<LONG>(std::ceil(x + advance)) - 1);
+  const LONG top = h - 1 - static_cast<LONG>(std::floor(base - fe.ascent));
+  const LONG bottom = h - 1 - (static_cast<LONG>(std::ceil(base + fe.descent)) - 1);
+  const POINTL corners[TXTBOX_COUNT] = {{left, top},     {left, bottom},
+                                        {right, top},    {right, bottom},
+                                        {static_cast<LONG>(std::lround(advance)), 0}};
+  for (LONG i = 0; i < points; ++i) box[i] = corners[i];
+  return kTrue;
 }
 
 BOOL PsQueryFontMetrics(const char *fontName, LONG pelsPerMetreX, LONG pelsPerMetreY,

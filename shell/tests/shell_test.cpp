@@ -96,27 +96,31 @@ protected:
   }
 };
 
-TEST_F(Shell, FirstPaintShowsEverythingAtZeroAries) {
+TEST_F(Shell, FirstPaintShowsTheChartOfTheMoment) {
   Start();
-  // The wheel painted before the first update: all positions zero. The
-  // update that followed set the angles without asking for a repaint.
+  // Before any timer tick: the bodies are in the record and in the texts,
+  // and the wheel on screen is the one of this record, not of zeros.
+  EXPECT_EQ(LONG{chartPositions.BodyPos[kMoon]}, 61 * 3600); // packed fields: read by value
+  EXPECT_NE(LONG{chartPositions.MCPos}, 0);
+  EXPECT_EQ(Text(10049), " 1Ta00.0'"); // the Sun at 31 degrees
+  EXPECT_EQ(Text(10058), " 1Aq00.0'"); // Pluto at 301 degrees
   const std::vector<ULONG> first = WheelPicture();
-  EXPECT_NE(LONG{chartPositions.MCPos}, 0); // packed fields: read by value
-  const ChartPositions afterUpdate = chartPositions;
+  WinPostMsg(hwndWndWheel, UM_INVALIDATE, 0, 0);
+  Drain();
+  EXPECT_TRUE(WheelPicture() == first) << "the first paint was not of the chart of the moment";
+  const ChartPositions now = chartPositions;
   std::memset(&chartPositions, 0, sizeof chartPositions);
   WinPostMsg(hwndWndWheel, UM_INVALIDATE, 0, 0);
   Drain();
-  EXPECT_TRUE(WheelPicture() == first) << "the first paint was not of an all-zero chart";
-  chartPositions = afterUpdate;
-  WinPostMsg(hwndWndWheel, UM_INVALIDATE, 0, 0);
-  Drain();
-  EXPECT_FALSE(WheelPicture() == first);
-  EXPECT_EQ(Text(10049), "00Ar00"); // the template's text until the first body update
+  EXPECT_FALSE(WheelPicture() == first) << "an all-zero chart looks the same";
+  chartPositions = now;
 }
 
 TEST_F(Shell, OnlyTheRepaintRequestRepaints) {
   Start();
+  Drain();
   const std::vector<ULONG> before = WheelPicture();
+  chartPositions.BodyPos[kSun] = 200 * 3600; // seen only once repainted
   WinPostMsg(hwndWndWheel, WM_USER, 0, 0);
   WinPostMsg(hwndWndWheel, WM_USER + 7, 0, 0);
   Drain();
@@ -129,12 +133,13 @@ TEST_F(Shell, OnlyTheRepaintRequestRepaints) {
 TEST_F(Shell, FirstTickShowsTheBodiesAndRepaints) {
   Start();
   const std::vector<ULONG> before = WheelPicture();
+  fixedNow.hours = 11; // the angles move on; the bodies stand still
   PmHeadlessAdvance(4000);
   Drain();
   EXPECT_EQ(Text(10049), " 1Ta00.0'"); // the Sun at 31 degrees
   EXPECT_EQ(Text(10058), " 1Aq00.0'"); // Pluto at 301 degrees
   EXPECT_EQ(LONG{chartPositions.BodyPos[kMoon]}, 61 * 3600);
-  EXPECT_FALSE(WheelPicture() == before);
+  EXPECT_FALSE(WheelPicture() == before) << "the body update repaints the wheel";
 }
 
 TEST_F(Shell, ClosingTheWheelHidesItUntilTheMainWindowShowsAgain) {

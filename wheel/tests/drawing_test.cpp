@@ -326,34 +326,23 @@ TEST(WheelDrawing, HalfDegreeMidheavenTurnsABodyOneDegreeClockwiseOfUp) {
 
 TEST(WheelDrawing, BodiesInOneDegreeStackInwardByOneSymbolWidth) {
   // With the Midheaven at 0, a body at 90 degrees lies straight left of the
-  // centre, so each radius shows as a horizontal distance in pels.
-  // g = 16000 / 5000 = 3 mm: the symbol width follows the horizontal
-  // resolution alone.
-  const LONG res5000[2] = {5000, 3780};
-  const struct {
-    const LONG *res;
-    LONG x0, x1, x2; // pels left of the symbol origin
-  } rows[] = {
-      {kRes96, 185, 170, 155},  // 49, 45, 41 mm at 3.78 pels per mm
-      {res5000, 245, 230, 215}, // 49, 46, 43 mm at 5 pels per mm
-  };
+  // centre, so each radius shows as a horizontal distance in pels. At 96
+  // dpi the symbols' ink does not meet one step g = 4 mm apart, so they stay
+  // where the plain rule puts them.
   double bodies[10];
   for (int i = 0; i < 10; ++i) bodies[i] = 150.0 + 22.0 * i;
   bodies[0] = 90.0;
   bodies[3] = 90.3; // Venus, Jupiter and Sun in one degree
   bodies[5] = 90.9;
   const Angles angles{120.0, 0.0, {30, 60, 150, 170}};
-  for (const auto &row : rows) {
-    Draw(Chart(angles, bodies), kR, row.res);
-    const auto images = RecordedOfKind(RecordedOp::kImage);
-    ASSERT_EQ(images.size(), 22u);
-    const POINTL sun = images[12].from, venus = images[15].from, jupiter = images[17].from;
-    SCOPED_TRACE("resolution " + std::to_string(row.res[0]));
-    EXPECT_EQ(kSymOrigin.x - sun.x, row.x0);
-    EXPECT_EQ(kSymOrigin.x - venus.x, row.x1);
-    EXPECT_EQ(kSymOrigin.x - jupiter.x, row.x2);
-    for (const POINTL &p : {sun, venus, jupiter}) EXPECT_EQ(p.y, kSymOrigin.y);
-  }
+  Draw(Chart(angles, bodies), kR, kRes96);
+  const auto images = RecordedOfKind(RecordedOp::kImage);
+  ASSERT_EQ(images.size(), 22u);
+  const POINTL sun = images[12].from, venus = images[15].from, jupiter = images[17].from;
+  EXPECT_EQ(kSymOrigin.x - sun.x, 185); // 49, 45, 41 mm at 3.78 pels per mm
+  EXPECT_EQ(kSymOrigin.x - venus.x, 170);
+  EXPECT_EQ(kSymOrigin.x - jupiter.x, 155);
+  for (const POINTL &p : {sun, venus, jupiter}) EXPECT_EQ(p.y, kSymOrigin.y);
 }
 
 TEST(WheelDrawing, NoBodySymbolInsideRadiusTwenty) {
@@ -364,11 +353,10 @@ TEST(WheelDrawing, NoBodySymbolInsideRadiusTwenty) {
     Draw(Chart(angles, bodies), R);
     const auto images = RecordedOfKind(RecordedOp::kImage);
     ASSERT_EQ(images.size(), 22u);
-    LONG nearest = 1 << 30;
-    for (int i = 12; i < 22; ++i) nearest = std::min(nearest, kSymOrigin.x - images[i].from.x);
-    // 20 mm = 75.6 pels
-    EXPECT_EQ(nearest, 76) << "R " << R << ": innermost symbol (pels left of the origin)";
-    EXPECT_EQ(kSymOrigin.x - images[21].from.x, 76) << "R " << R << ": Pluto";
+    // 20 mm = 75.6 pels, less whole millimetres of rounding each way (0.7 mm)
+    for (int i = 12; i < 22; ++i)
+      EXPECT_GE(Distance(SymbolCentre(images[i].from), kCentre), 72.9)
+          << "R " << R << ": body " << i - 12;
   }
 }
 

@@ -1,6 +1,9 @@
 // The recording stand-in for the drawing operations the wheel uses.
 #include "gpi_recorder.h"
 
+#include <algorithm>
+#include <cmath>
+
 struct PresentationSpace {
   int magic;
 };
@@ -114,4 +117,29 @@ LONG GpiCharStringAt(HPS hps, const POINTL *pt, LONG count, const char *text) {
   gRecording.ops.push_back(op);
   gRecording.position = *pt;
   return 1;
+}
+
+// A monospaced cell like that of "10.Courier Bold" (Liberation Mono Bold):
+// advance 0.6 em, ascender 0.83 em, descender 0.3 em, one em 10 points at
+// the recording's resolution; placed by the alignment as the drawing layer
+// places a string.
+BOOL GpiQueryTextBox(HPS hps, LONG count, const char *, LONG points, POINTL *box) {
+  if (!Ours(hps) || points < 1 || points > TXTBOX_COUNT) return kFalse;
+  const double em = 10.0 * gRecording.pelsPerMetre * 0.0254 / 72.0;
+  const double advance = 0.6 * em * count, ascent = 0.83 * em, descent = 0.3 * em;
+  double left = 0; // TA_LEFT; in pels, right of the point's pel
+  if (gRecording.alignH == TA_CENTER) left = 0.5 - advance / 2;
+  if (gRecording.alignH == TA_RIGHT) left = 1 - advance;
+  double base = 0; // TA_BASE: rows above the point's lower edge
+  if (gRecording.alignV == TA_BOTTOM) base = descent;
+  if (gRecording.alignV == TA_TOP) base = 1 - ascent;
+  if (gRecording.alignV == TA_HALF) base = 0.5 - (ascent - descent) / 2;
+  const LONG x0 = static_cast<LONG>(std::floor(left));
+  const LONG x1 = std::max(x0, static_cast<LONG>(std::ceil(left + advance)) - 1);
+  const LONG y0 = static_cast<LONG>(std::floor(base - descent));
+  const LONG y1 = static_cast<LONG>(std::ceil(base + ascent)) - 1;
+  const POINTL corners[TXTBOX_COUNT] = {
+      {x0, y1}, {x0, y0}, {x1, y1}, {x1, y0}, {static_cast<LONG>(std::lround(advance)), 0}};
+  for (LONG i = 0; i < points; ++i) box[i] = corners[i];
+  return kTrue;
 }

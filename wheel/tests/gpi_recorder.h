@@ -33,6 +33,7 @@ struct Recording {
   POINTL position{0, 0};
   ARCPARAMS arc{1, 1, 0, 0};
   BOOL setAlignmentResult = kTrue; // what GpiSetTextAlignment answers
+  LONG pelsPerMetre = 3780;        // resolution of GpiQueryTextBox's cells
   int foreignHandles = 0;          // calls made with another handle
 };
 

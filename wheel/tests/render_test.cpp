@@ -89,7 +89,7 @@ ChartPositions PlainChart() {
   std::memset(&chart, 0, sizeof chart);
   chart.MCPos = 0;
   chart.AscPos = Arcsec(120);
-  const double cusps[4] = {30, 60, 150, 170};
+  const double cusps[4] = {30, 60, 130, 155}; // labels far enough apart not to be moved
   for (int i = 0; i < 4; ++i) chart.CuspPos[i] = Arcsec(cusps[i]);
   chart.BodyPos[0] = Arcsec(90);
   for (int i = 1; i < 10; ++i) chart.BodyPos[i] = Arcsec(185 + 15 * i);

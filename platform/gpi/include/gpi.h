@@ -5,7 +5,7 @@
 // Supported, and nothing else: text alignment (query, set); colour by colour
 // index; line width; move; line; arc parameters and full arc (outline, fill,
 // both) with multiplier 1.0 or any other; monochrome images (16 x 16 or any
-// size); counted strings at a point; erase to the background colour. Targets: image surfaces (PNG), SVG
+// size); counted strings at a point and the box they fill; erase to the background colour. Targets: image surfaces (PNG), SVG
 // files, and caller-owned Cairo contexts (gpi_cairo.h, for windows).
 //
 // Every call checks its handle: a null pointer, or one to anything but a live
@@ -98,9 +98,20 @@ BOOL GpiSetArcParams(HPS hps, const ARCPARAMS *arc);
 LONG GpiFullArc(HPS hps, LONG control, FIXED multiplier);
 // Draws a width x height monochrome image (format IMGF_MONO) with its
 // top-left pel at the current position: set bits take the current colour,
-// clear bits leave the pixel alone, pixel exact. Rows are padded to whole
-// bytes; length must cover them. The current position does not move.
+// clear bits leave the pixel alone. Rows are padded to whole bytes; length
+// must cover them. The current position does not move. Where the device's
+// resolution gives the image its own size (GpiImageDrawnSide), it is pixel
+// exact; on a finer device it is drawn at the resolution's size, as smooth
+// strokes traced through its set pels, about the centre where it stands at
+// its own size.
 LONG GpiImage(HPS hps, LONG format, const SIZEL *size, LONG length, const BYTE *data);
+// The pels that GpiImage gives n pels of an image along an axis of
+// pelsPerMetre: n x pelsPerMetre / 3780 rounded (its size beside a text of
+// that resolution), and never fewer than n. Integer only.
+inline LONG GpiImageDrawnSide(LONG n, LONG pelsPerMetre) {
+  const LONG side = (n * pelsPerMetre + 1890) / 3780;
+  return side > n ? side : n;
+}
 // Draws count bytes of text at pt with the current alignment, font and
 // colour, and moves the current position to pt. The bytes are UTF-8, or
 // Latin-1 when they are not valid UTF-8. The character cell (ascender above
@@ -108,6 +119,20 @@ LONG GpiImage(HPS hps, LONG format, const SIZEL *size, LONG length, const BYTE *
 // middle lies on pel row pt.y, and the string's left end, middle or right end
 // on pel column pt.x.
 LONG GpiCharStringAt(HPS hps, const POINTL *pt, LONG count, const char *text);
+// The box that GpiCharStringAt would fill with count bytes of text at pel
+// (0, 0) with the current alignment and font: the character cell (ascender
+// to descender) over the string's advance, rounded outward to whole pels.
+// Fills the first points (1 to TXTBOX_COUNT) of box: the top-left,
+// bottom-left, top-right and bottom-right pels, then the advance as
+// (width, 0). Add the drawing point to place the box there. kFalse for a
+// bad handle or argument, or a font that cannot be found.
+inline constexpr LONG TXTBOX_TOPLEFT = 0;
+inline constexpr LONG TXTBOX_BOTTOMLEFT = 1;
+inline constexpr LONG TXTBOX_TOPRIGHT = 2;
+inline constexpr LONG TXTBOX_BOTTOMRIGHT = 3;
+inline constexpr LONG TXTBOX_CONCAT = 4;
+inline constexpr LONG TXTBOX_COUNT = 5;
+BOOL GpiQueryTextBox(HPS hps, LONG count, const char *text, LONG points, POINTL *box);
 // Fills the whole presentation space with its background colour.
 BOOL GpiErase(HPS hps);
 

@@ -1,5 +1,7 @@
 // Drawing on an image presentation space, read back pel by pel: colours by
 // index, monochrome images, line widths, full arcs and erasing.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -178,40 +180,61 @@ TEST(GpiDraw, LinesHaveTheirWidthAndEnds) {
   }
 }
 
-// On a display of twice 96 dpi each image pel is 2 x 2 pels, about the
-// centre where the image stands at 96 dpi, and lines are twice as wide;
-// just under 144 dpi nothing is magnified.
-TEST(GpiDraw, ImagesAndLinesFollowTheDeviceScale) {
+// On a finer display an image is drawn at the resolution's size (its pels
+// times pels per metre over 3780), about the centre where it stands at 96
+// dpi, as strokes through its set pels: the middle of a set pel's cell is
+// full ink, that of a clear one none. Lines grow by the device scale.
+TEST(GpiDraw, ImagesAndLinesFollowTheResolution) {
   // 4 x 2 image: row 0 = 1000, row 1 = 0001 (top-left and bottom-right).
   static const BYTE kCorners[2] = {0x80, 0x10};
   const SIZEL size{4, 2};
   struct Case {
-    LONG ppm, scale;
-  } cases[] = {{7559, 2}, {5668, 1}, {11339, 3}}; // 192, 143.96, 288 dpi
+    LONG ppm, lineScale;
+    double side; // pels one image pel becomes
+  } cases[] = {{7559, 2, 2.0}, {5669, 1, 1.5}, {11339, 3, 3.0}}; // 192, 144, 288 dpi
   for (const Case &c : cases) {
     SCOPED_TRACE(c.ppm);
     HPS hps = WhiteSpace(40, 40, c.ppm);
-    POINTL at{20, 20}; // the top-left pel at scale 1; the image's centre is at (21.5, 19.5)
+    POINTL at{20, 20}; // the top-left pel at 96 dpi; the image's centre is at (21.5, 19.5)
     ASSERT_EQ(GpiMove(hps, &at), kTrue);
     ASSERT_EQ(GpiImage(hps, IMGF_MONO, &size, sizeof kCorners, kCorners), GPI_OK);
-    const RECTL box = gpitest::InkBox(hps, 40, 40, 0xFFFFFF, 0.5);
-    const LONG s = c.scale;
-    // At scale s the image is 4s x 2s pels with the same centre.
-    EXPECT_EQ(box.xRight - box.xLeft + 1, 4 * s);
-    EXPECT_EQ(box.yTop - box.yBottom + 1, 2 * s);
-    EXPECT_NEAR((box.xLeft + box.xRight) / 2.0, 21.5, 0.5 * (s - 1) + 0.01);
-    EXPECT_NEAR((box.yBottom + box.yTop) / 2.0, 19.5, 0.5 * (s - 1) + 0.01);
-    EXPECT_NEAR(Ink(PsQueryPel(hps, box.xLeft + s - 1, box.yTop - (s - 1)), 0xFFFFFF), 1.0, 0.01)
-        << "the top-left image pel is a full s x s block";
-    EXPECT_NEAR(Ink(PsQueryPel(hps, box.xLeft + s, box.yTop), 0xFFFFFF), 0.0, 0.01);
+    const RECTL box = gpitest::InkBox(hps, 40, 40, 0xFFFFFF, 0.05);
+    EXPECT_NEAR(box.xRight - box.xLeft + 1, 4 * c.side, 1.0);
+    EXPECT_NEAR(box.yTop - box.yBottom + 1, 2 * c.side, 1.0);
+    EXPECT_NEAR((box.xLeft + box.xRight) / 2.0, 21.5, 1.0);
+    EXPECT_NEAR((box.yBottom + box.yTop) / 2.0, 19.5, 1.0);
+    // Middles of the image pels' cells, from the drawn top-left corner.
+    const LONG drawnW = GpiImageDrawnSide(4, c.ppm), drawnH = GpiImageDrawnSide(2, c.ppm);
+    const double left = at.x - (drawnW - 4) / 2 - 0.5, top = at.y + (drawnH - 2) / 2 + 0.5;
+    auto cell = [&](int col, int row) {
+      return Ink(PsQueryPel(hps, static_cast<LONG>(std::floor(left + (col + 0.5) * c.side + 0.5)),
+                            static_cast<LONG>(std::floor(top - (row + 0.5) * c.side + 0.5))),
+                 0xFFFFFF);
+    };
+    EXPECT_GT(cell(0, 0), 0.6) << "top-left image pel, a dot alone";
+    EXPECT_GT(cell(3, 1), 0.6) << "bottom-right image pel, a dot alone";
+    EXPECT_LT(cell(3, 0), 0.1) << "top-right image pel is clear";
+    EXPECT_LT(cell(0, 1), 0.1) << "bottom-left image pel is clear";
     PsDestroy(hps);
     hps = WhiteSpace(60, 60, c.ppm);
     POINTL from{20, 10}, to{20, 50};
     ASSERT_EQ(GpiMove(hps, &from), kTrue);
     ASSERT_EQ(GpiLine(hps, &to), GPI_OK);
-    EXPECT_NEAR(RowInk(hps, 30, 10, 30), static_cast<double>(s), 0.05) << "line width (pels)";
+    EXPECT_NEAR(RowInk(hps, 30, 10, 30), static_cast<double>(c.lineScale), 0.05)
+        << "line width (pels)";
     PsDestroy(hps);
   }
+}
+
+// An image at 96 dpi and up to the resolution where it would grow by a
+// pel stays pixel exact.
+TEST(GpiDraw, ImagesKeepTheirOwnSizeNearNinetySixDpi) {
+  EXPECT_EQ(GpiImageDrawnSide(16, 3780), 16);
+  EXPECT_EQ(GpiImageDrawnSide(16, 3898), 16); // 99.0 dpi
+  EXPECT_EQ(GpiImageDrawnSide(16, 3899), 17);
+  EXPECT_EQ(GpiImageDrawnSide(16, 5669), 24); // 144 dpi
+  EXPECT_EQ(GpiImageDrawnSide(16, 7559), 32); // 192 dpi
+  EXPECT_EQ(GpiImageDrawnSide(16, 2835), 16); // 72 dpi: never smaller
 }
 
 // A full arc with arc parameters (P, Q, 0, 0) and multiplier 1.0 is the
