@@ -100,7 +100,9 @@ TEST_F(EngineDir, UniversalTimeAndDayFraction) {
   }
 }
 
-TEST_F(EngineDir, BodiesOnSecondAndThirtySecondCall) {
+TEST_F(EngineDir, BodiesOnFirstSecondAndThirtySecondCall) {
+  // The first call shows the bodies of the start; then the cadence of
+  // every thirtieth call from the second.
   // A window that counts the wheel's repaint requests.
   ASSERT_TRUE(PmSelectBackend(PM_BACKEND_HEADLESS));
   const HAB hab = WinInitialize(0);
@@ -129,7 +131,7 @@ TEST_F(EngineDir, BodiesOnSecondAndThirtySecondCall) {
     while (WinGetMsg(hab, &q, 0, 0, 0)) WinDispatchMsg(hab, &q);
     if (invalidations != before) updates += std::to_string(call) + " ";
   }
-  EXPECT_EQ(updates, "2 32 ");
+  EXPECT_EQ(updates, "1 2 32 ");
   UfSetWheelWindow(0);
   WinDestroyWindow(wheel);
   WinDestroyMsgQueue(hmq);

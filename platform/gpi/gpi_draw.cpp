@@ -13,6 +13,9 @@ namespace {
 
 constexpr LONG kMaxImageSide = 16384;      // pels
 constexpr double kFixedOne = 65536.0;      // FIXED 1.0
+// Width of a traced image's strokes, in image pels: one, so that the ink
+// stays inside the cells of the set pels, as at the image's own size.
+constexpr double kTracedStroke = 1.0;
 // Control-point distance of a cubic Bezier quarter of the unit circle,
 // 4/3 (sqrt 2 - 1); the curve strays from the circle by 0.03 %.
 constexpr double kQuarterArc = 0.5522847498307936;
@@ -190,7 +193,7 @@ LONG GpiImage(HPS hps, LONG format, const SIZEL *size, LONG length, const BYTE *
       const double cw = static_cast<double>(cx) / size->cx;
       const double ch = static_cast<double>(cy) / size->cy;
       AddTracedImage(ps, data, rowBytes, size, corner.x, corner.y, cw, ch);
-      cairo_set_line_width(ps->cr, cw < ch ? cw : ch);
+      cairo_set_line_width(ps->cr, kTracedStroke * (cw < ch ? cw : ch));
       cairo_set_line_cap(ps->cr, CAIRO_LINE_CAP_ROUND);
       cairo_set_line_join(ps->cr, CAIRO_LINE_JOIN_ROUND);
       cairo_stroke(ps->cr);
