@@ -79,7 +79,7 @@ std::string SystemZone() {
   std::tm local{};
   localtime_r(&now, &local);
   char hours[32];
-  std::snprintf(hours, sizeof hours, "%g", -local.tm_gmtoff / 3600.0);
+  std::snprintf(hours, sizeof hours, "%g", static_cast<double>(-local.tm_gmtoff) / 3600.0);
   return hours;
 }
 
