@@ -1,6 +1,5 @@
 // The ten bodies at one instant, with their report block.
 #include <cstdio>
-#include <cstdlib>
 
 #include "preparer.h"
 #include "terr.h"
@@ -36,10 +35,10 @@ int CalcAllBodiesTo(double jd, BodyLongitudes out, std::FILE *report, int *table
                               table_year, last_year);
 }
 
-void CalcAllBodies(double jd, BodyLongitudes out) {
+int CalcAllBodies(double jd, BodyLongitudes out) {
   int table_year = 0, last_year = 0;
   const int status = CalcAllBodiesTo(jd, out, stdout, &table_year, &last_year);
-  if (status == kTableRead) return;
+  if (status == kTableRead) return 0;
   PrintOuterTableFailure(status, table_year, last_year);
-  std::exit(2);
+  return kTableFailureExit;
 }

@@ -105,13 +105,13 @@ bool PreciseAllBodiesTo(const SwissEphemeris *swe, double jd, BodyLongitudes out
 // Computes the ten bodies at one instant in the order the theories need
 // (Moon; nutation and Sun; Mercury, Venus, Mars; Jupiter to Neptune; Pluto),
 // prints one report block (separator, then Moon, Sun, Mer, Ven, Mar, Jup,
-// Sat, Ura, Nep, Plu lines) and stores the longitudes. A table failure
-// prints its line and ends the program with status 2.
+// Sat, Ura, Nep, Plu lines), stores the longitudes and returns 0. A table
+// failure prints its line and returns kTableFailureExit.
 //   jd   Julian Day (Universal Time, taken as given)
 //   out  the ten longitudes (radians, [0, 2pi))
-void CalcAllBodies(double jd, BodyLongitudes out);
+[[nodiscard]] int CalcAllBodies(double jd, BodyLongitudes out);
 // CalcAllBodies that prints to report (nothing when nullptr) and returns
-// the OuterTableStatus of the outer planets' table instead of ending: on a
+// the OuterTableStatus of the outer planets' table: on a
 // failure the block stops after Mars, with *table_year and *last_year for
 // PrintOuterTableFailure.
 int CalcAllBodiesTo(double jd, BodyLongitudes out, std::FILE *report, int *table_year,

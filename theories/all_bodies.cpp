@@ -1,6 +1,4 @@
 // The ten bodies of one epoch, in the order the theories need.
-#include <cstdlib>
-
 #include "terr.h"
 #include "theories.h"
 
@@ -38,10 +36,10 @@ int TheoryLongitudesEach(double jd, double *lon, BodyDone done, void *context, i
   return kTableRead;
 }
 
-void TheoryLongitudes(double jd, double *lon) {
+int TheoryLongitudes(double jd, double *lon) {
   int table_year = 0, last_year = 0;
   const int status = TheoryLongitudesEach(jd, lon, nullptr, nullptr, &table_year, &last_year);
-  if (status == kTableRead) return;
+  if (status == kTableRead) return 0;
   PrintOuterTableFailure(status, table_year, last_year);
-  std::exit(2);
+  return kTableFailureExit;
 }

@@ -197,12 +197,12 @@ void PrintOuterTableFailure(int status, int year, int last_year) {
   if (!FlushStandardOutput()) std::fputs(line, stderr);
 }
 
-void ReadOuterTable(int year, double *table) {
+int ReadOuterTable(int year, double *table) {
   int last_year = 0;
   const int status = LoadPlausibleBlock(year, table, &last_year);
-  if (status == kTableRead) return;
+  if (status == kTableRead) return 0;
   PrintOuterTableFailure(status, year, last_year);
-  std::exit(FinishStandardOutput(2));
+  return kTableFailureExit;
 }
 
 void OuterPlanetPos(const double *rows, BodyRecord *rec, const double *powers) {
@@ -248,10 +248,10 @@ int TryOuterPos(double T, int *year, int *last_year) {
   return kTableRead;
 }
 
-void OuterPos(double T) {
+int OuterPos(double T) {
   int year = 0, last_year = 0;
   const int status = TryOuterPos(T, &year, &last_year);
-  if (status == kTableRead) return;
+  if (status == kTableRead) return 0;
   PrintOuterTableFailure(status, year, last_year);
-  std::exit(FinishStandardOutput(2));
+  return kTableFailureExit;
 }

@@ -83,21 +83,26 @@ void MarsPos(double U, BodyRecord *rec);
 // Jupiter, Saturn, Uranus, Neptune of the last OuterPos.
 extern BodyRecord JupiterRecord, SaturnRecord, UranusRecord, NeptuneRecord;
 
+// The exit status of a program whose table gives no block: 2.
+inline constexpr int kTableFailureExit = 2;
+
 // Fills the four outer planets' records for T from the table file
-// (FindOuterTable). A table that is missing, unreadable or damaged, or a
-// year it does not cover, prints one line (PrintOuterTableFailure) and
-// ends the program with status 2.
-void OuterPos(double T);
-// OuterPos without printing or ending: returns kTableRead when the four
+// (FindOuterTable) and returns 0. A table that is missing, unreadable or
+// damaged, or a year it does not cover, prints one line
+// (PrintOuterTableFailure) and returns kTableFailureExit, the status for
+// main to end with (through FinishStandardOutput).
+[[nodiscard]] int OuterPos(double T);
+// OuterPos without printing: returns kTableRead when the four
 // records are filled, else the OuterTableStatus of the read (records left
 // alone), with *year the block's first year and *last_year as
 // LoadOuterBlock gives it, for PrintOuterTableFailure.
 int TryOuterPos(double T, int *year, int *last_year);
 // Reads the 84 coefficients of the block of year (a multiple of five) from
-// the table file into table (row-major, 12 rows of 7). Any failure prints
-// its line (PrintOuterTableFailure) and ends the program with status 2, so
-// no block is ever computed with unless read whole and plausible.
-void ReadOuterTable(int year, double *table);
+// the table file into table (row-major, 12 rows of 7) and returns 0. Any
+// failure prints its line (PrintOuterTableFailure) and returns
+// kTableFailureExit, so no block is ever computed with unless read whole
+// and plausible.
+[[nodiscard]] int ReadOuterTable(int year, double *table);
 // The line ReadOuterTable prints for a failed read (status, the block's
 // first year, the last year the file covers), on standard output, and on
 // standard error as well when standard output cannot take it:
@@ -194,6 +199,6 @@ using BodyDone = void (*)(int body, double lon, void *context);
 // unset and unreported.
 int TheoryLongitudesEach(double jd, double *lon, BodyDone done, void *context, int *table_year,
                          int *last_year);
-// TheoryLongitudesEach without a callback; a table failure prints its line
-// (PrintOuterTableFailure) and ends the program with status 2.
-void TheoryLongitudes(double jd, double *lon);
+// TheoryLongitudesEach without a callback: 0, or after a table failure's
+// line (PrintOuterTableFailure) kTableFailureExit.
+[[nodiscard]] int TheoryLongitudes(double jd, double *lon);

@@ -86,7 +86,7 @@ long ParseBodyLine(const std::string &line, const char *label) {
 void TheoryLongitudes(double jd, const std::string &dir, double *lon) {
   const auto here = std::filesystem::current_path();
   std::filesystem::current_path(dir);
-  ::TheoryLongitudes(jd, lon);
+  ASSERT_EQ(::TheoryLongitudes(jd, lon), 0) << "the table covers " << jd;
   std::filesystem::current_path(here);
 }
 

@@ -116,7 +116,7 @@ protected:
     BodyLongitudes epochs[4];
     {
       QuietStdout quiet;
-      for (int e = 0; e < 4; ++e) CalcAllBodies(jd + e - 1, epochs[e]);
+      for (int e = 0; e < 4; ++e) ASSERT_EQ(CalcAllBodies(jd + e - 1, epochs[e]), 0);
     }
     for (int i = 0; i < kBodyCount; ++i) FitBodyCubic(epochs, i, coef[i]);
   }
@@ -128,7 +128,7 @@ protected:
                           const std::string &what, Worst *worst) {
     const double jd = MeeusJD(d.year, d.month, d.day, tz);
     double lon[4][kBodyCount];
-    for (int e = 0; e < 4; ++e) TheoryLongitudes(jd + e - 1, lon[e]);
+    for (int e = 0; e < 4; ++e) ASSERT_EQ(TheoryLongitudes(jd + e - 1, lon[e]), 0);
     for (int i = 0; i < kBodyCount; ++i) {
       for (int e = 0; e < 4; ++e) {
         const double p = Poly(coef[i], e - 1.0);
@@ -159,7 +159,7 @@ protected:
     static constexpr double kNoonBound[kBodyCount] = {2.0,  10.0, 2.0, 2.0, 2.0,
                                                       14.0, 4.0,  4.0, 4.0, 2.0};
     double noon[kBodyCount];
-    TheoryLongitudes(jd + 0.5, noon);
+    ASSERT_EQ(TheoryLongitudes(jd + 0.5, noon), 0);
     for (int i = 0; i < kBodyCount; ++i) {
       const double diff = AngleDiff(Poly(coef[i], 0.5), noon[i]) * kArcSecPerRad;
       worst->noon[i] = std::fmax(worst->noon[i], std::fabs(diff));

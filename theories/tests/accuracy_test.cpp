@@ -65,7 +65,7 @@ TEST_F(Accuracy, ApparentLongitudesAgreeWithTheSwissEphemeris) {
   for (const Epoch &e : epochs) {
     const double jd = e.jd;
     double lon[kBodies];
-    TheoryLongitudes(jd, lon);
+    ASSERT_EQ(TheoryLongitudes(jd, lon), 0) << "the table covers " << jd;
     for (int b = 0; b < kBodies; b++) {
       if (b == 9 && (jd < pluto_from || jd >= pluto_to)) continue;
       if (b != 9 && e.pluto_only) continue;

@@ -76,12 +76,17 @@ protected:
     fs::current_path(old_);
     fs::remove_all(dir_);
   }
-  // What a death test's child printed on standard output.
-  std::string Printed() const {
-    std::ifstream in(dir_ / "stdout.txt");
-    return std::string(std::istreambuf_iterator<char>(in), {});
+  // Runs fn with standard output captured into printed_; fn's status.
+  template <class F> int Run(F fn) {
+    testing::internal::CaptureStdout();
+    const int status = fn();
+    printed_ = testing::internal::GetCapturedStdout();
+    return status;
   }
-  std::string StdoutFile() const { return (dir_ / "stdout.txt").string(); }
+  // What the last Run printed on standard output.
+  const std::string &Printed() const { return printed_; }
+
+  std::string printed_;
 
   fs::path old_, dir_;
 };
@@ -104,7 +109,7 @@ TEST_F(OuterPlanets, StartOfBlockGivesColumnZeroOfThatBlock) {
             row % 3 == 2 ? (col == 0 ? kDistanceCounts[row / 3] : 0) + 100 * (year - 1600) + 10 * row + col
                          : (row % 3 == 1 ? -1 : 1) * (1000000 + 1000 * (year - 1600) + 10 * row + col);
   t.Write("TABLE.LBR");
-  OuterPos(TOf(1995, 1, 1, 0.0));
+  ASSERT_EQ(OuterPos(TOf(1995, 1, 1, 0.0)), 0);
   for (int p = 0; p < 4; p++) {
     const BodyRecord *r = Planet(p);
     EXPECT_EQ(r->HelioLong, (1000000 + 1000 * 395 + 10 * (3 * p)) * 1e-06) << "planet " << p;
@@ -123,7 +128,7 @@ TEST_F(OuterPlanets, LastDayOfABlockUsesThatBlockNearItsLargestFraction) {
   t.at(1995, 0, 0) = 3000000; // the block after: would give 3 rad
   t.at(1995, 2, 0) = 5000000;
   t.Write("TABLE.LBR");
-  OuterPos(TOf(1994, 12, 31, 0.0));
+  ASSERT_EQ(OuterPos(TOf(1994, 12, 31, 0.0)), 0);
   const double want = 0.5 + 0.2 * 0.9125;
   EXPECT_NEAR(JupiterRecord.HelioLong, want, 1e-12)
       << "wanted " << want << " got " << JupiterRecord.HelioLong;
@@ -140,7 +145,7 @@ TEST_F(OuterPlanets, LongitudeFoldsIntoOneTurnAndLatitudeKeepsItsSign) {
   t.at(1995, 3, 1) = -1000000;
   t.at(1995, 5, 0) = 9500000;
   t.Write("TABLE.LBR");
-  OuterPos(TOf(1995, 1, 1, 0.0) + 1000.0 / 36525.0); // f = 0.5
+  ASSERT_EQ(OuterPos(TOf(1995, 1, 1, 0.0) + 1000.0 / 36525.0), 0); // f = 0.5
   EXPECT_NEAR(JupiterRecord.HelioLong, 6.5 - kTwoPi, 1e-12);
   EXPECT_NEAR(JupiterRecord.HelioLat, -0.06, 1e-12);
   EXPECT_NEAR(SaturnRecord.HelioLong, -0.4 + kTwoPi, 1e-12);
@@ -156,7 +161,7 @@ TEST_F(OuterPlanets, ConstantRowsGiveTheSameValuesAllThroughTheBlock) {
   t.at(1995, 2, 0) = 5200000; // Jupiter distance 5.2 AU
   t.Write("TABLE.LBR");
   for (double T : {TOf(1995, 1, 1, 0.0), TOf(1997, 6, 30, 7.0), TOf(1999, 12, 31, 23.0)}) {
-    OuterPos(T);
+    ASSERT_EQ(OuterPos(T), 0);
     EXPECT_EQ(JupiterRecord.HelioLong, 1.0) << "T " << T;
     EXPECT_EQ(JupiterRecord.HelioLat, 0.0) << "T " << T;
     EXPECT_EQ(JupiterRecord.Radius, 5.2) << "T " << T;
@@ -179,28 +184,18 @@ TEST(OuterCorrect, NeptuneAtJ2000IsItsOneTermAndTheConstant) {
 
 // ---- Failures ------------------------------------------------------------
 
-TEST_F(OuterPlanets, MissingTableEndsTheProgramWithStatusTwo) {
+TEST_F(OuterPlanets, MissingTableGivesStatusTwo) {
   double table[kBlockInts];
-  EXPECT_EXIT(
-      {
-        std::freopen(StdoutFile().c_str(), "w", stdout);
-        ReadOuterTable(2020, table);
-      },
-      ::testing::ExitedWithCode(2), "");
+  EXPECT_EQ(Run([&] { return ReadOuterTable(2020, table); }), kTableFailureExit);
   EXPECT_EQ(Printed(), "** FATAL ERROR  Table File Not Found **\n");
   // The same through the run's entry point.
-  EXPECT_EXIT(
-      {
-        std::freopen(StdoutFile().c_str(), "w", stdout);
-        OuterPos(TOf(2024, 5, 1, 4.0));
-      },
-      ::testing::ExitedWithCode(2), "");
+  EXPECT_EQ(Run([&] { return OuterPos(TOf(2024, 5, 1, 4.0)); }), kTableFailureExit);
   EXPECT_EQ(Printed(), "** FATAL ERROR  Table File Not Found **\n");
 }
 
-// Years the file does not hold in full end the program, naming them and
-// the years it covers: 80 blocks cover 1600 to 1999.
-TEST_F(OuterPlanets, YearsOutsideTheTableEndTheProgramWithStatusTwo) {
+// Years the file does not hold in full give status 2, with a line naming
+// them and the years it covers: 80 blocks cover 1600 to 1999.
+TEST_F(OuterPlanets, YearsOutsideTheTableGiveStatusTwo) {
   struct Case {
     const char *what;
     int extra_bytes; // of a cut-off last block
@@ -218,23 +213,13 @@ TEST_F(OuterPlanets, YearsOutsideTheTableEndTheProgramWithStatusTwo) {
   };
   for (const Case &c : cases) {
     Table(80).Write("TABLE.LBR", c.extra_bytes);
-    EXPECT_EXIT(
-        {
-          std::freopen(StdoutFile().c_str(), "w", stdout);
-          OuterPos(c.T);
-        },
-        ::testing::ExitedWithCode(2), "")
+    EXPECT_EQ(Run([&] { return OuterPos(c.T); }), kTableFailureExit)
         << c.what;
     EXPECT_EQ(Printed(), c.want) << c.what;
   }
   // A file too short for any block.
   Table(0).Write("TABLE.LBR", 200);
-  EXPECT_EXIT(
-      {
-        std::freopen(StdoutFile().c_str(), "w", stdout);
-        OuterPos(TOf(1601, 1, 1, 0.0));
-      },
-      ::testing::ExitedWithCode(2), "");
+  EXPECT_EQ(Run([&] { return OuterPos(TOf(1601, 1, 1, 0.0)); }), kTableFailureExit);
   EXPECT_EQ(Printed(),
             "** FATAL ERROR  TABLE.LBR holds no complete block, so no positions for 1600 to 1604 **\n");
 }
@@ -321,12 +306,7 @@ TEST_F(OuterPlanets, DamagedOrUnreadableTableEndsTheProgramWithStatusTwo) {
   for (const Case &c : cases) {
     fs::remove_all("TABLE.LBR");
     c.make();
-    EXPECT_EXIT(
-        {
-          std::freopen(StdoutFile().c_str(), "w", stdout);
-          OuterPos(TOf(1993, 5, 31, 4.0));
-        },
-        ::testing::ExitedWithCode(2), "")
+    EXPECT_EQ(Run([&] { return OuterPos(TOf(1993, 5, 31, 4.0)); }), kTableFailureExit)
         << c.what;
     if (c.want != nullptr) {
       EXPECT_EQ(Printed(), c.want) << c.what;

@@ -54,7 +54,7 @@ TEST_F(TableFit, ReproducesItsSourceAtAnyInstant) {
   SunPos(0.0, &SunRecord); // any Sun: only the heliocentric fields are read
   const BodyRecord *recs[4] = {&JupiterRecord, &SaturnRecord, &UranusRecord, &NeptuneRecord};
   auto check = [&](double jd) {
-    OuterPos((jd - 2415020.0) / 36525.0);
+    ASSERT_EQ(OuterPos((jd - 2415020.0) / 36525.0), 0) << "the table covers " << jd;
     for (int p = 0; p < 4; p++) {
       double xx[6];
       Calc(jd, kSweBody[p], SEFLG_HELCTR | SEFLG_TRUEPOS | SEFLG_NONUT, xx, jd < kFilesFrom);

@@ -10,7 +10,7 @@ namespace {
 
 void RunEpoch(double T) {
   double lon[10];
-  TheoryLongitudes(T * 36525.0 + 2415020.0, lon);
+  benchmark::DoNotOptimize(TheoryLongitudes(T * 36525.0 + 2415020.0, lon));
   benchmark::DoNotOptimize(lon);
 }
 
