@@ -2,8 +2,13 @@
 #include "twelve_houses.h"
 
 void TwelveCusps(const TerrData *terr, short system, double cusps[12]) {
-  const double first = system == kMeridian ? MerHS(1, terr) : terr->Asc;
-  const double eastern[6] = {terr->Mc, terr->Cusp11, terr->Cusp12, first, terr->Cusp2, terr->Cusp3};
+  // The systems whose first cusp is not the Ascendant, or whose tenth is
+  // not the MC, have their own.
+  const bool own1 = system == kMeridian || system == kWholeSign;
+  const bool own10 = system == kEqual || system == kWholeSign;
+  const double first = own1 ? FindHouse(terr, system, 1) : terr->Asc;
+  const double tenth = own10 ? FindHouse(terr, system, 10) : terr->Mc;
+  const double eastern[6] = {tenth, terr->Cusp11, terr->Cusp12, first, terr->Cusp2, terr->Cusp3};
   for (int k = 0; k < 6; ++k) {
     // Houses 10, 11, 12, 1, 2, 3 and their opposites 4, 5, 6, 7, 8, 9.
     const int house = (9 + k) % 12;

@@ -5,9 +5,10 @@
 
 // The cusps of houses 1 to 12 (radians, [0, 2pi)) of the chart in *terr
 // (as ClockChart leaves it, for the same house system): cusp 1 the
-// Ascendant (for the meridian system its own first cusp, MerHS), 10 the
-// MC, 2, 3, 11 and 12 as computed, and 4 to 9 the points opposite 10, 11,
-// 12, 1, 2 and 3.
+// Ascendant (the meridian and whole-sign systems their own first cusp),
+// 10 the MC (the equal and whole-sign systems their own tenth), 2, 3, 11
+// and 12 as computed, and 4 to 9 the points opposite 10, 11, 12, 1, 2
+// and 3.
 //   cusps  cusps[0] is house 1, cusps[11] house 12
 void TwelveCusps(const TerrData *terr, short system, double cusps[12]);
 

@@ -21,7 +21,9 @@ struct System {
 };
 const System kSystems[] = {{kSemiArc, 'P', 40.0},     {kKoch, 'K', 1.0},
                            {kMeridian, 'X', 1.0},     {kCampanus, 'C', 1.0},
-                           {kRegiomontanus, 'R', 1.0}, {kPorphyry, 'O', 1.0}};
+                           {kRegiomontanus, 'R', 1.0}, {kPorphyry, 'O', 1.0},
+                           {kEqual, 'E', 1.0},        {kWholeSign, 'W', 1.0},
+                           {kTopocentric, 'T', 1.0}};
 
 struct Row {
   double latitude, ramc, obliquity; // degrees
