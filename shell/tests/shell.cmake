@@ -15,3 +15,10 @@ target_link_libraries(long_run_tests PRIVATE velorin_shell GTest::gtest_main)
 target_compile_definitions(long_run_tests PRIVATE VELORIN_TABLE_LBR="${VELORIN_TABLE_LBR}")
 add_dependencies(long_run_tests table_lbr)
 gtest_discover_tests(long_run_tests PROPERTIES TIMEOUT 600)
+
+# The settings file's keys.
+add_executable(settings_tests ${CMAKE_CURRENT_LIST_DIR}/settings_test.cpp)
+target_link_libraries(settings_tests PRIVATE velorin_shell GTest::gtest_main)
+gtest_discover_tests(settings_tests)
+target_compile_definitions(settings_tests PRIVATE
+  VELORIN_CONF_EXAMPLE="${CMAKE_CURRENT_SOURCE_DIR}/data/velorin.conf")

@@ -1,0 +1,59 @@
+// velorin's settings and their keys.
+#include "settings.h"
+
+#include <strings.h>
+
+namespace {
+
+SettingKey YesNo(const char *name, bool *field) {
+  return {name, [field](const std::string &v, std::string *why) {
+            *why = "needs yes or no";
+            return ParseSettingBool(v, field);
+          }};
+}
+
+SettingKey Orb(const char *name, double *field) {
+  return {name, [field](const std::string &v, std::string *why) {
+            *why = "needs degrees from 0 to 30";
+            return ParseSettingNumber(v, 0.0, 30.0, field);
+          }};
+}
+
+std::string HouseNames() {
+  std::string names;
+  for (short s = 0; s < kHouseSystemCount; ++s) names += std::string(s ? ", " : "") + HouseSystemName(s);
+  return names;
+}
+
+} // namespace
+
+std::vector<SettingKey> VelorinSettingKeys(VelorinSettings *s) {
+  std::vector<SettingKey> keys = {
+      {"houses",
+       [s](const std::string &v, std::string *why) {
+         *why = "needs one of " + HouseNames();
+         return HouseSystemByName(v.c_str(), &s->houses);
+       }},
+      {"mode",
+       [s](const std::string &v, std::string *why) {
+         *why = "needs default or precise";
+         if (strcasecmp(v.c_str(), "default") == 0) s->precise = false;
+         else if (strcasecmp(v.c_str(), "precise") == 0) s->precise = true;
+         else return false;
+         return true;
+       }},
+      YesNo("details", &s->details),
+      YesNo("aspect-lines", &s->aspectLines),
+  };
+  const char *orbNames[kAspectKinds] = {"orb.conjunction", "orb.sextile", "orb.square", "orb.trine",
+                                        "orb.opposition"};
+  for (int k = 0; k < kAspectKinds; ++k) keys.push_back(Orb(orbNames[k], &s->orbs.orb[k]));
+  keys.push_back(Orb("orb.angles", &s->orbs.angles));
+  return keys;
+}
+
+SettingsResult ReadVelorinSettings(VelorinSettings *settings) {
+  const std::string path = SettingsFilePath("velorin");
+  if (path.empty()) return {};
+  return ReadSettingsFile(path, VelorinSettingKeys(settings));
+}
