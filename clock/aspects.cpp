@@ -21,13 +21,13 @@ double SignedArc(double a, double b) {
 
 } // namespace
 
-double AspectAngle(AspectKind kind) { return kAngles[kind]; }
-const char *AspectName(AspectKind kind) { return kNames[kind]; }
+double AspectAngle(AspectType kind) { return kAngles[kind]; }
+const char *AspectName(AspectType kind) { return kNames[kind]; }
 
-bool AspectByName(const char *name, AspectKind *kind) {
+bool AspectByName(const char *name, AspectType *kind) {
   for (int k = 0; k < kAspectKinds; ++k) {
     if (std::strcmp(name, kNames[k]) == 0) {
-      *kind = static_cast<AspectKind>(k);
+      *kind = static_cast<AspectType>(k);
       return true;
     }
   }
@@ -56,7 +56,7 @@ int FindAspects(const ChartPoint *points, int count, const AspectOrbs &orbs, Asp
       // difference, and the separation is its size.
       const double rate = (points[j].speed - points[i].speed) * (arc < 0.0 ? -1.0 : 1.0);
       const double off = sep - kAngles[best]; // > 0: wider than exact
-      out[n++] = Aspect{i, j, static_cast<AspectKind>(best), bestOrb, off * rate < 0.0};
+      out[n++] = Aspect{i, j, static_cast<AspectType>(best), bestOrb, off * rate < 0.0};
     }
   }
   std::stable_sort(out, out + n, [](const Aspect &x, const Aspect &y) {

@@ -3,21 +3,21 @@
 // applying or separating.
 #pragma once
 
-enum AspectKind { kConjunction, kSextile, kSquare, kTrine, kOpposition };
+enum AspectType { kConjunction, kSextile, kSquare, kTrine, kOpposition };
 inline constexpr int kAspectKinds = 5;
 
 // The exact separation of each kind (degrees) and its name ("conjunction",
 // "sextile", "square", "trine", "opposition").
-double AspectAngle(AspectKind kind);
-const char *AspectName(AspectKind kind);
+double AspectAngle(AspectType kind);
+const char *AspectName(AspectType kind);
 // The kind of a name as AspectName gives it; false for any other text.
-bool AspectByName(const char *name, AspectKind *kind);
+bool AspectByName(const char *name, AspectType *kind);
 
 // The largest orbs (degrees): an aspect holds while the separation is
 // within its orb of the exact angle. An aspect to the MC or the Ascendant
 // takes `angles` whatever its kind.
 struct AspectOrbs {
-  double orb[kAspectKinds] = {8.0, 6.0, 7.0, 8.0, 8.0}; // by AspectKind
+  double orb[kAspectKinds] = {8.0, 6.0, 7.0, 8.0, 8.0}; // by AspectType
   double angles = 5.0;
 };
 
@@ -32,7 +32,7 @@ struct ChartPoint {
 // One aspect between points a and b (indices into the points given).
 struct Aspect {
   int a, b;        // a < b
-  AspectKind kind;
+  AspectType kind;
   double orb;      // |separation - exact angle| (degrees)
   bool applying;   // the orb is shrinking at the points' present speeds
 };

@@ -196,6 +196,7 @@ void UfComputeClock(const SiteNow *at, bool withBodies, ClockTexts *texts) {
   chartPositions.CuspPos[2] = ArcSecPos(terrData.Cusp2);
   chartPositions.CuspPos[3] = ArcSecPos(terrData.Cusp3);
 
+  UfNoteInstant(*at, UfCubicTime(t));
   texts->haveBodies = withBodies;
   if (!withBodies) return;
   for (int i = 0; i < kBodyCount; ++i) {

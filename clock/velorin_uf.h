@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "chart_reading.h"
 #include "clock_text.h"
 #include "cubic_record.h"
 #include "preparer.h"
@@ -46,6 +47,7 @@ struct ClockMode {
                            // converged semi-arcs
   const char *siteFile = nullptr; // --site: this site file, not Velorin.Dat
   const char *place = nullptr;    // --place: a place of the zone table
+  AspectOrbs orbs;                // of the aspects (UfReadChart)
 };
 extern ClockMode clockMode;
 
@@ -163,6 +165,22 @@ void UfUpdateClock(PGPFPARMS pgp);
 // hours of the zone are now's offset, and the cubics are evaluated at the
 // time since the local midnight that began now's date.
 void UfComputeClock(const SiteNow *now, bool withBodies, ClockTexts *texts);
+
+// ---- The chart's meaning (uf_chart.cpp) -------------------------------------
+
+// What the chart of the last UfComputeClock means, at its instant
+// (timeData.JD): the bodies with their speeds from the day's cubics at the
+// cubics' time of that call (in the precise mode from the Swiss
+// Ephemeris), their houses, the twelve cusps, the aspects by
+// clockMode.orbs, and the planetary hour at the site (kept between calls
+// while the hour lasts). Before the first UfComputeClock it reads an empty
+// chart at JD 0.
+void UfReadChart(ChartReading *out);
+// The local date and time of the last UfComputeClock, as it was given.
+const SiteNow &UfLastInstant();
+// Kept by UfComputeClock for UfReadChart: its instant and the time at
+// which it evaluated the cubics (days, UfCubicTime).
+void UfNoteInstant(const SiteNow &at, double cubicTime);
 
 // The wheel window's painting: WM_CREATE reads the display resolution,
 // WM_SIZE keeps the size, WM_PAINT draws the wheel; other messages nothing.

@@ -19,6 +19,7 @@ HSWITCH hSwitch;
 HWND hwndHelp;
 HWND hwndFrameMainWindow, hwndMainWindow;
 HWND hwndFrameWndWheel, hwndWndWheel;
+bool detailsAtStart = false, aspectLinesAtStart = false;
 
 namespace {
 

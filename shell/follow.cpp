@@ -77,7 +77,7 @@ private:
 
 } // namespace
 
-int VelorinFollow() {
+int VelorinFollow(bool json) {
   // SIGINT and SIGTERM are held back except while waiting for the next
   // tick or for room in standard output, so that one never cuts a reading
   // short; a closed pipe is a write error (EPIPE), not a silent death.
@@ -108,7 +108,7 @@ int VelorinFollow() {
     if (t.haveBodies) bodies = t;
     std::memcpy(t.bodies, bodies.bodies, sizeof t.bodies);
     int error = 0;
-    switch (WriteAll(ReadingText(t) + "\n", &waiting, &error)) {
+    switch (WriteAll(json ? ChartJsonLine() : ReadingText(t) + "\n", &waiting, &error)) {
     case Written::kAll: break;
     case Written::kStopped:
     case Written::kClosed: return 0; // as `yes | head` ends

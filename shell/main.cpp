@@ -15,6 +15,7 @@
 
 #include "data_dirs.h"
 #include "event_output.h"
+#include "settings.h"
 #include "standard_streams.h"
 #include "theories.h"
 #include "velorin.h"
@@ -25,7 +26,8 @@ namespace {
 
 const char kUsage[] =
     "Usage: velorin [--precise] [--houses NAME] [--site FILE | --place NAME]\n"
-    "               [--print | --follow |\n"
+    "               [--details] [--aspect-lines]\n"
+    "               [--print [--json] | --follow [--json] |\n"
     "               --snapshot FILE [--size WxH] [--dpi N] |\n"
     "               --events FROM TO [--kinds LIST] [--format text|json|ics]]\n"
     "       velorin --set-site [--site FILE] [--place NAME] [--lat L] [--lon L]\n"
@@ -38,6 +40,11 @@ const char kUsage[] =
     "  --follow         print a reading every 4 seconds, each followed by an empty\n"
     "                   line, until interrupted or the reader closes the pipe;\n"
     "                   no display needed\n"
+    "  --json           with --print or --follow: the chart as JSON, one object a\n"
+    "                   line (bodies with speed and house, aspects, twelve cusps,\n"
+    "                   planetary hour; fields in velorin(1))\n"
+    "  --details        open the details view at start (key D)\n"
+    "  --aspect-lines   draw the aspects in the wheel's hub (key A)\n"
     "  --snapshot FILE  draw the window after its first body update into a PNG or\n"
     "                   SVG file, without a display\n"
     "  --size WxH       the snapshot's window size in pels\n"
@@ -70,6 +77,8 @@ const char kUsage[] =
     "                   the window is up (velorin-start passes it when standard\n"
     "                   error is no terminal)\n"
     "  --help           show this text\n"
+    "Settings: $XDG_CONFIG_HOME/velorin/velorin.conf (~/.config/velorin/velorin.conf)\n"
+    "holds houses, mode, details, aspect-lines and the orbs; options win over it.\n"
     "  --version        show the version\n";
 
 bool ParseDpi(const char *text, LONG *dpi) {
@@ -114,7 +123,8 @@ int main(int argc, char **argv) {
   EventKinds kinds = kDefaultEventKinds;
   bool kindsGiven = false;
   const char *lat = nullptr, *lon = nullptr;
-  bool print = false, follow = false, noticeBox = false, setSite = false;
+  bool print = false, follow = false, noticeBox = false, setSite = false, json = false;
+  bool housesGiven = false, preciseGiven = false, details = false, aspectLines = false;
   LONG cx = 0, cy = 0, dpi = 0;
   for (int i = 1; i < argc; ++i) {
     const char *a = argv[i];
@@ -134,6 +144,12 @@ int main(int argc, char **argv) {
       print = true;
     } else if (!std::strcmp(a, "--follow")) {
       follow = true;
+    } else if (!std::strcmp(a, "--json")) {
+      json = true;
+    } else if (!std::strcmp(a, "--details")) {
+      details = true;
+    } else if (!std::strcmp(a, "--aspect-lines")) {
+      aspectLines = true;
     } else if (!std::strcmp(a, "--snapshot")) {
       if (++i >= argc) return Usage("--snapshot needs a file name");
       snapshot = argv[i];
@@ -171,7 +187,9 @@ int main(int argc, char **argv) {
       (a[3] == 'a' ? lat : lon) = argv[i];
     } else if (!std::strcmp(a, "--precise")) {
       clockMode.precise = true;
+      preciseGiven = true;
     } else if (!std::strcmp(a, "--houses")) {
+      housesGiven = true;
       if (++i >= argc || !HouseSystemByName(argv[i], &clockMode.houses)) {
         char problem[200] = "--houses needs one of:";
         for (short system = 0; system < kHouseSystemCount; ++system) {
@@ -195,6 +213,17 @@ int main(int argc, char **argv) {
   if ((print ? 1 : 0) + (follow ? 1 : 0) + (snapshot ? 1 : 0) > 1)
     return Usage("--print, --follow and --snapshot do not go together");
   if (dpi && !snapshot) return Usage("--dpi goes with --snapshot");
+  if (json && !print && !follow) return Usage("--json goes with --print or --follow");
+
+  // The settings file, under the options given.
+  VelorinSettings settings;
+  const SettingsResult read = ReadVelorinSettings(&settings);
+  for (const std::string &notice : read.notices) std::fprintf(stderr, "velorin: %s\n", notice.c_str());
+  if (!housesGiven) clockMode.houses = settings.houses;
+  if (!preciseGiven) clockMode.precise = settings.precise;
+  clockMode.orbs = settings.orbs;
+  detailsAtStart = details || settings.details;
+  aspectLinesAtStart = aspectLines || settings.aspectLines;
   if (eventsFrom && (print || follow || snapshot))
     return Usage("--events goes with none of --print, --follow and --snapshot");
   if (kindsGiven && !eventsFrom) return Usage("--kinds goes with --events");
@@ -227,9 +256,9 @@ int main(int argc, char **argv) {
   PmSetDataDirectories(dataDirs.data(), static_cast<ULONG>(dataDirs.size()));
 
   if (clockMode.precise && !UfOpenPrecise()) return 1;
-  if (print) return FinishStandardOutput(VelorinPrint());
+  if (print) return FinishStandardOutput(VelorinPrint(json));
   if (eventsFrom) return VelorinEvents(eventsFrom, eventsTo, kinds, format ? format : "text");
-  if (follow) return VelorinFollow();
+  if (follow) return VelorinFollow(json);
   if (snapshot) return VelorinSnapshot(snapshot, cx, cy, dpi ? dpi : 96);
 
   const int early = VelorinStartup();

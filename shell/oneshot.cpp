@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "chart_json.h"
 #include "pmbackend.h"
 #include "velorin.h"
 #include "velorin_uf.h"
@@ -31,12 +32,32 @@ std::string ReadingText(const ClockTexts &t) {
 
 void PrintReading(const ClockTexts &t) { std::fputs(ReadingText(t).c_str(), stdout); }
 
-int VelorinPrint() {
+std::string ChartJsonLine() {
+  ChartReading chart;
+  UfReadChart(&chart);
+  const DATETIME &local = UfLastInstant().local;
+  ChartJsonContext context{terrData.Latitude * kDegPerRad,
+                           terrData.Longitude * kDegPerRad,
+                           timeData.TimeZone,
+                           UfSiteZoneName(),
+                           clockMode.precise,
+                           terrData.Ramc * kDegPerRad / 15.0,
+                           local.year,
+                           local.month,
+                           local.day,
+                           local.hours,
+                           local.minutes,
+                           local.seconds};
+  return ChartJson(chart, context) + "\n";
+}
+
+int VelorinPrint(bool json) {
   UfInitVelorin();
   const SiteNow now = UfSiteNow();
   ClockTexts t;
   UfComputeClock(&now, true, &t);
-  PrintReading(t);
+  if (json) std::fputs(ChartJsonLine().c_str(), stdout);
+  else PrintReading(t);
   return 0; // a failed standard output is the caller's to report
 }
 

@@ -19,6 +19,9 @@ extern HSWITCH hSwitch;
 extern HWND hwndHelp;           // help instance, 0 when there is none
 extern HWND hwndFrameMainWindow, hwndMainWindow;
 extern HWND hwndFrameWndWheel, hwndWndWheel;
+// The details view open, and the aspect lines drawn, from the start
+// (--details, --aspect-lines or the settings file).
+extern bool detailsAtStart, aspectLinesAtStart;
 
 // ---- Resources (resources.cpp) ----------------------------------------------------
 inline constexpr ULONG ID_HELPTABLE = 10000;
@@ -57,21 +60,26 @@ void VelorinShowNotices();
 
 // ---- One reading without a display (oneshot.cpp) ------------------------------------
 // Reads the clock once, computes one update with the bodies and prints the
-// clock text, then "label<TAB>value" in the window's order; exit code
-// (0: standard output is flushed and checked by main).
-int VelorinPrint();
+// clock text, then "label<TAB>value" in the window's order (json: the
+// chart as one JSON line instead); exit code (0: standard output is
+// flushed and checked by main).
+int VelorinPrint(bool json = false);
 // The texts of one reading as --print shows them: the clock text, then
 // "label<TAB>value" for the angles and the ten bodies, one a line.
 std::string ReadingText(const ClockTexts &t);
 void PrintReading(const ClockTexts &t); // ReadingText on standard output
+// The chart of the last clock computation as one JSON line with its line
+// end (ChartJson): --print --json, and each tick of --follow --json.
+std::string ChartJsonLine();
 // --follow (follow.cpp): the engine ticking every 4 seconds without a
 // window; each tick prints one reading (the bodies of the latest body
 // update: at the first tick, every thirtieth and at a date change) and an
-// empty line. Returns 0 after SIGINT or SIGTERM, whether it waits for the
-// next tick or for a reader that has stopped reading, and 0 when the reader
-// has closed the pipe; 1 with a line on standard error when standard output
-// fails otherwise.
-int VelorinFollow();
+// empty line; json: one JSON line a tick instead, the bodies computed at
+// each tick's instant. Returns 0 after SIGINT or SIGTERM, whether it waits
+// for the next tick or for a reader that has stopped reading, and 0 when
+// the reader has closed the pipe; 1 with a line on standard error when
+// standard output fails otherwise.
+int VelorinFollow(bool json = false);
 // --events FROM TO (events_command.cpp): the events of the kinds asked for
 // between two local dates or date-times of the site (a date alone as TO
 // takes in that whole day), in format "text", "json" or "ics", on standard

@@ -12,7 +12,7 @@ struct PairCase {
   const char *what;
   ChartPoint a, b;
   bool found;
-  AspectKind kind;
+  AspectType kind;
   double orb;    // degrees
   bool applying;
 };
@@ -88,11 +88,11 @@ TEST(Aspects, ApplyingFirstThenByOrbAndNeverPastTheRoom) {
 
 TEST(Aspects, NamesRoundTrip) {
   for (int k = 0; k < kAspectKinds; ++k) {
-    AspectKind back;
-    ASSERT_TRUE(AspectByName(AspectName(static_cast<AspectKind>(k)), &back));
+    AspectType back;
+    ASSERT_TRUE(AspectByName(AspectName(static_cast<AspectType>(k)), &back));
     EXPECT_EQ(back, k);
   }
-  AspectKind unused;
+  AspectType unused;
   EXPECT_FALSE(AspectByName("quincunx", &unused));
   EXPECT_DOUBLE_EQ(AspectAngle(kTrine), 120.0);
 }

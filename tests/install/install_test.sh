@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
 for f in bin/cubiprep bin/velorin bin/velorin-start "$libdir/librotula.so" \
-         share/velorin/TABLE.LBR share/velorin/Velorin.Hlp share/velorin/Velorin.Dat.example \
+         share/velorin/TABLE.LBR share/velorin/Velorin.Hlp share/velorin/Velorin.Dat.example share/velorin/velorin.conf \
          share/applications/velorin.desktop share/icons/hicolor/scalable/apps/velorin.svg \
          share/metainfo/org.example.velorin.metainfo.xml \
          share/man/man1/cubiprep.1 share/man/man1/velorin.1 share/man/man1/velorin-start.1; do

@@ -67,7 +67,7 @@ root="$tmp/root"
 dpkg-deb -x "$deb" "$root"
 ma=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 for f in bin/cubiprep bin/velorin bin/velorin-start lib/$ma/velorin/librotula.so \
-         share/velorin/TABLE.LBR share/velorin/Velorin.Hlp share/velorin/Velorin.Dat.example \
+         share/velorin/TABLE.LBR share/velorin/Velorin.Hlp share/velorin/Velorin.Dat.example share/velorin/velorin.conf \
          share/applications/velorin.desktop share/icons/hicolor/scalable/apps/velorin.svg \
          share/metainfo/org.example.velorin.metainfo.xml \
          share/man/man1/cubiprep.1.gz share/man/man1/velorin.1.gz share/man/man1/velorin-start.1.gz; do
