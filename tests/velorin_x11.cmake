@@ -17,6 +17,16 @@ add_test(NAME velorin_x11_dpi
 set_tests_properties(velorin_x11_dpi PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "PASS"
                      RESOURCE_LOCK xserver)
 
+# Under a real window manager (openbox): the whole frame inside the work
+# area at 96 and 192 dpi on two screen sizes, honest size and Motif hints.
+add_test(NAME velorin_x11_window_manager
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/x11/velorin_wm_test.py
+                 --velorin $<TARGET_FILE:velorin> --cubiprep $<TARGET_FILE:cubiprep>
+                 --table ${VELORIN_TABLE_LBR}
+                 --help-library ${CMAKE_SOURCE_DIR}/shell/data/Velorin.Hlp)
+set_tests_properties(velorin_x11_window_manager PROPERTIES TIMEOUT 180
+                     PASS_REGULAR_EXPRESSION "PASS" RESOURCE_LOCK xserver)
+
 # Started as the desktop entry starts it, without a terminal on standard
 # error: the start's notices in a message box, the clock ticking behind it.
 add_test(NAME velorin_x11_notice_box

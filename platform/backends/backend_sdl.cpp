@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -70,6 +71,17 @@ using XDefaultScreenFn = int (*)(Display *);
 using XDisplaySizeFn = int (*)(Display *, int);
 using XSetErrorHandlerFn = XErrorHandler (*)(XErrorHandler);
 using XSetClassHintFn = int (*)(Display *, ::Window, XClassHint *);
+using XInternAtomFn = Atom (*)(Display *, const char *, Bool);
+using XChangePropertyFn = int (*)(Display *, ::Window, Atom, Atom, int, int,
+                                  const unsigned char *, int);
+using XGetWMNormalHintsFn = Status (*)(Display *, ::Window, XSizeHints *, long *);
+using XSetWMNormalHintsFn = void (*)(Display *, ::Window, XSizeHints *);
+
+// _MOTIF_WM_HINTS, as window managers read it: five longs, flags first.
+constexpr long kMwmHintsFunctions = 1, kMwmHintsDecorations = 2;
+constexpr long kMwmFuncResize = 2, kMwmFuncMove = 4, kMwmFuncMinimize = 8, kMwmFuncClose = 32;
+constexpr long kMwmDecorBorder = 2, kMwmDecorResizeH = 4, kMwmDecorTitle = 8, kMwmDecorMenu = 16,
+               kMwmDecorMinimize = 32;
 
 int LostDisplay(Display *) {
   DesktopEvent ev{DesktopEvent::Kind::kDisplayLost};
@@ -333,12 +345,14 @@ public:
     SDL_SetWindowMaximumSize(win, Units(most.cx), Units(most.cy)); // asks the window manager
     w->native = win;
     frames_[SDL_GetWindowID(win)] = w->hwnd;
+    if (w->frameFlags & FCF_TITLEBAR) SetMotifHints(win, w);
     return true;
   }
 
   void DestroyFrame(FrameView *w) override {
     if (auto *win = static_cast<SDL_Window *>(w->native)) {
       frames_.erase(SDL_GetWindowID(win));
+      fitted_.erase(SDL_GetWindowID(win));
       if (auto it = scaled_.find(win); it != scaled_.end()) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         SDL_DestroyRenderer(it->second.renderer);
@@ -351,10 +365,14 @@ public:
 
   void ShowFrame(FrameView *w, bool show) override {
     if (auto *win = static_cast<SDL_Window *>(w->native)) {
-      if (show)
+      if (show) {
         SDL_ShowWindow(win);
-      else
+        // Shown, the window has its decorations: only now can the whole
+        // frame be fitted into the work area.
+        FitFrame(win, w);
+      } else {
         SDL_HideWindow(win);
+      }
     }
   }
 
@@ -366,6 +384,7 @@ public:
     SDL_SetWindowSize(win, Units(std::clamp<LONG>(w->cx, 1, most.cx)),
                       Units(std::clamp<LONG>(w->cy, 1, most.cy)));
     SDL_SetWindowPosition(win, Units(w->x), Units(FlipY(desk.cy, w->y, w->cy)));
+    if (SDL_GetWindowFlags(win) & SDL_WINDOW_SHOWN) FitFrame(win, w);
   }
 
   void RaiseFrame(FrameView *w) override {
@@ -450,6 +469,104 @@ public:
 
 private:
   // The largest size of a frame: kMaxScreensPerWindow screens each way.
+  // Moves and, where it is larger, shrinks a shown window so that its
+  // whole frame, the window manager's decorations included, lies inside the
+  // desktop's work area (_NET_WORKAREA, as SDL reads it; the screen without
+  // a window manager), as near to the layout's place as that allows. The
+  // decorations are _NET_FRAME_EXTENTS (none without a window manager).
+  // The size hint then names the place as the program's, not the user's.
+  void FitFrame(SDL_Window *win, const FrameView *w) {
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0 && SDL_GetDisplayBounds(0, &area) != 0) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(win, &top, &left, &bottom, &right) != 0)
+      top = left = bottom = right = 0;
+    int cw = 0, ch = 0;
+    SDL_GetWindowSize(win, &cw, &ch);
+    const int roomW = std::max(1, area.w - left - right);
+    const int roomH = std::max(1, area.h - top - bottom);
+    if (cw > roomW || ch > roomH) {
+      // Smaller than its least size, if need be: a frame that cannot be
+      // seen whole is worse than one whose texts are cut.
+      int minW = 0, minH = 0;
+      SDL_GetWindowMinimumSize(win, &minW, &minH);
+      SDL_SetWindowMinimumSize(win, std::min(minW, roomW), std::min(minH, roomH));
+      cw = std::min(cw, roomW);
+      ch = std::min(ch, roomH);
+      SDL_SetWindowSize(win, cw, ch);
+    }
+    const SIZEL desk = DesktopSize();
+    int x = Units(w->x), y = Units(FlipY(desk.cy, w->y, w->cy));
+    x = std::max(area.x + left, std::min(x, area.x + area.w - right - cw));
+    y = std::max(area.y + top, std::min(y, area.y + area.h - bottom - ch));
+    SDL_SetWindowPosition(win, x, y);
+    ProgramPosition(win, x - left, y - top);
+    fitted_[SDL_GetWindowID(win)] = {top, left, bottom, right};
+  }
+
+  // A window manager names a window's decorations (_NET_FRAME_EXTENTS)
+  // some time after it is shown: the frame is fitted again when they
+  // change.
+  void RefitOnNewDecorations(Uint32 id, HWND frame) {
+    SDL_Window *win = SDL_GetWindowFromID(id);
+    const FrameView *w = TopFrameView(frame);
+    if (!win || !w || !(SDL_GetWindowFlags(win) & SDL_WINDOW_SHOWN)) return;
+    std::array<int, 4> borders{};
+    if (SDL_GetWindowBordersSize(win, &borders[0], &borders[1], &borders[2], &borders[3]) != 0)
+      return;
+    const auto it = fitted_.find(id);
+    if (it != fitted_.end() && it->second == borders) return;
+    FitFrame(win, w);
+  }
+
+  // X11: the size hint's place is the program's (PPosition), not one the
+  // user chose (USPosition), which SDL claims for every window it makes.
+  void ProgramPosition(SDL_Window *win, int x, int y) {
+    if (!x11_) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    auto get = reinterpret_cast<XGetWMNormalHintsFn>(
+        X11Library() ? dlsym(X11Library(), "XGetWMNormalHints") : nullptr);
+    auto set = reinterpret_cast<XSetWMNormalHintsFn>(
+        X11Library() ? dlsym(X11Library(), "XSetWMNormalHints") : nullptr);
+    if (!get || !set) return;
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!get(info.info.x11.display, info.info.x11.window, &hints, &supplied)) hints.flags = 0;
+    hints.flags = (hints.flags & ~USPosition) | PPosition;
+    hints.x = x;
+    hints.y = y;
+    set(info.info.x11.display, info.info.x11.window, &hints);
+  }
+
+  // X11: the decorations and functions of a titled frame as its frame
+  // flags have them; no frame of ours has a maximise button.
+  void SetMotifHints(SDL_Window *win, const FrameView *w) {
+    if (!x11_) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    auto intern = reinterpret_cast<XInternAtomFn>(
+        X11Library() ? dlsym(X11Library(), "XInternAtom") : nullptr);
+    auto change = reinterpret_cast<XChangePropertyFn>(
+        X11Library() ? dlsym(X11Library(), "XChangeProperty") : nullptr);
+    if (!intern || !change) return;
+    const bool sizable = (w->style & FS_SIZEBORDER) || (w->frameFlags & FCF_SIZEBORDER);
+    long functions = kMwmFuncMove | kMwmFuncClose | (sizable ? kMwmFuncResize : 0);
+    long decorations = kMwmDecorBorder | kMwmDecorTitle | (sizable ? kMwmDecorResizeH : 0);
+    if (w->frameFlags & FCF_SYSMENU) decorations |= kMwmDecorMenu;
+    if (w->frameFlags & FCF_MINBUTTON) {
+      functions |= kMwmFuncMinimize;
+      decorations |= kMwmDecorMinimize;
+    }
+    const long hints[5] = {kMwmHintsFunctions | kMwmHintsDecorations, functions, decorations, 0, 0};
+    Display *display = info.info.x11.display;
+    const Atom motif = intern(display, "_MOTIF_WM_HINTS", False);
+    change(display, info.info.x11.window, motif, motif, 32, PropModeReplace,
+           reinterpret_cast<const unsigned char *>(hints), 5);
+  }
+
   SIZEL MaxFrameSize() {
     const SIZEL desk = DesktopSize();
     return SIZEL{std::max<LONG>(1, desk.cx) * kMaxScreensPerWindow,
@@ -508,6 +625,7 @@ private:
     case SDL_QUIT: ev.kind = K::kDisplayLost; break;
     case SDL_WINDOWEVENT:
       ev.frame = FrameOf(e.window.windowID);
+      RefitOnNewDecorations(e.window.windowID, ev.frame);
       switch (e.window.event) {
       case SDL_WINDOWEVENT_CLOSE: ev.kind = K::kClose; break;
       case SDL_WINDOWEVENT_SIZE_CHANGED: {
@@ -585,6 +703,7 @@ private:
   };
   std::map<SDL_Window *, Scaled> scaled_;
   std::map<Uint32, HWND> frames_;
+  std::map<Uint32, std::array<int, 4>> fitted_; // decorations of the last FitFrame
   std::map<SDL_SystemCursor, SDL_Cursor *> cursors_;
 };
 
