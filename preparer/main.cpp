@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "command_line.h"
 #include "preparer.h"
 #include "standard_streams.h"
 #include "theories.h"
@@ -18,9 +19,8 @@ constexpr const char *kUsage =
     "  --precise  the bodies from the Swiss Ephemeris (libswe and its files,\n"
     "             Debian's swe-basic-data, or the directory in SE_EPHE_PATH)\n"
     "Exit status: 0 done or up to date; 1 Cubic.Eph or standard output could\n"
-    "not be written, or the Swiss Ephemeris could not be loaded; 2 TABLE.LBR\n"
-    "missing, unreadable, damaged or not covering the date.\n"
-    "TABLE.LBR, the outer planets' table, is looked for in this order:\n";
+    "not be written, or the Swiss Ephemeris could not be loaded; 2 an unknown\n"
+    "argument, or TABLE.LBR missing, unreadable, damaged or not covering the date.\n";
 
 } // namespace
 
@@ -29,20 +29,25 @@ int main(int argc, char **argv) {
   // A file-size limit fails the write of Cubic.Eph (EFBIG) instead of
   // ending the process in the middle of it.
   std::signal(SIGXFSZ, SIG_IGN);
-  // Any other argument is ignored.
   bool precise = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--precise") == 0) precise = true;
-    if (std::strcmp(argv[i], "--help") == 0) {
+  CommandLine args(argc, argv);
+  while (args.Next()) {
+    if (args.Flag("--precise")) {
+      precise = true;
+    } else if (args.Flag("--help") || args.Flag("-h")) {
       std::fputs(kUsage, stdout);
+      std::fputs("TABLE.LBR, the outer planets' table, is looked for in this order:\n", stdout);
       const std::vector<std::string> places = OuterTablePlaces();
       std::printf("  %s in the working directory\n", places.front().c_str());
       for (std::size_t k = 1; k < places.size(); ++k) std::printf("  %s\n", places[k].c_str());
       return FinishStandardOutput(0);
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
+    } else if (args.Flag("--version")) {
       std::printf("cubiprep %s\n", CUBIPREP_VERSION);
       return FinishStandardOutput(0);
+    } else {
+      // A mistyped --precise must not run the other mode.
+      std::fprintf(stderr, "cubiprep: unknown argument '%.100s'\n%s", args.Current(), kUsage);
+      return 2;
     }
   }
   return FinishStandardOutput(RunCubiprep(precise));

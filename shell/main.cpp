@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "data_dirs.h"
 #include "event_output.h"
 #include "settings.h"
@@ -79,7 +80,9 @@ const char kUsage[] =
     "  --help           show this text\n"
     "Settings: $XDG_CONFIG_HOME/velorin/velorin.conf (~/.config/velorin/velorin.conf)\n"
     "holds houses, mode, details, aspect-lines and the orbs; options win over it.\n"
-    "  --version        show the version\n";
+    "  --version        show the version\n"
+    "An option's value follows a blank or an equals sign (--houses koch or\n"
+    "--houses=koch); house names may be written in any case.\n";
 
 bool ParseDpi(const char *text, LONG *dpi) {
   int n = 0;
@@ -126,71 +129,75 @@ int main(int argc, char **argv) {
   bool print = false, follow = false, noticeBox = false, setSite = false, json = false;
   bool housesGiven = false, preciseGiven = false, details = false, aspectLines = false;
   LONG cx = 0, cy = 0, dpi = 0;
-  for (int i = 1; i < argc; ++i) {
-    const char *a = argv[i];
-    if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
+  CommandLine args(argc, argv);
+  while (args.Next()) {
+    const char *v = nullptr;
+    if (args.Flag("--help") || args.Flag("-h")) {
       std::fputs(kUsage, stdout);
       const std::vector<std::string> places = OuterTablePlaces();
       std::printf("\nTABLE.LBR is looked for in this order:\n  %s in the working directory\n",
                   places.front().c_str());
       for (std::size_t k = 1; k < places.size(); ++k) std::printf("  %s\n", places[k].c_str());
       return FinishStandardOutput(0);
-    } else if (!std::strcmp(a, "--version")) {
+    } else if (args.Flag("--version")) {
       std::printf("velorin %s\n", VELORIN_VERSION);
       return FinishStandardOutput(0);
-    } else if (!std::strcmp(a, "--notice-box")) {
+    } else if (args.Flag("--notice-box")) {
       noticeBox = true;
-    } else if (!std::strcmp(a, "--print")) {
+    } else if (args.Flag("--print")) {
       print = true;
-    } else if (!std::strcmp(a, "--follow")) {
+    } else if (args.Flag("--follow")) {
       follow = true;
-    } else if (!std::strcmp(a, "--json")) {
+    } else if (args.Flag("--json")) {
       json = true;
-    } else if (!std::strcmp(a, "--details")) {
+    } else if (args.Flag("--details")) {
       details = true;
-    } else if (!std::strcmp(a, "--aspect-lines")) {
+    } else if (args.Flag("--aspect-lines")) {
       aspectLines = true;
-    } else if (!std::strcmp(a, "--snapshot")) {
-      if (++i >= argc) return Usage("--snapshot needs a file name");
-      snapshot = argv[i];
+    } else if (args.Valued("--snapshot", &v)) {
+      if (!v || !*v) return Usage("--snapshot needs a file name");
+      snapshot = v;
       if (!SnapshotTypeKnown(snapshot))
         return Usage("--snapshot needs a file name ending in .png or .svg");
-    } else if (!std::strcmp(a, "--events")) {
-      if (i + 2 >= argc) return Usage("--events needs two dates, FROM and TO, e.g. 2026-12-21 2026-12-28");
-      eventsFrom = argv[++i];
-      eventsTo = argv[++i];
-    } else if (!std::strcmp(a, "--kinds")) {
+    } else if (args.Valued("--events", &v)) {
+      eventsFrom = v;
+      eventsTo = args.TakeNext();
+      if (!eventsFrom || !eventsTo)
+        return Usage("--events needs two dates, FROM and TO, e.g. 2026-12-21 2026-12-28");
+    } else if (args.Valued("--kinds", &v)) {
       std::string bad;
-      if (++i >= argc || !EventKindsByNames(argv[i], &kinds, &bad)) {
+      if (!v || !EventKindsByNames(v, &kinds, &bad)) {
         char problem[200];
         std::snprintf(problem, sizeof problem,
                       "--kinds needs a list of: ingress station aspect angle void void-start "
                       "void-end hour sunrise sunset all%s%.40s%s",
-                      i < argc ? " (not '" : "", i < argc ? bad.c_str() : "", i < argc ? "')" : "");
+                      v ? " (not '" : "", v ? bad.c_str() : "", v ? "')" : "");
         return Usage(problem);
       }
       kindsGiven = true;
-    } else if (!std::strcmp(a, "--format")) {
-      if (++i >= argc) return Usage("--format needs a name: text, json or ics");
-      format = argv[i];
-    } else if (!std::strcmp(a, "--site")) {
-      if (++i >= argc || !argv[i][0]) return Usage("--site needs a file name");
-      clockMode.siteFile = argv[i];
-    } else if (!std::strcmp(a, "--place")) {
-      if (++i >= argc || !argv[i][0]) return Usage("--place needs a city or zone name, e.g. Berlin");
-      clockMode.place = argv[i];
-    } else if (!std::strcmp(a, "--set-site")) {
+    } else if (args.Valued("--format", &v)) {
+      if (!v) return Usage("--format needs a name: text, json or ics");
+      format = v;
+    } else if (args.Valued("--site", &v)) {
+      if (!v || !v[0]) return Usage("--site needs a file name");
+      clockMode.siteFile = v;
+    } else if (args.Valued("--place", &v)) {
+      if (!v || !v[0]) return Usage("--place needs a city or zone name, e.g. Berlin");
+      clockMode.place = v;
+    } else if (args.Flag("--set-site")) {
       setSite = true;
-    } else if (!std::strcmp(a, "--lat") || !std::strcmp(a, "--lon")) {
-      if (++i >= argc) return Usage(a[3] == 'a' ? "--lat needs a latitude, e.g. 52.52 or 52N31"
-                                                : "--lon needs a longitude, e.g. 13.40 or 13E24");
-      (a[3] == 'a' ? lat : lon) = argv[i];
-    } else if (!std::strcmp(a, "--precise")) {
+    } else if (args.Valued("--lat", &v)) {
+      if (!v) return Usage("--lat needs a latitude, e.g. 52.52 or 52N31");
+      lat = v;
+    } else if (args.Valued("--lon", &v)) {
+      if (!v) return Usage("--lon needs a longitude, e.g. 13.40 or 13E24");
+      lon = v;
+    } else if (args.Flag("--precise")) {
       clockMode.precise = true;
       preciseGiven = true;
-    } else if (!std::strcmp(a, "--houses")) {
+    } else if (args.Valued("--houses", &v)) {
       housesGiven = true;
-      if (++i >= argc || !HouseSystemByName(argv[i], &clockMode.houses)) {
+      if (!v || !HouseSystemByName(v, &clockMode.houses)) {
         char problem[200] = "--houses needs one of:";
         for (short system = 0; system < kHouseSystemCount; ++system) {
           std::strncat(problem, " ", sizeof problem - std::strlen(problem) - 1);
@@ -198,15 +205,15 @@ int main(int argc, char **argv) {
         }
         return Usage(problem);
       }
-    } else if (!std::strcmp(a, "--dpi")) {
-      if (++i >= argc || !ParseDpi(argv[i], &dpi))
+    } else if (args.Valued("--dpi", &v)) {
+      if (!v || !ParseDpi(v, &dpi))
         return Usage("--dpi needs dots per inch from 24 to 960, e.g. 192");
-    } else if (!std::strcmp(a, "--size")) {
-      if (++i >= argc || !ParseSize(argv[i], &cx, &cy))
+    } else if (args.Valued("--size", &v)) {
+      if (!v || !ParseSize(v, &cx, &cy))
         return Usage("--size needs WIDTHxHEIGHT in pels, e.g. 900x500");
     } else {
       char problem[200];
-      std::snprintf(problem, sizeof problem, "unknown argument '%.100s'", a);
+      std::snprintf(problem, sizeof problem, "unknown argument '%.100s'", args.Current());
       return Usage(problem);
     }
   }

@@ -1,7 +1,9 @@
 // One reading of the clock without a display: printed, or drawn into a
 // picture of the window.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "chart_json.h"
@@ -91,8 +93,11 @@ int VelorinSnapshot(const char *path, LONG cx, LONG cy, LONG dpi) {
   DrainQueue();
   PmHeadlessAdvance(4000); // the first tick: the bodies
   DrainQueue();
+  errno = 0;
   const bool ok = PmSnapshotFrame(hwndFrameMainWindow, path);
-  if (!ok) std::fprintf(stderr, "velorin: cannot write the snapshot %s\n", path);
+  if (!ok)
+    std::fprintf(stderr, "velorin: cannot write the snapshot %s: %s\n", path,
+                 errno ? std::strerror(errno) : "the window is not drawn");
   VelorinShutdown();
   return ok ? 0 : 1;
 }

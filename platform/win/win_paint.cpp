@@ -11,6 +11,8 @@
 // Nothing is copied when windows move: what moved is invalidated.
 #include <cairo-svg.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -343,32 +345,61 @@ BOOL DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, LONG *alArray) {
   return ok;
 }
 
+namespace {
+
+// Where a snapshot's bytes go: our own stream, so that a failure keeps the
+// system's reason (Cairo's own file writing keeps only "write error").
+struct SnapshotFile {
+  std::FILE *f = nullptr;
+  int error = 0; // errno of the first failed write
+};
+
+cairo_status_t WriteSnapshotBytes(void *closure, const unsigned char *data, unsigned int length) {
+  SnapshotFile *out = static_cast<SnapshotFile *>(closure);
+  if (out->error) return CAIRO_STATUS_WRITE_ERROR;
+  if (std::fwrite(data, 1, length, out->f) != length) {
+    out->error = errno ? errno : EIO;
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace
+
 BOOL PmSnapshotFrame(HWND hwndFrame, const char *path) {
+  errno = 0;
   if (!Running()) return kFalse;
   Window *root = TopFrameCheck(hwndFrame);
   if (!root || !path || !IsShowing(root)) return kFalse;
   PaintTreeNow(root);
   if (!(root = W(hwndFrame))) return kFalse;
+  SnapshotFile out;
+  if (!(out.f = std::fopen(path, "wb"))) return kFalse;
+  bool ok;
   const size_t len = std::strlen(path);
   if (len < 4 || strcasecmp(path + len - 4, ".svg") != 0) {
     cairo_surface_flush(root->surface);
-    return cairo_surface_write_to_png(root->surface, path) == CAIRO_STATUS_SUCCESS ? kTrue
-                                                                                   : kFalse;
-  }
-  cairo_surface_t *svg = cairo_svg_surface_create(path, root->cx, root->cy);
-  if (cairo_surface_status(svg) != CAIRO_STATUS_SUCCESS) {
+    ok = cairo_surface_write_to_png_stream(root->surface, WriteSnapshotBytes, &out) ==
+         CAIRO_STATUS_SUCCESS;
+  } else {
+    cairo_surface_t *svg = cairo_svg_surface_create_for_stream(WriteSnapshotBytes, &out, root->cx, root->cy);
+    ok = cairo_surface_status(svg) == CAIRO_STATUS_SUCCESS;
+    if (ok) {
+      cairo_svg_surface_set_document_unit(svg, CAIRO_SVG_UNIT_PX);
+      root->redirect = svg;
+      Invalidate(root, nullptr, true); // synchronous paints already go to the SVG
+      PaintTreeNow(root);
+      if ((root = W(hwndFrame))) root->redirect = nullptr;
+      cairo_surface_finish(svg);
+      ok = cairo_surface_status(svg) == CAIRO_STATUS_SUCCESS && root;
+    }
     cairo_surface_destroy(svg);
-    return kFalse;
   }
-  cairo_svg_surface_set_document_unit(svg, CAIRO_SVG_UNIT_PX);
-  root->redirect = svg;
-  Invalidate(root, nullptr, true); // synchronous paints already go to the SVG
-  PaintTreeNow(root);
-  if ((root = W(hwndFrame))) root->redirect = nullptr;
-  cairo_surface_finish(svg);
-  const bool ok = cairo_surface_status(svg) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(svg);
-  return ok && root ? kTrue : kFalse;
+  errno = 0;
+  if (std::fflush(out.f) != 0 && !out.error) out.error = errno ? errno : EIO;
+  if (std::fclose(out.f) != 0 && !out.error) out.error = errno ? errno : EIO;
+  errno = out.error ? out.error : (ok ? 0 : EIO);
+  return ok && !out.error ? kTrue : kFalse;
 }
 
 ULONG PmQueryFramePel(HWND hwndFrame, LONG x, LONG y) {

@@ -527,7 +527,8 @@ TEST_F(CubiprepRun, WriteFailureKeepsTheOldFile) {
   }
 }
 
-// --help and --version answer and end; any other argument is ignored.
+// --help and --version answer and end; an unknown argument, a typo of
+// --precise above all, ends with status 2 and the usage before any work.
 TEST_F(CubiprepRun, Arguments) {
   PutTable();
   const std::vector<std::string> only_table{"TABLE.LBR"};
@@ -543,21 +544,33 @@ TEST_F(CubiprepRun, Arguments) {
   {
     RunOptions o;
     o.dir = dir_.path();
-    o.args = {"extra", "--version"};
+    o.args = {"--version"};
     const ProcessResult r = RunProgram(kBinary, o);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, std::string("cubiprep ") + CUBIPREP_VERSION + "\n");
     EXPECT_EQ(ListDir(dir_.path()), only_table);
   }
-  {
+  const struct {
+    std::vector<std::string> args;
+    const char *named;
+  } unknown[] = {
+      {{"--precice"}, "--precice"},
+      {{"--precise=yes"}, "--precise=yes"},
+      {{"--precise", "Cubic.Eph"}, "Cubic.Eph"},
+      {{"extra", "--version"}, "extra"},
+      {{"-x"}, "-x"},
+  };
+  for (const auto &c : unknown) {
     RunOptions o;
     o.dir = dir_.path();
     o.fake_time = "1993-05-31 12:00:00";
-    o.args = {"-x", "Cubic.Eph", "--frobnicate"};
+    o.args = c.args;
     const ProcessResult r = RunProgram(kBinary, o);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(Lines(r.out).back(), "Cubic ready");
-    EXPECT_EQ(StampHex(ReadWholeFile(dir_ / "Cubic.Eph")), "05 1F C9 07");
+    EXPECT_EQ(r.status, 2) << c.named;
+    EXPECT_EQ(r.out, "") << c.named;
+    EXPECT_EQ(r.err.rfind(std::string("cubiprep: unknown argument '") + c.named + "'\nUsage: cubiprep", 0), 0u)
+        << r.err;
+    EXPECT_EQ(ListDir(dir_.path()), only_table) << c.named;
   }
 }
 

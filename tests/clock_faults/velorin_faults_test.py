@@ -184,8 +184,11 @@ def main():
         d = workdir("unwritable_snapshot")
         os.mkdir(os.path.join(d, "s.png"))
         r = run(["--snapshot", os.path.join(d, "s.png")], d, a.velorin)
-        check(r.returncode == 1 and "cannot write the snapshot" in r.stderr, "unwritable snapshot",
-              f"status {r.returncode} {r.stderr!r}")
+        check(r.returncode == 1 and f"cannot write the snapshot {d}/s.png: Is a directory" in r.stderr,
+              "unwritable snapshot", f"status {r.returncode} {r.stderr!r}")
+        r = run(["--snapshot", "/nonexistent/a.png"], d, a.velorin)
+        check(r.returncode == 1 and "cannot write the snapshot /nonexistent/a.png: No such file or directory"
+              in r.stderr, "snapshot in a missing directory", f"status {r.returncode} {r.stderr!r}")
 
         # Wrong arguments.
         r = run(["--frobnicate"], good, a.velorin)
@@ -218,8 +221,26 @@ def main():
             check(r.returncode == 2 and phrase in r.stderr and r.stdout == "", " ".join(args),
                   f"status {r.returncode} {r.stderr!r}")
 
+        # A flag given a value, an empty file name: refused with the usage.
+        for args, phrase in [(["--print=yes"], "unknown argument '--print=yes'"),
+                             (["--snapshot="], "--snapshot needs a file name")]:
+            r = run(args, good, a.velorin)
+            check(r.returncode == 2 and phrase in r.stderr and "Usage: velorin" in r.stderr,
+                  " ".join(args), f"status {r.returncode} {r.stderr!r}")
+
+        # House names in any case, and every value after "=" too.
+        eq_png = os.path.join(good, "eq.png")
+        for args, done in [(["--houses", "Placidus", "--print"], lambda r: well_formed(r.stdout)),
+                           (["--houses=KOCH", "--print"], lambda r: well_formed(r.stdout)),
+                           (["--snapshot=" + eq_png, "--size=900x600", "--dpi=120"],
+                            lambda r: os.path.getsize(eq_png) > 1000),
+                           (["--events=2026-12-21", "2026-12-28", "--kinds=ingress", "--format=json"],
+                            lambda r: r.stdout.startswith("{"))]:
+            r = run(args, good, a.velorin)
+            check(r.returncode == 0 and done(r), " ".join(args), f"status {r.returncode} {r.stderr!r}")
+
         # A house system that does not exist, or none named: the names are listed.
-        for args in (["--houses", "alcabitius", "--print"], ["--houses"]):
+        for args in (["--houses", "alcabitius", "--print"], ["--houses"], ["--houses=", "--print"]):
             r = run(args, good, a.velorin)
             check(r.returncode == 2 and "--houses needs one of: placidus koch meridian campanus"
                   " regiomontanus porphyry equal whole-sign topocentric" in r.stderr, " ".join(args),

@@ -35,16 +35,17 @@ for f in Velorin.Hlp Velorin.Dat Cubic.Eph; do
 done
 [ -e "$work/TABLE.LBR" ] && fail "velorin-start copied TABLE.LBR, which cubiprep finds installed"
 grep -q "edit it" "$tmp/first.err" || fail "no line telling the user to edit the site file"
-grep -q "^Cubic ready$" "$tmp/first.out" || fail "cubiprep did not prepare the ephemeris"
+grep -q "^Cubic ready$" "$tmp/first.err" || fail "cubiprep did not prepare the ephemeris"
+grep -q "^Cubic ready$" "$tmp/first.out" && fail "cubiprep's report on standard output"
 grep -q "^Pluto	" "$tmp/first.out" || fail "no reading of the clock: $(cat "$tmp/first.out")"
 
 grep -q "^velorin-start: precise mode" "$tmp/first.err" ||
   fail "velorin-start did not use the installed Swiss Ephemeris: $(cat "$tmp/first.err")"
-grep -q "^Bodies: Swiss Ephemeris" "$tmp/first.out" || fail "cubiprep did not run --precise"
+grep -q "^Bodies: Swiss Ephemeris" "$tmp/first.err" || fail "cubiprep did not run --precise"
 
 HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" "$tmp/prefix/bin/velorin-start" --print \
   >"$tmp/second.out" 2>"$tmp/second.err" || fail "second start"
-grep -q "^Cubic is up-to-date$" "$tmp/second.out" || fail "second start: not up to date"
+grep -q "^Cubic is up-to-date$" "$tmp/second.err" || fail "second start: not up to date"
 grep -q "edit it" "$tmp/second.err" && fail "second start wrote the site file again"
 # Without XDG_DATA_HOME the directory is ~/.local/share/velorin.
 HOME="$tmp/home" XDG_DATA_HOME= "$tmp/prefix/bin/velorin-start" --print >/dev/null 2>&1
@@ -55,7 +56,7 @@ HOME="$tmp/home" XDG_DATA_HOME= "$tmp/prefix/bin/velorin-start" --print >/dev/nu
 HOME="$tmp/home" XDG_DATA_HOME="$tmp/classic" "$tmp/prefix/bin/velorin-start" --classic --print \
   >"$tmp/classic.out" 2>"$tmp/classic.err" || fail "velorin-start --classic: $(cat "$tmp/classic.err")"
 grep -q "^velorin-start: classic mode" "$tmp/classic.err" || fail "--classic: no classic mode"
-grep -q "^Bodies:" "$tmp/classic.out" && fail "--classic ran cubiprep --precise"
+grep -q "^Bodies:" "$tmp/classic.err" && fail "--classic ran cubiprep --precise"
 grep -q "^Pluto	" "$tmp/classic.out" || fail "--classic: no reading of the clock"
 mkdir "$tmp/no-ephe"
 HOME="$tmp/home" XDG_DATA_HOME="$tmp/nofiles" SE_EPHE_PATH="$tmp/no-ephe" \
@@ -112,6 +113,9 @@ mv "$tmp/moved" "$tmp/prefix"
 desktop-file-validate "$tmp/prefix/share/applications/velorin.desktop" >"$tmp/dfv" 2>&1 ||
   fail "desktop-file-validate: $(cat "$tmp/dfv")"
 [ -s "$tmp/dfv" ] && fail "desktop-file-validate says: $(cat "$tmp/dfv")"
+# The entry runs the launcher of this prefix, which need not be on PATH.
+grep -qx "Exec=$tmp/prefix/bin/velorin-start" "$tmp/prefix/share/applications/velorin.desktop" ||
+  fail "desktop entry: $(grep Exec= "$tmp/prefix/share/applications/velorin.desktop")"
 # The software centre's description is valid and names the installed entry.
 metainfo="$tmp/prefix/share/metainfo/org.example.velorin.metainfo.xml"
 appstreamcli validate --no-net "$metainfo" >"$tmp/asv" 2>&1 ||

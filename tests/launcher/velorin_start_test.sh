@@ -2,7 +2,8 @@
 # The launcher velorin-start as a table of hostile starts, against stand-ins
 # for cubiprep and velorin that write down where and how they were run: a
 # start through a symbolic link, first starts at once, a relative
-# XDG_DATA_HOME, --help and --version, a relative snapshot, a directory in
+# XDG_DATA_HOME, --help and --version, a relative snapshot, cubiprep's
+# report off standard output, a directory in
 # TABLE.LBR's place, HOME empty or unset.
 #   velorin_start_test.sh LAUNCHER HELP_LIBRARY EXAMPLE_SITE
 set -u
@@ -30,6 +31,8 @@ if [ "${1:-}" = --set-site ]; then
   printf 'Europe/Berlin\n13E22\n52N30\n' >Velorin.Dat
 fi
 EOF2
+# cubiprep's report goes to its standard output, as the real one's does.
+echo 'echo "Cubic ready"' >>"$prefix/bin/cubiprep"
 chmod +x "$prefix/bin/velorin-start"
 log=$root/log
 export VELORIN_START_LOG=$log
@@ -109,6 +112,16 @@ done
 (cd "$root/cwd" && start "$root/h2" "$prefix/bin/velorin-start" --snapshot shot.png) ||
   fail "relative snapshot: $(cat "$root/err")"
 grep -q "^velorin .* --snapshot $root/cwd/shot.png" "$log" || fail "relative snapshot: $(cat "$log")"
+(cd "$root/cwd" && start "$root/h2" "$prefix/bin/velorin-start" --snapshot=shot.png --dpi=144) ||
+  fail "relative --snapshot=: $(cat "$root/err")"
+grep -q "^velorin .* --snapshot=$root/cwd/shot.png --dpi=144" "$log" ||
+  fail "relative --snapshot=: $(cat "$log")"
+
+# Standard output carries only the clock's own: cubiprep's report is on
+# standard error.
+start "$root/h2" "$prefix/bin/velorin-start" --print >"$root/out" || fail "--print: $(cat "$root/err")"
+[ ! -s "$root/out" ] || fail "--print: on standard output: $(cat "$root/out")"
+grep -q "^Cubic ready" "$root/err" || fail "--print: cubiprep's report lost: $(cat "$root/err")"
 
 # A directory in TABLE.LBR's place in the data directory is named.
 mkdir -p "$root/h4/.local/share/velorin/TABLE.LBR"

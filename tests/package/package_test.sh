@@ -85,7 +85,7 @@ if ! (cd "$tmp/elsewhere" && env -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY 
 fi
 work="$tmp/home/.local/share/velorin"
 [ -e "$work/Velorin.Dat" ] && [ -e "$work/Cubic.Eph" ] || fail "velorin-start did not prepare $work"
-grep -q "^Cubic ready$" "$tmp/start.out" || fail "cubiprep did not prepare the ephemeris"
+grep -q "^Cubic ready$" "$tmp/start.err" || fail "cubiprep did not prepare the ephemeris"
 grep -q "^Pluto	" "$tmp/start.out" || fail "no reading of the clock: $(cat "$tmp/start.out")"
 # The precise mode finds the recommended Swiss Ephemeris where Debian puts it.
 if [ -e /usr/share/libswe/ephe ]; then

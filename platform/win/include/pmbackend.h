@@ -31,7 +31,8 @@ const char *PmBackendError();
 // when path ends in ".svg" in any case, ".SVG" too (the windows paint again
 // into the SVG). Pending
 // paints of the frame are done first. kFalse for a bad frame, a hidden one
-// or a file that cannot be written.
+// or a file that cannot be written; errno then gives the system's reason
+// for the file (0 for a bad or hidden frame).
 BOOL PmSnapshotFrame(HWND hwndFrame, const char *path);
 // The colour of pel (x, y) of a top-level frame's picture (frame pels, y
 // up) as 0xRRGGBB, GPI_NO_RGB outside it; pending paints of the frame are

@@ -1,7 +1,9 @@
 // Painting: invalid areas coalescing into one WM_PAINT, synchronous paint,
 // children, clipping, hidden windows, the pictures and the device
 // resolution.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include <unistd.h>
@@ -199,7 +201,18 @@ TEST_F(Paint, SnapshotsAsPngAndSvg) {
   EXPECT_GT(std::filesystem::file_size(png), 0u);
   EXPECT_GT(std::filesystem::file_size(svg), 0u);
   EXPECT_EQ(Hex(PmQueryFramePel(frame, 32, 24)), Hex(0x00FF00)) << "the picture is unchanged";
-  EXPECT_FALSE(PmSnapshotFrame(frame, (dir / "missing" / "f.png").string().c_str()));
+  // A file that cannot be written keeps the system's reason.
+  const struct {
+    std::string path;
+    int error;
+  } unwritable[] = {{(dir / "missing" / "f.png").string(), ENOENT},
+                    {(dir / "missing" / "f.svg").string(), ENOENT},
+                    {"/dev/full", ENOSPC},
+                    {dir.string() + "/", EISDIR}};
+  for (const auto &u : unwritable) {
+    EXPECT_FALSE(PmSnapshotFrame(frame, u.path.c_str())) << u.path;
+    EXPECT_EQ(errno, u.error) << u.path << ": " << std::strerror(errno);
+  }
   EXPECT_FALSE(PmSnapshotFrame(client, png.c_str())) << "only top-level frames";
   WinShowWindow(frame, kFalse);
   EXPECT_FALSE(PmSnapshotFrame(frame, png.c_str())) << "a hidden frame has no picture";
