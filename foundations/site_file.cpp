@@ -7,12 +7,16 @@
 
 #include "input_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -226,6 +230,19 @@ bool ReadAngle(Scanner &s, Notes &notes, const char *item, char east, char west,
               "; write " + Shown(meant.data(), meant.data() + meant.size()) +
               " if that is meant.");
   }
+  // A minus sign is no hemisphere: "-71W14" is -71 degrees plus 14 minutes,
+  // 70 degrees 46 minutes on the other side; kept as read, and told.
+  const char *minusAt = std::find(start, s.p, '-');
+  if (minusAt != s.p) {
+    const std::string digits = std::to_string(std::abs(static_cast<long>(deg)));
+    const std::string minutes = (std::abs(static_cast<long>(min)) < 10 ? "0" : "") +
+                                std::to_string(std::abs(static_cast<long>(min)));
+    notes.Add("the " + std::string(item) + " '" + taken + "' is read as " + readAs +
+              ": a minus sign makes only the number after it negative (" + std::to_string(deg) +
+              " degrees and " + (min < 0 ? "" : "+") + std::to_string(min) +
+              " minutes), it names no side; give the side by the letter alone, as " + digits +
+              west + minutes + " or " + digits + east + minutes + ".");
+  }
   if (min >= 60)
     notes.Add("the " + std::string(item) + " '" + taken + "' has " + std::to_string(min) +
               " minutes, read as " + readAs + "; minutes run from 0 to 59.");
@@ -240,6 +257,35 @@ bool ReadAngle(Scanner &s, Notes &notes, const char *item, char east, char west,
     notes.Add(line + ".");
   }
   return true;
+}
+
+// The system's own zone by name, as the user's desktop shows its time: TZ
+// naming a zone of the database, /etc/timezone, or the zone file the link
+// /etc/localtime points to. "" when none of them names one.
+std::string SystemZoneName() {
+  std::vector<std::string> candidates;
+  if (const char *tz = std::getenv("TZ")) candidates.emplace_back(tz[0] == ':' ? tz + 1 : tz);
+  if (std::FILE *f = std::fopen("/etc/timezone", "r")) {
+    char line[kZoneNameSize + 2] = {};
+    if (std::fgets(line, sizeof line, f)) {
+      line[std::strcspn(line, "\r\n")] = '\0';
+      candidates.emplace_back(line);
+    }
+    std::fclose(f);
+  }
+  char link[4096];
+  const ssize_t n = readlink("/etc/localtime", link, sizeof link - 1);
+  if (n > 0) {
+    link[n] = '\0';
+    const char *dir = std::getenv("TZDIR");
+    const std::string prefix = std::string(dir && *dir ? dir : "/usr/share/zoneinfo") + "/";
+    const char *name = std::strstr(link, "zoneinfo/");
+    if (std::strncmp(link, prefix.c_str(), prefix.size()) == 0) candidates.emplace_back(link + prefix.size());
+    else if (name) candidates.emplace_back(name + 9);
+  }
+  for (const std::string &z : candidates)
+    if (ZoneNameKnown(z.c_str())) return z;
+  return "";
 }
 
 // Item 1: a number of hours or a zone name.
@@ -274,6 +320,20 @@ bool ReadZone(Scanner &s, Notes &notes, SiteRecord *site, char *zoneName) {
   if (HasNonAscii(start, s.end)) why = " (it holds characters outside ASCII)";
   else if (word.find('\0') == std::string::npos && ZoneCountsLeapSeconds(word.c_str()))
     why = " (its clock counts leap seconds, which no civil clock shows)";
+  // A misspelled zone name (a word of a zone's characters with a "/", as
+  // Europe/Pariss) means a zone with daylight saving time more often than
+  // not: the system's zone is nearer than a fixed number.
+  const bool zoneLike = why.empty() && word.find('/') != std::string::npos &&
+                        word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                               "0123456789/_+-.") == std::string::npos;
+  const std::string system = zoneLike ? SystemZoneName() : "";
+  if (!system.empty()) {
+    notes.Add("the time zone '" + written + "' is neither a number of hours nor a zone of the "
+              "system's zone database" + why + ": the system's zone " + system +
+              " is used (the names are those under /usr/share/zoneinfo, as Europe/Paris).");
+    std::snprintf(zoneName, kZoneNameSize, "%s", system.c_str());
+    return true;
+  }
   notes.Add("the time zone '" + written + "' is neither a number of hours nor a zone of the "
             "system's zone database" + why + ": the default " + kept + " is used.");
   return false;

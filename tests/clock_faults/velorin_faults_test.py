@@ -132,6 +132,11 @@ def main():
             ("site file in a leap-second zone", cubic, "right/UTC\n71W14\n42N23\n",
              "the time zone 'right/UTC' is neither a number of hours nor a zone of the system's "
              "zone database (its clock counts leap seconds, which no civil clock shows)"),
+            ("site file with a misspelled zone", cubic, "America/New_Yrok\n71W14\n42N23\n",
+             "the system's zone America/New_York is used (the names are those under "
+             "/usr/share/zoneinfo, as Europe/Paris)"),
+            ("site file with minus signs", cubic, "5\n-71W14\n42N-23\n",
+             "the longitude '-71W14' is read as 70E46: a minus sign makes only the number after it"),
             ("site file with CR-LF", cubic, "5\r\n71W14\r\n42N23\r\n", None),
             ("site file of 10 MB", cubic, " " * (10 << 20) + SITE, None),
         ]

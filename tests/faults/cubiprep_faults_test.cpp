@@ -414,7 +414,8 @@ TEST_F(CubiprepFaults, TableFile) {
 }
 
 // Whatever the site file holds, the run completes: its first item is the
-// time zone when it is a finite number, else the default of 4 hours west.
+// time zone when it is a finite number or a zone, the system's zone when it
+// is a misspelled zone name, else the default of 4 hours west.
 TEST_F(CubiprepFaults, SiteFile) {
   std::string garbage = "\x7f" "ELF\x02\x01\x01";
   for (unsigned i = 0, x = 12345; i < 4096; ++i) {
@@ -446,6 +447,19 @@ TEST_F(CubiprepFaults, SiteFile) {
        "1993-05-31 12:00:00", Outcome::kWritten, kDefault, "",
        "the time zone 'right/UTC' is neither a number of hours nor a zone of the system's zone "
        "database (its clock counts leap seconds, which no civil clock shows)"},
+      // A misspelled zone name: the system's zone (UTC in these runs).
+      {"site file with a misspelled zone", Site("Europe/Pariss\n2E20\n48N52\n"),
+       "1993-05-31 12:00:00", Outcome::kWritten, "Time Zone: 0.000000 (UTC)", "",
+       "cubiprep: the time zone 'Europe/Pariss' is neither a number of hours nor a zone of the "
+       "system's zone database: the system's zone UTC is used (the names are those under "
+       "/usr/share/zoneinfo, as Europe/Paris).\n"},
+      {"site file with a word for a zone", Site("Paris\n2E20\n48N52\n"), "1993-05-31 12:00:00",
+       Outcome::kWritten, kDefault, "", "the time zone 'Paris' is neither a number of hours"},
+      {"site file with minus signs", Site("5\n71W-14\n-42N23\n"), "1993-05-31 12:00:00",
+       Outcome::kWritten, "Time Zone: 5.000000", "",
+       "cubiprep: the longitude '71W-14' is read as 70W46: a minus sign makes only the number "
+       "after it negative (71 degrees and -14 minutes), it names no side; give the side by the "
+       "letter alone, as 71W14 or 71E14.\n"},
       {"site file with CR-LF line ends", Site("-1.5\r\n71E14\r\n42N23\r\n"),
        "1993-05-31 12:00:00", Outcome::kWritten, "Time Zone: -1.500000"},
       {"site file of 10 MB after the time zone", Site("5\n" + lines), "1993-05-31 12:00:00",

@@ -59,10 +59,27 @@ ROWS = [
         "the site file has no time zone: the default 4 is used.",
         "the site file has no longitude: the default 71W14 is used.",
         "the site file has no latitude: the default 42N23 is used."]),
-    ("a zone name with a typing error", b"Amerca/New_York 71W14 42N23", b"4 71W14 42N23", [
+    # A misspelled zone is the system's zone (UTC here), not a fixed number.
+    ("a zone name with a typing error", b"Amerca/New_York 71W14 42N23", b"UTC 71W14 42N23", [
         "the time zone 'Amerca/New_York' is neither a number of hours nor a zone of the "
+        "system's zone database: the system's zone UTC is used (the names are those under "
+        "/usr/share/zoneinfo, as Europe/Paris)."]),
+    ("a word that is no zone", b"Paris 71W14 42N23", b"4 71W14 42N23", [
+        "the time zone 'Paris' is neither a number of hours nor a zone of the "
         "system's zone database: the default 4 is used."]),
     ("a zone name", b"America/New_York\n71W14\n42N23\n", b"5\n71W14\n42N23\n", []),
+    # A minus sign is kept as read (against the degrees), and told.
+    ("minus signs before the degrees", b"5 -71W14 -42N23", b"5 70E46 41S37", [
+        "the longitude '-71W14' is read as 70E46: a minus sign makes only the number after it "
+        "negative (-71 degrees and +14 minutes), it names no side; give the side by the letter "
+        "alone, as 71W14 or 71E14.",
+        "the latitude '-42N23' is read as 41S37: a minus sign makes only the number after it "
+        "negative (-42 degrees and +23 minutes), it names no side; give the side by the letter "
+        "alone, as 42N23 or 42S23."]),
+    ("a minus sign before the minutes", b"5 71W-14 42N23", b"5 70W46 42N23", [
+        "the longitude '71W-14' is read as 70W46: a minus sign makes only the number after it "
+        "negative (71 degrees and -14 minutes), it names no side; give the side by the letter "
+        "alone, as 71W14 or 71E14."]),
     ("no site file", None, None, [
         "Velorin.Dat not found: the default site is used: time zone 4, longitude 71W14, "
         "latitude 42N23."]),
@@ -128,12 +145,12 @@ def main():
             if plain is not None:
                 # A zone's name reads as its number on a system in that zone.
                 zone = site.split()[0].decode() if site and site[:1].isalpha() and \
-                    plain[:1] != b"4" else "UTC"
+                    plain[:1] != b"4" and not plain[:1].isalpha() else "UTC"
                 want = readings(plain, f"plain{n}", zone)
                 for r, w, program in zip(got, want, ("cubiprep", "velorin")):
                     # cubiprep names the zone after its offset.
                     read = r.stdout.replace(f" ({zone})".encode(), b"", 1)
-                    if read != w.stdout:
+                    if read != w.stdout.replace(f" ({zone})".encode(), b"", 1):
                         failures.append(f"{what}: {program} read otherwise than for {plain!r}:\n"
                                         f"{r.stdout.decode()}\nagainst\n{w.stdout.decode()}"
                                         f"{w.stderr.decode()}")
