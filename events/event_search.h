@@ -113,5 +113,15 @@ void FindAngles(const EventSource &source, const EventSite &site, const std::vec
 // order, over a span that starts at least one sign's stay earlier).
 void FindVoidOfCourse(const std::vector<Event> &ingresses, const std::vector<Event> &aspects,
                       std::vector<Event> *out);
+// Sunrises and sunsets (kEventSunrise, kEventSunset) with from <= jd < to,
+// in time order: the built-in Sun or the library's rise and set routine.
+// False when the library fails.
+bool FindSunEvents(const EventSource &source, const EventSite &site, double from, double to,
+                   std::vector<Event> *out);
+// The planetary hours (kEventHour, with their rulers) of each day and night
+// whose sunrise, sunset and next sunrise are in sun (time order).
+//   longitudeWest  the site's, radians
+void FindPlanetaryHours(const std::vector<Event> &sun, double longitudeWest,
+                        std::vector<Event> *out);
 // An event with every optional field -1.
 Event MakeEvent(double jd, EventKind kind, int body);

@@ -55,6 +55,17 @@ int FindEvents(double from, double to, const EventSite &site, const EventSource 
               [](const Event &a, const Event &b) { return a.jd < b.jd; });
     FindVoidOfCourse(ingresses, aspects, &found);
   }
+  if (Wanted(kinds, kEventSunrise) || Wanted(kinds, kEventSunset) || Wanted(kinds, kEventHour)) {
+    // The hours in force at from began at the sunrise before it, which may
+    // be a day earlier (two, near a polar circle).
+    std::vector<Event> sun, hours;
+    const double start = Wanted(kinds, kEventHour) ? from - 2.0 : from;
+    const double end = Wanted(kinds, kEventHour) ? to + 2.0 : to;
+    if (!FindSunEvents(source, site, start, end, &sun)) return kSpanNoFiles;
+    if (Wanted(kinds, kEventHour)) FindPlanetaryHours(sun, site.longitude, &hours);
+    found.insert(found.end(), sun.begin(), sun.end());
+    found.insert(found.end(), hours.begin(), hours.end());
+  }
   found.insert(found.end(), ingresses.begin(), ingresses.end());
   found.insert(found.end(), aspects.begin(), aspects.end());
 
@@ -63,6 +74,5 @@ int FindEvents(double from, double to, const EventSite &site, const EventSource 
   std::stable_sort(events->begin(), events->end(), [](const Event &a, const Event &b) {
     return a.jd != b.jd ? a.jd < b.jd : a.kind < b.kind;
   });
-  (void)site;
   return kSpanOk;
 }

@@ -167,8 +167,9 @@ TEST_P(EventsSwe, Ingresses) {
                   speed < 0};
           want.push_back({jd, IngressText(e)});
         }
-    // The Moon's theory in the default mode is good to about half a minute
-    // of arc, two minutes of its motion; the slow planets creep over a cusp.
+    // In the default mode the theories' errors of a few seconds of arc (the
+    // Moon's half a minute) move the instants by a minute or two; a slow
+    // planet's station by hours.
     const std::vector<Event> got = Find(s.from, s.to, KindBit(kEventIngress));
     std::vector<Expected> fast, slowWant;
     std::vector<Event> gotFast, gotSlow;
@@ -177,7 +178,7 @@ TEST_P(EventsSwe, Ingresses) {
     for (const Event &e : got) (e.body <= 1 ? gotFast : gotSlow).push_back(e);
     Compare(fast, gotFast, IngressText, Tol(2.0, 150.0),
             (std::string(GetParam().name) + " Sun, Moon " + s.label).c_str());
-    Compare(slowWant, gotSlow, IngressText, Tol(2.0, 40000.0),
+    Compare(slowWant, gotSlow, IngressText, Tol(2.0, 150.0),
             (std::string(GetParam().name) + " planets " + s.label).c_str());
   }
 }
@@ -203,7 +204,7 @@ TEST_P(EventsSwe, Stations) {
         mercury |= b == 2, mars |= b == 4;
       }
     EXPECT_TRUE(mercury || mars);
-    Compare(want, Find(s[0], s[1], KindBit(kEventStation)), StationText, Tol(120.0, 4.0 * 86400),
+    Compare(want, Find(s[0], s[1], KindBit(kEventStation)), StationText, Tol(120.0, 12.0 * 3600.0),
             (std::string(GetParam().name) + " stations").c_str());
   }
 }
@@ -232,7 +233,7 @@ TEST_P(EventsSwe, Aspects) {
   for (const Event &e : Find(from, to, KindBit(kEventAspect))) (e.body == 1 ? moon : rest).push_back(e);
   Compare(wantMoon, moon, AspectText, Tol(2.0, 150.0),
           (std::string(GetParam().name) + " aspects of the Moon").c_str());
-  Compare(want, rest, AspectText, Tol(2.0, 40000.0),
+  Compare(want, rest, AspectText, Tol(2.0, 200.0),
           (std::string(GetParam().name) + " aspects of the others").c_str());
 }
 
@@ -270,7 +271,7 @@ TEST_P(EventsSwe, Angles) {
     // The default chart's mean sidereal time and obliquity, and the
     // theories' Moon, move the angles' meetings by a few seconds.
     Compare(want, Find(from, to, KindBit(kEventAngle), s.lat, -s.lonEast), AngleText,
-            Tol(2.0, 90.0), (std::string(GetParam().name) + " " + s.label).c_str());
+            Tol(2.0, 20.0), (std::string(GetParam().name) + " " + s.label).c_str());
   }
 }
 
@@ -304,6 +305,76 @@ TEST_P(EventsSwe, VoidOfCourse) {
   Compare(want, Find(from, to, KindBit(kEventVoidStart) | KindBit(kEventVoidEnd)),
           [](const Event &e) { return std::string(e.kind == kEventVoidStart ? "start" : "end"); },
           Tol(2.0, 150.0), (std::string(GetParam().name) + " void of course").c_str());
+}
+
+// The library's risings and settings of the Sun's upper limb (site in
+// degrees, north and east positive) from from to to, in time order.
+std::vector<Expected> SunReference(double from, double to, double lat, double lonEast) {
+  std::vector<Expected> out;
+  double geopos[3] = {lonEast, lat, 0.0};
+  for (int rsmi : {SE_CALC_RISE, SE_CALC_SET}) {
+    for (double t = from; t < to;) {
+      double when = 0.0;
+      char serr[AS_MAXCH];
+      if (swe_rise_trans(t, SE_SUN, nullptr, SEFLG_SWIEPH, rsmi, geopos, 1013.25, 10.0, &when,
+                         serr) != 0) {
+        t += 1.0; // none within the library's search: polar day or night
+        continue;
+      }
+      if (when >= to) break;
+      out.push_back({when, rsmi == SE_CALC_RISE ? "sunrise" : "sunset"});
+      t = when + 1e-3;
+    }
+  }
+  std::sort(out.begin(), out.end(), [](const Expected &a, const Expected &b) { return a.jd < b.jd; });
+  return out;
+}
+
+// Sunrise and sunset at a mid-latitude site over a month, and at a polar one
+// through the start of its polar night and its polar day.
+TEST_P(EventsSwe, SunriseAndSunset) {
+  struct Case {
+    double lat, lonEast, from, to;
+    const char *label;
+  };
+  const Case cases[] = {
+      {42.36, -71.06, 2461395.5, 2461425.5, "sun at Boston, December"},
+      {-33.87, 151.21, 2461212.5, 2461242.5, "sun at Sydney, June"},
+      {69.65, 18.96, 2461360.5, 2461380.5, "sun at Tromso, polar night begins"},
+      {69.65, 18.96, 2461170.5, 2461190.5, "sun at Tromso, polar day begins"},
+  };
+  for (const Case &c : cases) {
+    const std::vector<Expected> want = SunReference(c.from, c.to, c.lat, c.lonEast);
+    ASSERT_FALSE(want.empty()) << c.label;
+    // The built-in Sun and the mean sidereal time move the horizon's
+    // crossings by a few seconds, far more where the Sun grazes it.
+    Compare(want, Find(c.from, c.to, KindBit(kEventSunrise) | KindBit(kEventSunset), c.lat, -c.lonEast),
+            [](const Event &e) { return std::string(e.kind == kEventSunrise ? "sunrise" : "sunset"); },
+            Tol(5.0, c.lat > 60 ? 200.0 : 10.0), (std::string(GetParam().name) + " " + c.label).c_str());
+  }
+}
+
+// The planetary hours of a Monday at Boston (2026-12-21): twelve from
+// sunrise to sunset, twelve from sunset to the next sunrise, the first
+// ruled by the Moon and each next by the body after it in the order
+// Saturn, Jupiter, Mars, Sun, Venus, Mercury, Moon.
+TEST_P(EventsSwe, PlanetaryHours) {
+  const double lat = 42.36, lonEast = -71.06;
+  const std::vector<Expected> sun = SunReference(2461395.5, 2461397.5, lat, lonEast);
+  ASSERT_GE(sun.size(), 3u);
+  ASSERT_EQ(sun[0].what, "sunrise");
+  const int chaldean[7] = {6, 5, 4, 0, 3, 2, 1};
+  std::vector<Expected> want;
+  for (int h = 0; h < 24; ++h) {
+    const double jd = h < 12 ? sun[0].jd + (sun[1].jd - sun[0].jd) * h / 12.0
+                             : sun[1].jd + (sun[2].jd - sun[1].jd) * (h - 12) / 12.0;
+    want.push_back({jd, kBody[chaldean[(6 + h) % 7]]}); // the Moon is sixth in the order
+  }
+  std::vector<Event> got;
+  for (const Event &e : Find(sun[0].jd - 60 * kSecond, sun[2].jd - 60 * kSecond, KindBit(kEventHour), lat, -lonEast))
+    got.push_back(e);
+  Compare(want, got, [](const Event &e) { return std::string(kBody[e.ruler]); }, Tol(5.0, 30.0),
+          (std::string(GetParam().name) + " planetary hours").c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EventsSwe,
