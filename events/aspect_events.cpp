@@ -6,7 +6,7 @@
 namespace {
 
 
-// The aspect (index into kEventAspects) of a separation of k12 x 30 degrees,
+// The aspect (AspectKind) of a separation of k12 x 30 degrees,
 // -1 for the multiples of 30 that are none.
 int AspectOfTwelfth(int k12) {
   static constexpr int kAspect[12] = {0, -1, 1, 2, 3, -1, 4, -1, 3, 2, 1, -1};
@@ -15,7 +15,7 @@ int AspectOfTwelfth(int k12) {
 
 } // namespace
 
-void FindAspects(const EventSource &source, const std::vector<Track> &tracks,
+void FindExactAspects(const EventSource &source, const std::vector<Track> &tracks,
                  std::vector<Event> *out) {
   for (int a = 0; a < kEventBodies; ++a) {
     for (int b = a + 1; b < kEventBodies; ++b) {

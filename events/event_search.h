@@ -13,13 +13,6 @@ inline constexpr int kEventBodies = 10;
 
 // ---- Positions (event_ephemeris.cpp) ---------------------------------------
 
-// Apparent geocentric longitude (degrees, [0, 360)) and speed in longitude
-// (degrees per day) of the ten bodies at jd (Universal Time). Default mode:
-// the theories, the speed by a central difference over +-0.001 day; the
-// outer planets' TABLE.LBR block is read once and kept. Precise mode: the
-// Swiss Ephemeris with its own speeds. False when the ephemeris gives no
-// position there (no table block; the library failing).
-bool BodiesAt(const EventSource &source, double jd, double *lon, double *speed);
 // One body's longitude (degrees, [0, 360)) at jd; NaN when there is none.
 double BodyLongitudeAt(const EventSource &source, int body, double jd);
 // One body's speed in longitude (degrees per day) at jd.
@@ -104,7 +97,7 @@ void FindIngresses(const EventSource &source, const std::vector<Track> &tracks,
 void FindStations(const EventSource &source, const std::vector<Track> &tracks,
                   std::vector<Event> *out);
 // Exact aspects between every two of the ten bodies (kEventAspect).
-void FindAspects(const EventSource &source, const std::vector<Track> &tracks,
+void FindExactAspects(const EventSource &source, const std::vector<Track> &tracks,
                  std::vector<Event> *out);
 // Bodies reaching the four angles at the site from from to to (kEventAngle).
 void FindAngles(const EventSource &source, const EventSite &site, const std::vector<Track> &tracks,

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "aspects.h"
 #include "swiss_ephemeris.h"
 #include "terr.h"
 
@@ -46,19 +47,11 @@ struct Event {
   int body;        // BodyIndex (0 Sun .. 9 Pluto)
   int other;       // aspect, void start: the second body
   int sign;        // ingress, void end: sign entered; void start: the Moon's sign (0 Aries .. 11 Pisces)
-  int aspect;      // aspect, void start: index into kEventAspects
+  int aspect;      // aspect, void start: AspectKind
   int angle;       // EventAngle
   int ruler;       // hour: the hour's ruler (BodyIndex)
   bool retrograde; // ingress: entered moving backwards; station: turns retrograde
 };
-
-// The five major aspects: separation in degrees and name.
-struct AspectKind {
-  double degrees;
-  const char *name;
-};
-inline constexpr AspectKind kEventAspects[5] = {
-    {0.0, "conjunction"}, {60.0, "sextile"}, {90.0, "square"}, {120.0, "trine"}, {180.0, "opposition"}};
 
 // Where positions come from, and the site.
 struct EventSite {
@@ -75,6 +68,14 @@ enum EventSpanStatus : int {
   kSpanNoTable = 1,   // default mode: TABLE.LBR cannot give the outer planets there
   kSpanNoFiles = 2,   // precise mode: outside the years the Swiss Ephemeris files cover
 };
+
+// Apparent geocentric longitude (degrees, [0, 360)) and speed in longitude
+// (degrees per day) of the ten bodies at jd (Universal Time). Default mode:
+// the theories, the speed by a central difference over +-0.001 day; the
+// outer planets' TABLE.LBR block is read once and kept. Precise mode: the
+// Swiss Ephemeris with its own speeds. False when the ephemeris gives no
+// position there (no table block; the library failing).
+bool BodiesAt(const EventSource &source, double jd, double *lon, double *speed);
 
 // The events of the kinds asked for with from <= jd < to, in time order
 // (ties in the order of their kinds). Void-of-course phases that begin

@@ -45,7 +45,7 @@ int FindEvents(double from, double to, const EventSite &site, const EventSource 
   std::vector<Event> found, ingresses, aspects;
   const bool needVoid = Wanted(kinds, kEventVoidStart) || Wanted(kinds, kEventVoidEnd);
   if (Wanted(kinds, kEventIngress) || needVoid) FindIngresses(source, tracks, &ingresses);
-  if (Wanted(kinds, kEventAspect) || needVoid) FindAspects(source, tracks, &aspects);
+  if (Wanted(kinds, kEventAspect) || needVoid) FindExactAspects(source, tracks, &aspects);
   if (Wanted(kinds, kEventStation)) FindStations(source, tracks, &found);
   if (Wanted(kinds, kEventAngle)) FindAngles(source, site, tracks, from, to, &found);
   if (needVoid) {

@@ -77,7 +77,7 @@ private:
 
 } // namespace
 
-int VelorinFollow(bool json) {
+int FollowTicks(const std::function<std::string(const SiteNow &, const ClockTexts &)> &write) {
   // SIGINT and SIGTERM are held back except while waiting for the next
   // tick or for room in standard output, so that one never cuts a reading
   // short; a closed pipe is a write error (EPIPE), not a silent death.
@@ -108,7 +108,7 @@ int VelorinFollow(bool json) {
     if (t.haveBodies) bodies = t;
     std::memcpy(t.bodies, bodies.bodies, sizeof t.bodies);
     int error = 0;
-    switch (WriteAll(json ? ChartJsonLine() : ReadingText(t) + "\n", &waiting, &error)) {
+    switch (WriteAll(write(now, t), &waiting, &error)) {
     case Written::kAll: break;
     case Written::kStopped:
     case Written::kClosed: return 0; // as `yes | head` ends
@@ -128,4 +128,10 @@ int VelorinFollow(bool json) {
     ppoll(nullptr, 0, &timeout, &waiting); // ends early on SIGINT or SIGTERM
   }
   return 0;
+}
+
+int VelorinFollow(bool json) {
+  return FollowTicks([json](const SiteNow &, const ClockTexts &t) {
+    return json ? ChartJsonLine() : ReadingText(t) + "\n";
+  });
 }

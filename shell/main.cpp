@@ -30,6 +30,7 @@ const char kUsage[] =
     "               [--details] [--aspect-lines]\n"
     "               [--print [--json] | --follow [--json] |\n"
     "               --snapshot FILE [--size WxH] [--dpi N] |\n"
+    "               --follow --format waybar|i3bar [--template TEXT] |\n"
     "               --events FROM TO [--kinds LIST] [--format text|json|ics]]\n"
     "       velorin --set-site [--site FILE] [--place NAME] [--lat L] [--lon L]\n"
     "An astrological clock for the site in Velorin.Dat of the working directory.\n"
@@ -56,7 +57,12 @@ const char kUsage[] =
     "                   aspect, angle, void (void-start, void-end), hour,\n"
     "                   sunrise, sunset, all (default: all but angle and hour)\n"
     "  --format NAME    of --events: text (default), json (JSON Lines) or ics\n"
-    "                   (an iCalendar file)\n"
+    "                   (an iCalendar file); of --follow: text (default), json\n"
+    "                   (as --json), or waybar or i3bar, one line a tick for a\n"
+    "                   status bar\n"
+    "  --template TEXT  what the status bar shows, with {asc} {mc} {sun} .. {pluto}\n"
+    "                   {hour} {day} {retro} {void} {next} {time} {sidtime}\n"
+    "                   replaced (default: \"Asc {asc}  Moon {moon}  Hour {hour}\")\n"
     "  --dpi N          the snapshot's resolution in dots per inch (default 96)\n"
     "  --precise        apparent sidereal time, true obliquity and converged cusps\n"
     "                   (needs the Swiss Ephemeris: libswe and its files)\n"
@@ -122,7 +128,7 @@ int main(int argc, char **argv) {
   // instead of ending the clock in the middle of it.
   std::signal(SIGXFSZ, SIG_IGN);
   const char *snapshot = nullptr;
-  const char *eventsFrom = nullptr, *eventsTo = nullptr, *format = nullptr;
+  const char *eventsFrom = nullptr, *eventsTo = nullptr, *format = nullptr, *tmpl = nullptr;
   EventKinds kinds = kDefaultEventKinds;
   bool kindsGiven = false;
   const char *lat = nullptr, *lon = nullptr;
@@ -176,7 +182,7 @@ int main(int argc, char **argv) {
       }
       kindsGiven = true;
     } else if (args.Valued("--format", &v)) {
-      if (!v) return Usage("--format needs a name: text, json or ics");
+      if (!v) return Usage("--format needs a name: text, json, ics, waybar or i3bar");
       format = v;
     } else if (args.Valued("--site", &v)) {
       if (!v || !v[0]) return Usage("--site needs a file name");
@@ -192,6 +198,9 @@ int main(int argc, char **argv) {
     } else if (args.Valued("--lon", &v)) {
       if (!v) return Usage("--lon needs a longitude, e.g. 13.40 or 13E24");
       lon = v;
+    } else if (args.Valued("--template", &v)) {
+      if (!v) return Usage("--template needs a text, e.g. \"Asc {asc}  Moon {moon}\"");
+      tmpl = v;
     } else if (args.Flag("--precise")) {
       clockMode.precise = true;
       preciseGiven = true;
@@ -234,8 +243,9 @@ int main(int argc, char **argv) {
   if (eventsFrom && (print || follow || snapshot))
     return Usage("--events goes with none of --print, --follow and --snapshot");
   if (kindsGiven && !eventsFrom) return Usage("--kinds goes with --events");
-  if (format && !eventsFrom) return Usage("--format goes with --events");
-  if (format && strcasecmp(format, "text") && strcasecmp(format, "json") && strcasecmp(format, "ics"))
+  if (format && !eventsFrom && !follow) return Usage("--format goes with --events or --follow");
+  if (format && eventsFrom && strcasecmp(format, "text") && strcasecmp(format, "json") &&
+      strcasecmp(format, "ics"))
     return Usage("--format of --events needs text, json or ics");
   if (setSite) {
     if (print || follow || snapshot) return Usage("--set-site goes alone with --site, --place, --lat and --lon");
@@ -254,6 +264,11 @@ int main(int argc, char **argv) {
                  ZoneTablePath().c_str());
     return 2;
   }
+  const bool bar = follow && format && (!strcasecmp(format, "waybar") || !strcasecmp(format, "i3bar"));
+  if (follow && format && !strcasecmp(format, "json")) json = true; // as --json
+  else if (follow && format && !bar && strcasecmp(format, "text"))
+    return Usage("--format of --follow needs text, json, waybar or i3bar");
+  if (tmpl && !bar) return Usage("--template goes with --follow --format waybar or i3bar");
 
   // The help library is found in the working directory, then where the
   // program's shared data was installed.
@@ -265,6 +280,7 @@ int main(int argc, char **argv) {
   if (clockMode.precise && !UfOpenPrecise()) return 1;
   if (print) return FinishStandardOutput(VelorinPrint(json));
   if (eventsFrom) return VelorinEvents(eventsFrom, eventsTo, kinds, format ? format : "text");
+  if (bar) return VelorinFollowBar(format, tmpl ? tmpl : kDefaultBarTemplate);
   if (follow) return VelorinFollow(json);
   if (snapshot) return VelorinSnapshot(snapshot, cx, cy, dpi ? dpi : 96);
 

@@ -3,9 +3,12 @@
 // wheel window.
 #pragma once
 
+#include <functional>
+#include <string>
+
+#include "events.h"
 #include "gpf.h"
 #include "pmhelp.h"
-#include "events.h"
 #include "velorin_uf.h"
 
 // ---- Globals -------------------------------------------------------------------
@@ -80,6 +83,16 @@ std::string ChartJsonLine();
 // the reader has closed the pipe; 1 with a line on standard error when
 // standard output fails otherwise.
 int VelorinFollow(bool json = false);
+// The loop of --follow: the engine ticking every 4 seconds, the text that
+// write makes of each tick's moment and texts (the bodies of the latest
+// body update) written to standard output; the same endings.
+int FollowTicks(const std::function<std::string(const SiteNow &, const ClockTexts &)> &write);
+// --follow --format waybar|i3bar (status_bar.cpp): per tick one line for a
+// status bar, its text made from tmpl, whose {asc}, {mc}, {sun} .. {pluto},
+// {hour}, {day}, {retro}, {void}, {next}, {time} and {sidtime} are
+// replaced; exit code as --follow.
+inline constexpr const char *kDefaultBarTemplate = "Asc {asc}  Moon {moon}  Hour {hour}";
+int VelorinFollowBar(const char *format, const char *tmpl);
 // --events FROM TO (events_command.cpp): the events of the kinds asked for
 // between two local dates or date-times of the site (a date alone as TO
 // takes in that whole day), in format "text", "json" or "ics", on standard
