@@ -6,7 +6,7 @@
 namespace {
 
 
-// The aspect (AspectKind) of a separation of k12 x 30 degrees,
+// The aspect (AspectType) of a separation of k12 x 30 degrees,
 // -1 for the multiples of 30 that are none.
 int AspectOfTwelfth(int k12) {
   static constexpr int kAspect[12] = {0, -1, 1, 2, 3, -1, 4, -1, 3, 2, 1, -1};

@@ -101,11 +101,11 @@ std::string EventSummary(const Event &e) {
     return body + " enters " + EventSignName(e.sign) + (e.retrograde ? " (retrograde)" : "");
   case kEventStation: return body + (e.retrograde ? " turns retrograde" : " turns direct");
   case kEventAspect:
-    return body + " " + AspectName(AspectKind(e.aspect)) + " " + EventBodyName(e.other);
+    return body + " " + AspectName(AspectType(e.aspect)) + " " + EventBodyName(e.other);
   case kEventAngle: return body + " on " + kAngleWords[e.angle];
   case kEventVoidStart:
     if (e.aspect < 0) return "Moon void of course in " + std::string(EventSignName(e.sign));
-    return "Moon void of course (last aspect: " + std::string(AspectName(AspectKind(e.aspect))) + " " +
+    return "Moon void of course (last aspect: " + std::string(AspectName(AspectType(e.aspect))) + " " +
            EventBodyName(e.other) + ")";
   case kEventVoidEnd: return "Moon void of course ends";
   case kEventHour: return "Hour of " + std::string(EventBodyName(e.ruler));
@@ -152,7 +152,7 @@ void WriteEventJson(std::FILE *out, const Event &e, const EventZone &zone) {
                EventBodyName(e.body));
   if (e.sign >= 0) std::fprintf(out, ",\"sign\":\"%s\"", EventSignName(e.sign));
   if (e.other >= 0) std::fprintf(out, ",\"other\":\"%s\"", EventBodyName(e.other));
-  if (e.aspect >= 0) std::fprintf(out, ",\"aspect\":\"%s\"", AspectName(AspectKind(e.aspect)));
+  if (e.aspect >= 0) std::fprintf(out, ",\"aspect\":\"%s\"", AspectName(AspectType(e.aspect)));
   if (e.kind == kEventIngress || e.kind == kEventStation)
     std::fprintf(out, ",\"direction\":\"%s\"", e.retrograde ? "retrograde" : "direct");
   if (e.angle >= 0) std::fprintf(out, ",\"angle\":\"%s\"", EventAngleName(e.angle));
@@ -170,7 +170,7 @@ void WriteEventsIcs(std::FILE *out, const std::vector<Event> &events, std::time_
   for (const Event &e : events) {
     const std::string start = UtcText(EventUnixTime(e.jd), "%Y%m%dT%H%M%SZ");
     std::string uid = start + "-" + EventKindName(e.kind) + "-" + Lower(EventBodyName(e.body));
-    if (e.other >= 0) uid += std::string("-") + AspectName(AspectKind(e.aspect)) + "-" + Lower(EventBodyName(e.other));
+    if (e.other >= 0) uid += std::string("-") + AspectName(AspectType(e.aspect)) + "-" + Lower(EventBodyName(e.other));
     if (e.sign >= 0) uid += "-" + Lower(EventSignName(e.sign));
     if (e.angle >= 0) uid += "-" + Lower(EventAngleName(e.angle));
     if (e.ruler >= 0) uid += "-" + Lower(EventBodyName(e.ruler));

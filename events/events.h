@@ -47,7 +47,7 @@ struct Event {
   int body;        // BodyIndex (0 Sun .. 9 Pluto)
   int other;       // aspect, void start: the second body
   int sign;        // ingress, void end: sign entered; void start: the Moon's sign (0 Aries .. 11 Pisces)
-  int aspect;      // aspect, void start: AspectKind
+  int aspect;      // aspect, void start: AspectType
   int angle;       // EventAngle
   int ruler;       // hour: the hour's ruler (BodyIndex)
   bool retrograde; // ingress: entered moving backwards; station: turns retrograde

@@ -210,7 +210,7 @@ TEST_P(EventsSwe, Stations) {
 }
 
 std::string AspectText(const Event &e) {
-  return std::string(kBody[e.body]) + " " + AspectName(AspectKind(e.aspect)) + " " + kBody[e.other];
+  return std::string(kBody[e.body]) + " " + AspectName(AspectType(e.aspect)) + " " + kBody[e.other];
 }
 
 // Exact aspects of every pair over a fortnight.
@@ -222,7 +222,7 @@ TEST_P(EventsSwe, Aspects) {
       for (int k = 0; k < 5; ++k)
         for (double side : {1.0, -1.0}) {
           if (side < 0 && (k == 0 || k == 4)) continue;
-          const double target = side * AspectAngle(AspectKind(k));
+          const double target = side * AspectAngle(AspectType(k));
           for (double jd : Roots([&](double t) { return Delta(Delta(Lon(a, t), Lon(b, t)), target); },
                                  from, to)) {
             Event e{jd, kEventAspect, a, b, -1, k, -1, -1, false};
@@ -285,7 +285,7 @@ TEST_P(EventsSwe, VoidOfCourse) {
     for (int k = 0; k < 5; ++k)
       for (double side : {1.0, -1.0})
         for (double jd : Roots([&](double t) {
-               return Delta(Delta(Lon(1, t), Lon(b, t)), side * AspectAngle(AspectKind(k)));
+               return Delta(Delta(Lon(1, t), Lon(b, t)), side * AspectAngle(AspectType(k)));
              }, from - 3.0, to))
           aspects.push_back(jd);
   }
