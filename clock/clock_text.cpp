@@ -51,3 +51,9 @@ void FormatClockText(char *buf, unsigned long size, int hours, int minutes, int 
 void FormatSidTime(char *buf, unsigned long size, double ramc) {
   std::snprintf(buf, size, "%8f", ramc * kClockDegPerRad / 15.0);
 }
+
+void FormatShownClockText(char *buf, unsigned long size, int year, int month, int day, int hours,
+                          int minutes) {
+  std::snprintf(buf, size, "not now %04d-%02d-%02d %d:%02d%cM", year, month, day,
+                (hours + 11) % 12 + 1, minutes, hours <= 11 ? 'A' : 'P');
+}

@@ -23,3 +23,9 @@ void FormatClockText(char *buf, unsigned long size, int hours, int minutes, int 
 
 // Sidereal time text of Ramc (radians) in hours with fraction, "%8f".
 void FormatSidTime(char *buf, unsigned long size, double ramc);
+
+// The time text of a moment other than now: "not now ", its local date and
+// clock time to the minute, "not now 1987-03-14 10:00AM" (at most 27
+// characters, which the window's left column holds). hours 0-23.
+void FormatShownClockText(char *buf, unsigned long size, int year, int month, int day, int hours,
+                          int minutes);

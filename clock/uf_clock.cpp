@@ -48,9 +48,10 @@ std::string g_notices;
 //   now  the instant, the site's date and the system's offset then
 void WarnAboutSite(const SiteNow &at) {
   const DATETIME &now = at.local;
-  // A named zone follows its own clock changes; a number cannot.
+  // A named zone follows its own clock changes; a number cannot. A moment
+  // other than now does not read the system's clock at all.
   const double systemZone = static_cast<double>(at.systemWestSeconds) / 3600.0; // h west
-  if (g_zoneName[0] == '\0' && std::fabs(timeData.TimeZone - systemZone) > 1e-9) {
+  if (g_zoneName[0] == '\0' && !UfMomentShown() && std::fabs(timeData.TimeZone - systemZone) > 1e-9) {
     UfNotice("the site's time zone %g differs from the system's current "
              "offset %g (daylight saving time?); the clock follows %s.",
              timeData.TimeZone, systemZone, clockMode.siteFile ? clockMode.siteFile : kSiteFile);
@@ -75,6 +76,34 @@ void WarnAboutSite(const SiteNow &at) {
 }
 
 void SetText(HWND hwnd, ULONG id, const char *text) { WinSetDlgItemText(hwnd, id, text); }
+
+// The time text of a moment other than now is longer: its item then spans
+// the left column, from the labels' left edge to the values' right edge,
+// and goes back to its own place (the same share of the window's width)
+// with the present.
+void WidenClockItem(HWND hwnd, bool wide) {
+  static bool widened = false;
+  static double shareX, shareCx; // the item's own place, shares of the window's width
+  if (wide == widened) return;
+  const HWND item = WinWindowFromID(hwnd, kItemClock);
+  SWP clock{}, label{}, value{}, window{};
+  if (!WinQueryWindowPos(item, &clock) || !WinQueryWindowPos(hwnd, &window) || window.cx <= 0)
+    return;
+  if (wide) {
+    if (!WinQueryWindowPos(WinWindowFromID(hwnd, kItemSidTimeLabel), &label) ||
+        !WinQueryWindowPos(WinWindowFromID(hwnd, kItemSidTime), &value))
+      return;
+    shareX = static_cast<double>(clock.x) / window.cx;
+    shareCx = static_cast<double>(clock.cx) / window.cx;
+    WinSetWindowPos(item, 0, label.x, clock.y, value.x + value.cx - label.x, clock.cy,
+                    SWP_MOVE | SWP_SIZE);
+  } else {
+    WinSetWindowPos(item, 0, static_cast<LONG>(std::lround(shareX * window.cx)), clock.y,
+                    static_cast<LONG>(std::lround(shareCx * window.cx)), clock.cy,
+                    SWP_MOVE | SWP_SIZE);
+  }
+  widened = wide;
+}
 
 } // namespace
 
@@ -109,7 +138,9 @@ const std::string &UfNotices() { return g_notices; }
 
 const char *UfSiteZoneName() { return g_zoneName; }
 
-void UfReadSite() {
+double UfSiteHours() { return g_siteHours; }
+
+void UfReadSite(bool tell) {
   InitTerr(&terrData, &timeData);
   SiteReadResult site;
   ZonePlace place;
@@ -125,6 +156,7 @@ void UfReadSite() {
   }
   g_siteHours = timeData.TimeZone;
   std::snprintf(g_zoneName, sizeof g_zoneName, "%s", site.zoneName);
+  if (!tell) return;
   std::istringstream lines(site.notices);
   for (std::string line; std::getline(lines, line);) UfNotice("%s", line.c_str());
 }
@@ -221,7 +253,25 @@ void UfUpdateClock(PGPFPARMS pgp) {
   UfTick(&now, &texts);
 
   const HWND hwnd = pgp->hwnd;
-  SetText(hwnd, kItemClock, texts.clock);
+  // A moment other than now says so in the time text, with its date, and
+  // in the window's title.
+  static bool shownBefore = false;
+  const bool shown = UfMomentShown();
+  WidenClockItem(hwnd, shown);
+  if (shown) {
+    char text[64];
+    FormatShownClockText(text, sizeof text, now.local.year, now.local.month, now.local.day,
+                         now.local.hours, now.local.minutes);
+    SetText(hwnd, kItemClock, text);
+    char title[96];
+    std::snprintf(title, sizeof title, "Velorin - not now: %04d-%02d-%02d %s", now.local.year,
+                  now.local.month, now.local.day, texts.clock[0] == ' ' ? texts.clock + 1 : texts.clock);
+    WinSetWindowText(WinQueryWindow(hwnd, QW_PARENT), title);
+  } else {
+    SetText(hwnd, kItemClock, texts.clock);
+    if (shownBefore) WinSetWindowText(WinQueryWindow(hwnd, QW_PARENT), "Velorin");
+  }
+  shownBefore = shown;
   SetText(hwnd, kItemSidTime, texts.sidTime);
   SetText(hwnd, kItemMc, texts.mc);
   SetText(hwnd, kItemAsc, texts.asc);

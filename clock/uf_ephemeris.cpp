@@ -52,6 +52,7 @@ FileId g_cubicId;     // the Cubic.Eph that cubicRecord came from
 FileId g_siteId;      // the Velorin.Dat the site came from
 double g_dayOffset;   // days from the record's stamp to the local date
 std::string g_notice; // what the last notice was about; empty: all well
+bool g_inMemory;      // cubicRecord was prepared in memory, not Cubic.Eph's
 
 long DateKey(const DATETIME &d) { return d.year * 10000L + d.month * 100L + d.day; }
 
@@ -177,12 +178,14 @@ void TellNotMade(CubicFileState state, const char *reason, const CubicRecord &re
 
 bool UfEnsureEphemeris(const DATETIME *now) {
   const long date = DateKey(*now);
-  const bool newDate = date != g_date;
-  if (!UfSiteIsWorkingDirectory()) {
-    // Another site than the working directory's: its cubics in memory,
-    // Cubic.Eph left alone.
-    if (!newDate) return false;
+  const bool newDate = date != g_date || (g_inMemory && UfSiteIsWorkingDirectory() &&
+                                          !UfMomentShown());
+  if (!UfSiteIsWorkingDirectory() || UfMomentShown()) {
+    // Another site than the working directory's, or another moment than
+    // now: the cubics in memory, Cubic.Eph left alone.
+    if (!newDate && g_inMemory) return false;
     g_date = date;
+    g_inMemory = true;
     const PrepareResult made =
         PrepareCubicRecord(static_cast<short>(now->month), static_cast<short>(now->day),
                            static_cast<short>(now->year), UfSitePreparerZone(), nullptr);
@@ -205,6 +208,7 @@ bool UfEnsureEphemeris(const DATETIME *now) {
   if (!newDate && id == g_cubicId) return false;
   const bool running = g_date != 0;
   g_date = date;
+  g_inMemory = false;
 
   // A site edited since it was read: the new day is the new site's.
   const FileId siteId = IdOf(kSiteFile);
@@ -247,7 +251,50 @@ double UfCubicTime(double dayFraction) {
   return std::clamp(dayFraction + g_dayOffset, kFirstT, kLastT);
 }
 
+bool UfCheckShownMoment(std::string *why) {
+  UfReadSite(false);
+  const SiteNow now = UfSiteNow();
+  const PreparerZone zone = UfSitePreparerZone();
+  const auto prepare = [&](int y, int m, int d) {
+    return PrepareCubicRecord(static_cast<short>(m), static_cast<short>(d), static_cast<short>(y),
+                              zone, nullptr);
+  };
+  const PrepareResult made = prepare(now.local.year, now.local.month, now.local.day);
+  if (made.outcome == PrepareOutcome::kWritten) return true;
+  std::string reason, todo;
+  WhyNotMade(made, &reason, &todo);
+  char line[400];
+  std::snprintf(line, sizeof line, "the bodies of %04d-%02d-%02d cannot be prepared at the site: %s",
+                now.local.year, now.local.month, now.local.day, reason.c_str());
+  *why = line;
+  // The first and the last date the table serves at this site's zone.
+  const auto dateText = [](double jd) {
+    int y = 0, m = 0, d = 0;
+    MeeusCalDate(jd + 0.5, &y, &m, &d);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+    return std::string(text);
+  };
+  const auto serves = [&](double jd) {
+    int y = 0, m = 0, d = 0;
+    MeeusCalDate(jd + 0.5, &y, &m, &d);
+    return prepare(y, m, d).outcome == PrepareOutcome::kWritten;
+  };
+  const double first = MeeusJD(kFirstMomentYear, 1, 1, 0.0);
+  const double last = MeeusJD(kLastMomentYear, 12, 31, 0.0);
+  double from = first, to = last;
+  while (from < first + 8 && !serves(from)) from += 1.0;
+  while (to > last - 8 && !serves(to)) to -= 1.0;
+  if (from < first + 8 && to > last - 8)
+    *why += "; moments from " + dateText(from) + " to the end of " + dateText(to) +
+            " can be shown here";
+  else
+    *why += "; to mend: " + todo;
+  return false;
+}
+
 void UfForgetEphemeris() {
+  g_inMemory = false;
   g_date = 0;
   g_cubicId = FileId{};
   g_siteId = FileId{};

@@ -24,6 +24,7 @@ inline constexpr ULONG UM_INVALIDATE = WM_USER + 1;
 // Text items of the main window that the clock writes.
 inline constexpr ULONG kItemClock = 10005;
 inline constexpr ULONG kItemSidTime = 10017;
+inline constexpr ULONG kItemSidTimeLabel = 10021; // its label
 inline constexpr ULONG kItemMc = 10019;
 inline constexpr ULONG kItemAsc = 10020;
 inline constexpr ULONG kItemCusp11 = 10030;
@@ -87,7 +88,7 @@ void UfInitVelorin();
 // its notices (UfNotice): at start, and when it was edited at a new date.
 // With clockMode.siteFile that file instead; with clockMode.place the
 // place of the zone table (no file, no notices).
-void UfReadSite();
+void UfReadSite(bool tell = true);
 // True while the site is the working directory's Velorin.Dat (neither
 // --site nor --place): only then is Cubic.Eph the site's, to be read and
 // written. Otherwise the day's cubics are prepared in memory.
@@ -142,6 +143,40 @@ SiteNow UfSiteNowOfSystem(const DATETIME &system);
 // For tests: UfSiteNow takes its readings from source instead of the
 // system clock; nullptr restores the system clock.
 void UfSetClockSource(void (*source)(DATETIME *system));
+
+// ---- A moment other than now (site_now.cpp) --------------------------------
+// A date and time as the user writes it: 2026-12-25T10:00, 2026-12-25
+// 10:00:30 (T or one blank between), in the site's zone; with Z or an
+// offset (+01:00, -0500, +01) after it, in Universal Time.
+struct MomentText {
+  int year, month, day, hours, minutes, seconds;
+  bool universal;   // Z or an offset was given
+  long eastSeconds; // the offset given (local - UT), seconds
+};
+// The years the shown moment may lie in: those of the outer planets' table.
+inline constexpr int kFirstMomentYear = 1600, kLastMomentYear = 2399;
+// Reads text into *out; false, with the reason (to follow "--at TEXT: "),
+// for another form, a date or time that does not exist, an offset of 18
+// hours or more, or a year outside kFirstMomentYear to kLastMomentYear.
+bool ParseMomentText(const char *text, MomentText *out, std::string *why);
+// From now on UfSiteNow gives the moment, standing still, instead of the
+// present: the text is read in the site's zone at the first UfSiteNow (the
+// site read by then), the instant (s since 1970, UT) at once.
+void UfShowMoment(const MomentText &moment);
+void UfShowInstant(std::int64_t ut);
+// Back to the present and live ticking.
+void UfShowNow();
+// True while a moment other than now is shown.
+bool UfMomentShown();
+// The site's numeric zone, hours west (for a named zone the hours before
+// its first tick).
+double UfSiteHours();
+// Prepares, in memory, the cubics of the shown moment's local date (the
+// site read quietly, then read again by UfInitVelorin); false, with one
+// line for the user in *why, when the outer planets' table (or the Swiss
+// Ephemeris) has no bodies for it: the line names the first and last
+// dates that can be shown at the site.
+bool UfCheckShownMoment(std::string *why);
 // The zone name of the site file, or "" for a numeric zone.
 const char *UfSiteZoneName();
 // Starts and stops timer 1 (4000 ms) of the record's window.

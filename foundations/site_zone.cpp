@@ -131,6 +131,14 @@ std::time_t ZoneDayStart(const char *name, int year, int month, int day) {
   return AsTime(l.kind == cctz::time_zone::civil_lookup::SKIPPED ? l.trans : l.pre);
 }
 
+std::time_t ZoneLocalToUt(const char *name, int year, int month, int day, int hours, int minutes,
+                          int seconds) {
+  const cctz::time_zone tz = Load(name);
+  const cctz::time_zone::civil_lookup l =
+      tz.lookup(cctz::civil_second(year, month, day, hours, minutes, seconds));
+  return AsTime(l.pre);
+}
+
 double ZoneHoursAtDayStart(std::time_t dayStart, int year, int month, int day) {
   const std::time_t utcMidnight =
       AsTime(cctz::convert(cctz::civil_second(year, month, day, 0, 0, 0), cctz::utc_time_zone()));

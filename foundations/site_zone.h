@@ -33,6 +33,13 @@ ZoneLocal ZoneLocalAt(const char *name, std::time_t ut);
 // date is shown.
 std::time_t ZoneDayStart(const char *name, int year, int month, int day);
 
+// The instant of a local date and clock time in the zone: where the time is
+// shown twice (clocks turned back), its first showing; where it is skipped,
+// the time as the offset before the jump reads it (02:30 on a spring-forward
+// day is 03:30).
+std::time_t ZoneLocalToUt(const char *name, int year, int month, int day, int hours, int minutes,
+                          int seconds);
+
 // Hours to add to the local clock time to obtain Universal Time, as the
 // site file counts a time zone, for a zone's day that starts at dayStart
 // (the offset of its local midnight; west of Greenwich positive).

@@ -27,7 +27,7 @@ namespace {
 
 const char kUsage[] =
     "Usage: velorin [--precise] [--houses NAME] [--site FILE | --place NAME]\n"
-    "               [--details] [--aspect-lines]\n"
+    "               [--details] [--aspect-lines] [--at DATETIME]\n"
     "               [--print [--json] | --follow [--json] |\n"
     "               --snapshot FILE [--size WxH] [--dpi N] |\n"
     "               --follow --format waybar|i3bar [--template TEXT] |\n"
@@ -69,6 +69,11 @@ const char kUsage[] =
     "  --houses NAME    house system of the cusps: placidus (the default), koch,\n"
     "                   meridian, campanus, regiomontanus, porphyry, equal (from\n"
     "                   the Ascendant), whole-sign or topocentric\n"
+    "  --at DATETIME    show that moment, standing still, instead of now (the\n"
+    "                   window, --print, --snapshot): 2026-12-25T10:00 or\n"
+    "                   \"2026-12-25 10:00:30\" in the site's zone, with Z or an\n"
+    "                   offset (+01:00) in Universal Time; years 1600 to 2399;\n"
+    "                   the day's bodies are prepared in memory\n"
     "  --site FILE      the site from FILE instead of Velorin.Dat\n"
     "  --place NAME     the site is a city or zone of the zone table (Berlin,\n"
     "                   Europe/Berlin, any case) with its zone, not Velorin.Dat\n"
@@ -131,7 +136,7 @@ int main(int argc, char **argv) {
   const char *eventsFrom = nullptr, *eventsTo = nullptr, *format = nullptr, *tmpl = nullptr;
   EventKinds kinds = kDefaultEventKinds;
   bool kindsGiven = false;
-  const char *lat = nullptr, *lon = nullptr;
+  const char *lat = nullptr, *lon = nullptr, *at = nullptr;
   bool print = false, follow = false, noticeBox = false, setSite = false, json = false;
   bool housesGiven = false, preciseGiven = false, details = false, aspectLines = false;
   LONG cx = 0, cy = 0, dpi = 0;
@@ -184,6 +189,9 @@ int main(int argc, char **argv) {
     } else if (args.Valued("--format", &v)) {
       if (!v) return Usage("--format needs a name: text, json, ics, waybar or i3bar");
       format = v;
+    } else if (args.Valued("--at", &v)) {
+      if (!v) return Usage("--at needs a date and time, e.g. 2026-12-25T10:00");
+      at = v;
     } else if (args.Valued("--site", &v)) {
       if (!v || !v[0]) return Usage("--site needs a file name");
       clockMode.siteFile = v;
@@ -253,6 +261,13 @@ int main(int argc, char **argv) {
                           lat, lon);
   }
   if (lat || lon) return Usage("--lat and --lon go with --set-site");
+  if (at && (follow || eventsFrom)) return Usage("--at goes with --print, --snapshot or the window");
+  MomentText moment{};
+  std::string why;
+  if (at && !ParseMomentText(at, &moment, &why)) {
+    std::fprintf(stderr, "velorin: --at %s: %s\n", at, why.c_str());
+    return 2;
+  }
   if (clockMode.siteFile && clockMode.place) return Usage("--site and --place do not go together");
   if (clockMode.siteFile && access(clockMode.siteFile, F_OK) != 0) {
     std::fprintf(stderr, "velorin: --site %s: %s\n", clockMode.siteFile, std::strerror(errno));
@@ -278,6 +293,13 @@ int main(int argc, char **argv) {
   PmSetDataDirectories(dataDirs.data(), static_cast<ULONG>(dataDirs.size()));
 
   if (clockMode.precise && !UfOpenPrecise()) return 1;
+  if (at) {
+    UfShowMoment(moment);
+    if (!UfCheckShownMoment(&why)) {
+      std::fprintf(stderr, "velorin: --at %s: %s.\n", at, why.c_str());
+      return 2;
+    }
+  }
   if (print) return FinishStandardOutput(VelorinPrint(json));
   if (eventsFrom) return VelorinEvents(eventsFrom, eventsTo, kinds, format ? format : "text");
   if (bar) return VelorinFollowBar(format, tmpl ? tmpl : kDefaultBarTemplate);

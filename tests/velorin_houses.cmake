@@ -6,6 +6,7 @@ target_link_libraries(velorin_houses_tests PRIVATE cubiprep_test_process PkgConf
 target_compile_definitions(velorin_houses_tests PRIVATE
   VELORIN_BINARY="$<TARGET_FILE:velorin>"
   CUBIPREP_BINARY="$<TARGET_FILE:cubiprep>"
-  VELORIN_SWE_EPHE_DIR="${VELORIN_SWE_EPHE_DIR}")
+  VELORIN_SWE_EPHE_DIR="${VELORIN_SWE_EPHE_DIR}"
+  VELORIN_TABLE_LBR="${VELORIN_TABLE_LBR}")
 add_dependencies(velorin_houses_tests velorin cubiprep)
 gtest_discover_tests(velorin_houses_tests)

@@ -251,6 +251,39 @@ def main():
                   " regiomontanus porphyry equal whole-sign topocentric" in r.stderr, " ".join(args),
                   f"status {r.returncode} {r.stderr!r}")
 
+        # Moments that cannot be shown: one line naming the moment and why,
+        # status 2, nothing printed and no Cubic.Eph written.
+        at_dir = os.path.join(root, "at")
+        os.mkdir(at_dir)
+        shutil.copy(a.table, os.path.join(at_dir, "TABLE.LBR"))
+        with open(os.path.join(at_dir, "Velorin.Dat"), "w") as f:
+            f.write(SITE)
+        for moment, line in [
+                ("2026-12-25", "--at 2026-12-25: write a date and time such as 2026-12-25T10:00"),
+                ("2026-13-01T10:00", "--at 2026-13-01T10:00: no such date or time"),
+                ("2027-02-29 10:00", "--at 2027-02-29 10:00: no such date or time"),
+                ("2026-12-25T24:00", "no such date or time"),
+                ("2026-12-25T10:00:60", "no such date or time"),
+                ("2026-12-25T10:00+18:00", "an offset of less than 18 hours"),
+                ("2026-12-25T10:00 Z", "write a date and time"),
+                ("１９８７-03-14T10:00", "write a date and time"),
+                ("1599-12-31T23:59", "the year 1599 lies outside 1600 to 2399"),
+                ("2400-01-01T00:00Z", "the year 2400 lies outside 1600 to 2399"),
+                ("1600-01-01T12:00", "--at 1600-01-01T12:00: the bodies of 1600-01-01 cannot be "
+                 "prepared at the site: TABLE.LBR TABLE.LBR has no block for 1595 to 1599; moments "
+                 "from 1600-01-02 to the end of 2399-12-29 can be shown here."),
+                ("2399-12-30T00:00", "moments from 1600-01-02 to the end of 2399-12-29")]:
+            for args in (["--at", moment, "--print"], ["--at", moment, "--snapshot", "at.png"]):
+                r = run(args, at_dir, a.velorin)
+                check(r.returncode == 2 and r.stdout == "" and line in r.stderr and
+                      len(r.stderr.splitlines()) == 1, " ".join(args),
+                      f"status {r.returncode} {r.stderr!r}")
+            check(sorted(os.listdir(at_dir)) == ["TABLE.LBR", "Velorin.Dat"], f"--at {moment}",
+                  f"left {sorted(os.listdir(at_dir))}")
+        r = run(["--at", "2026-12-25T10:00", "--follow"], at_dir, a.velorin)
+        check(r.returncode == 2 and "--at goes with --print, --snapshot or the window" in r.stderr,
+              "--at --follow", f"status {r.returncode} {r.stderr!r}")
+
         # The precise mode without the Swiss Ephemeris files: status 1 and
         # the line saying so, never a quiet fall back.
         empty = os.path.join(root, "no-ephemeris")

@@ -229,4 +229,68 @@ TEST(PreciseClock, PreparesTheDayAsCubiprepPreciseDoes) {
   EXPECT_TRUE(made == ReadWholeFile(prep / "Cubic.Eph"));
 }
 
+// velorin --at, without a fake clock, across the years of the outer
+// planets' table: the bodies and the angles against the Swiss Ephemeris
+// (its files from 1800, its analytical theory before). The tolerances are
+// what the built-in theories and the mean sidereal time reach over these
+// centuries, with the display's tenth of a minute: the Moon, reckoned in
+// Universal Time, drifts with Delta T, and Pluto's series, fitted to the
+// twentieth century, strays by up to a degree at the table's ends.
+TEST(ClockAt, AMomentOfAnyCenturyAgreesWithTheSwissEphemeris) {
+  swe_set_ephe_path(const_cast<char *>(VELORIN_SWE_EPHE_DIR));
+  struct Moment {
+    const char *at;            // Universal Time
+    int y, m, d;
+    double hours;
+  } moments[] = {{"1650-07-01T12:00Z", 1650, 7, 1, 12.0},   {"1777-01-15 06:30Z", 1777, 1, 15, 6.5},
+                 {"1850-03-21T18:00Z", 1850, 3, 21, 18.0},  {"1969-07-20T20:17Z", 1969, 7, 20, 20.0 + 17 / 60.0},
+                 {"2100-12-31T23:59Z", 2100, 12, 31, 23.0 + 59 / 60.0},
+                 {"2250-05-05T05:05Z", 2250, 5, 5, 5.0 + 5 / 60.0}, {"2399-12-29T12:00Z", 2399, 12, 29, 12.0}};
+  const char *const kBodies[] = {"Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter",
+                                 "Saturn", "Uranus", "Neptune", "Pluto"};
+  const int kSweBodies[] = {SE_SUN, SE_MOON, SE_MERCURY, SE_VENUS, SE_MARS,
+                            SE_JUPITER, SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO};
+  // arc-minutes: Sun to Pluto, then the Midheaven and the Ascendant
+  const double kTolerance[] = {1.0, 6.0, 1.0, 1.0, 1.0, 0.5, 0.5, 0.5, 0.5, 60.0, 1.0, 1.0};
+  double worst[12] = {};
+  TempDir dir;
+  WriteWholeFile(dir / "Velorin.Dat", "0\n71W14\n42N23\n");
+  WriteWholeFile(dir / "TABLE.LBR", ReadWholeFile(VELORIN_TABLE_LBR));
+  for (const Moment &mo : moments) {
+    SCOPED_TRACE(mo.at);
+    RunOptions o;
+    o.dir = dir.path();
+    o.args = {"--at", mo.at, "--print"};
+    const ProcessResult r = RunProgram(kVelorin, o);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::map<std::string, std::string> items;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+      const auto tab = line.find('\t');
+      if (tab != std::string::npos) items[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    const double jd = swe_julday(mo.y, mo.m, mo.d, mo.hours, SE_GREG_CAL);
+    char serr[AS_MAXCH];
+    for (int i = 0; i < 10; ++i) {
+      double x[6];
+      ASSERT_GE(swe_calc_ut(jd, kSweBodies[i], SEFLG_SWIEPH, x, serr), 0) << serr;
+      const double d = std::fabs(DiffMinutes(ZodDegrees(items[kBodies[i]]), x[0]));
+      worst[i] = std::fmax(worst[i], d);
+      EXPECT_LE(d, kTolerance[i]) << kBodies[i] << " " << items[kBodies[i]] << " against " << x[0];
+    }
+    double cusps[13], ascmc[10];
+    ASSERT_GE(swe_houses(jd, 42.0 + 23 / 60.0, -(71.0 + 14 / 60.0), 'P', cusps, ascmc), 0);
+    const double mc = std::fabs(DiffMinutes(ZodDegrees(items["MC"]), ascmc[SE_MC]));
+    const double asc = std::fabs(DiffMinutes(ZodDegrees(items["Asc"]), ascmc[SE_ASC]));
+    worst[10] = std::fmax(worst[10], mc);
+    worst[11] = std::fmax(worst[11], asc);
+    EXPECT_LE(mc, kTolerance[10]) << items["MC"];
+    EXPECT_LE(asc, kTolerance[11]) << items["Asc"];
+  }
+  std::printf("largest differences (arc-minutes):");
+  for (int i = 0; i < 10; ++i) std::printf(" %s %.2f", kBodies[i], worst[i]);
+  std::printf(" MC %.2f Asc %.2f\n", worst[10], worst[11]);
+  swe_close();
+}
+
 } // namespace
