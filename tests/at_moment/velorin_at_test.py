@@ -3,7 +3,8 @@ the command line must be, byte for byte, the reading --print gives when
 the system clock stands at that moment (the day's bodies then come from
 the Cubic.Eph the clock prepares, with --at from a preparation in memory),
 for numeric and named zones, moments in the site's zone and in Universal
-Time, another house system and the precise mode; --at leaves the working
+Time, another house system, the JSON reading and the precise mode; --at
+leaves the working
 directory as it was."""
 import argparse
 import calendar
@@ -33,6 +34,7 @@ ROWS = [
      "2027-01-01T00:00", (2026, 12, 31, 13, 0, 0), "Asia/Tokyo"),
     ("named zone in 1977, equal houses", BERLIN, ["--houses", "equal"], "1977-07-04 23:59:59",
      (1977, 7, 4, 22, 59, 59), "UTC"),
+    ("--print --json", BERLIN, ["--json"], "2026-03-29T03:30", (2026, 3, 29, 1, 30, 0), "UTC"),
     ("precise mode", BOSTON, ["--precise"], "2031-05-21T06:07", (2031, 5, 21, 10, 7, 0),
      "America/New_York"),
 ]
