@@ -35,6 +35,7 @@ const char *const kSiteFile = kSiteFileName;
 // The precise mode's library, loaded once for the whole run.
 SwissEphemeris Swe;
 bool SweLoaded = false;
+bool SweFailed = false; // UfPreciseFailed
 
 // The site's zone name when Velorin.Dat names one, else "".
 char g_zoneName[kZoneNameSize];
@@ -110,7 +111,9 @@ void WidenClockItem(HWND hwnd, bool wide) {
 bool UfOpenPrecise() {
   if (SweLoaded) return true;
   char error[700];
-  if (!OpenSwissEphemeris(&Swe, error, sizeof error)) {
+  // The run's dates: today's epochs lie within three days of now.
+  const double now = kUnixEpochJd + static_cast<double>(UfSiteNow().ut) / 86400.0;
+  if (!OpenSwissEphemeris(&Swe, error, sizeof error, now - 3.0, now + 3.0)) {
     UfNotice("%s; --precise needs the Swiss Ephemeris (velorin without it "
              "uses its own mean sidereal time and obliquity).", error);
     return false;
@@ -122,6 +125,13 @@ bool UfOpenPrecise() {
 }
 
 const SwissEphemeris *UfPreciseEphemeris() { return SweLoaded ? &Swe : nullptr; }
+
+void UfPreciseFails(const char *why) {
+  if (!SweFailed) UfNotice("%s; the precise mode cannot go on.", why);
+  SweFailed = true;
+}
+
+bool UfPreciseFailed() { return SweFailed; }
 
 void UfNotice(const char *format, ...) {
   char line[1024];
@@ -171,6 +181,7 @@ PreparerZone UfSitePreparerZone() {
 
 void UfInitVelorin() {
   g_notices.clear();
+  SweFailed = false;
   UfReadSite();
   std::memset(&chartPositions, 0, sizeof chartPositions);
   const SiteNow now = UfSiteNow();
@@ -209,8 +220,12 @@ void UfComputeClock(const SiteNow *at, bool withBodies, ClockTexts *texts) {
                              86400.0;
   timeData.JD = MeeusJD(now->year, now->month, now->day, u);
   NutationData nutation;
-  const bool precise = clockMode.precise && SweLoaded;
-  if (precise) SweNutation(&Swe, timeData.JD, &nutation);
+  bool precise = clockMode.precise && SweLoaded && !SweFailed;
+  char error[700];
+  if (precise && !SweNutation(&Swe, timeData.JD, &nutation, error, sizeof error)) {
+    UfPreciseFails(error);
+    precise = false;
+  }
   ClockChart(&terrData, &timeData, clockMode.houses, precise ? &nutation : nullptr);
 
   FormatSidTime(texts->sidTime, sizeof texts->sidTime, terrData.Ramc);
@@ -251,6 +266,11 @@ void UfUpdateClock(PGPFPARMS pgp) {
   const SiteNow now = UfSiteNow();
   ClockTexts texts;
   UfTick(&now, &texts);
+  if (SweFailed) {
+    // The window ends as when closed, with status 1 (VelorinShutdown).
+    WinPostMsg(pgp->hwnd, WM_QUIT, 0, 0);
+    return;
+  }
 
   const HWND hwnd = pgp->hwnd;
   // A moment other than now says so in the time text, with its date, and

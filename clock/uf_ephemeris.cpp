@@ -112,9 +112,6 @@ void WhyNotMade(const PrepareResult &made, std::string *why, std::string *todo) 
                   FindOuterTable(), made.table_year, made.table_year + 4);
     *why = text;
     *todo = "use a TABLE.LBR that covers the date";
-  } else if (made.outcome == PrepareOutcome::kNoPosition) {
-    *why = "the Swiss Ephemeris gives no position for the date";
-    *todo = "check its files";
   } else {
     *why = std::string("it cannot be written: ") + std::strerror(made.error);
     *todo = "make this directory writable";
@@ -196,6 +193,10 @@ bool UfEnsureEphemeris(const DATETIME *now) {
       return true;
     }
     cubicRecord = CubicRecord{};
+    if (made.outcome == PrepareOutcome::kNoPosition) {
+      UfPreciseFails(made.message);
+      return true;
+    }
     std::string why, todo;
     WhyNotMade(made, &why, &todo);
     char day[32];
@@ -243,6 +244,10 @@ bool UfEnsureEphemeris(const DATETIME *now) {
   cubicRecord = rec;
   g_cubicId = id;
   g_dayOffset = DaysSinceStamp(rec, *now);
+  if (made.outcome == PrepareOutcome::kNoPosition) {
+    UfPreciseFails(made.message); // the precise mode shows no other bodies
+    return true;
+  }
   TellNotMade(state, reason, rec, older, made);
   return true;
 }

@@ -59,6 +59,11 @@ bool UfOpenPrecise();
 // The library that UfOpenPrecise loaded (nutation of every tick, and the
 // precise preparation of a new day's Cubic.Eph); nullptr before.
 const SwissEphemeris *UfPreciseEphemeris();
+// The library failed during the run (no value, or one that is none): a
+// notice with why, once, and from then on UfPreciseFailed. The programs
+// then show and write nothing more and end with status 1.
+void UfPreciseFails(const char *why);
+bool UfPreciseFailed();
 
 // Hands over the wheel window's client, which gets UM_INVALIDATE after each
 // body update; the shell's, given when it is made and 0 when it goes.

@@ -33,9 +33,18 @@ bool LoadSwissEphemeris(const char *library, SwissEphemeris *swe, char *error, s
 // J2000.0 come from them rather than the library's analytical theory.
 // Otherwise writes a one-line reason into error.
 bool SweFilesReadable(const SwissEphemeris *swe, char *error, std::size_t size);
-// LoadSwissEphemeris(kSweLibrary) and SweFilesReadable; on failure the
-// library is unloaded again and error holds the reason.
-bool OpenSwissEphemeris(SwissEphemeris *swe, char *error, std::size_t size);
+// True when the library gives every body and the nutation, each a valid
+// value (SweLongitude, SweNutation), at first, at every whole day after it
+// and at last (Julian Days of Universal Time): the dates a run will use.
+// Otherwise writes the first failure, with the library's own message, into
+// error.
+bool SweDatesUsable(const SwissEphemeris *swe, double first, double last, char *error,
+                    std::size_t size);
+// LoadSwissEphemeris(kSweLibrary), SweFilesReadable and SweDatesUsable from
+// first to last (by default J2000.0 alone); on failure the library is
+// unloaded again and error holds the reason.
+bool OpenSwissEphemeris(SwissEphemeris *swe, char *error, std::size_t size,
+                        double first = 2451545.0, double last = 2451545.0);
 // Closes the library's files and the library.
 void UnloadSwissEphemeris(SwissEphemeris *swe);
 
@@ -43,13 +52,15 @@ void UnloadSwissEphemeris(SwissEphemeris *swe);
 // body in BodyIndex order at a Julian Day of Universal Time, which the
 // library turns into Terrestrial Time with its own Delta T. *fromFiles says
 // whether the files gave it (false: the analytical theory, outside the
-// files' years). Returns false, with a reason in error, when the library
-// gives no position.
+// files' years). Returns false, with a reason in error (the body, the date
+// and the library's own message), when the library gives no position or
+// one that is none (not finite, or off 0 to 360 degrees).
 bool SweLongitude(const SwissEphemeris *swe, int body, double jdUt, double *longitude,
                   bool *fromFiles, char *error, std::size_t size);
 // SweLongitude with its speed: the apparent longitude of date (degrees,
 // [0, 360)) and its rate of change (degrees per day), both from the
-// library (SEFLG_SPEED). False when the library gives no position.
+// library (SEFLG_SPEED). False when the library gives no position, or
+// values that are not finite.
 bool SweMotion(const SwissEphemeris *swe, int body, double jdUt, double *longitude,
                double *speed);
 // The first rising (rise true) or setting of the Sun's upper limb after
@@ -63,7 +74,11 @@ bool SweMotion(const SwissEphemeris *swe, int body, double jdUt, double *longitu
 int SweSunRiseSet(const SwissEphemeris *swe, double jdUt, double latitude, double longitude,
                   bool rise, double *event);
 // The nutation in longitude and the true obliquity at a Julian Day of
-// Universal Time (Terrestrial Time by the library's Delta T).
-void SweNutation(const SwissEphemeris *swe, double jdUt, NutationData *nutation);
+// Universal Time (Terrestrial Time by the library's Delta T). False, with
+// the reason in error when given and *nutation untouched, when the library
+// fails or gives values that are none (not finite, an obliquity off 22 to
+// 25 degrees, a nutation over 0.01 degrees, a Delta T over a day).
+bool SweNutation(const SwissEphemeris *swe, double jdUt, NutationData *nutation,
+                 char *error = nullptr, std::size_t size = 0);
 // The library's version text, e.g. "2.10.03".
 const char *SweVersion(const SwissEphemeris *swe);

@@ -49,6 +49,9 @@ void rect_pol(double angle, double radius, double *x, double *y);
 
 // ---- Julian Day and calendar (calendar.cpp) -------------------------------
 
+// Julian Day of 1970-01-01 0h UT, where the system clock's seconds begin.
+inline constexpr double kUnixEpochJd = 2440587.5;
+
 // Julian Day of a date (astronomical years; Julian calendar before
 // 15 October 1582) plus hours, which are simply added as hours/24.
 double MeeusJD(int year, int month, int day, double hours);

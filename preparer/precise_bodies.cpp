@@ -37,15 +37,16 @@ void ReportPreciseSource(const SwissEphemeris *swe, double first, double last, s
                  "outside their years\n", SweVersion(swe), swe->ephePath);
 }
 
-bool PreciseAllBodiesTo(const SwissEphemeris *swe, double jd, BodyLongitudes out,
-                        std::FILE *report) {
+bool PreciseAllBodies(const SwissEphemeris *swe, double jd, BodyLongitudes out, char *error,
+                      std::size_t size) {
   for (int body = 0; body < kBodyCount; ++body) {
     bool fromFiles = false;
-    char error[300];
-    if (!SweLongitude(swe, body, jd, &out[body], &fromFiles, error, sizeof error)) return false;
+    if (!SweLongitude(swe, body, jd, &out[body], &fromFiles, error, size)) return false;
   }
-  if (report == nullptr) return true;
-  ReportBlockStart(report);
-  for (int body : kLineOrder) ReportBodyLine(report, body, out[body]);
   return true;
+}
+
+void ReportPreciseBlock(const BodyLongitudes lon, std::FILE *report) {
+  ReportBlockStart(report);
+  for (int body : kLineOrder) ReportBodyLine(report, body, lon[body]);
 }

@@ -20,25 +20,30 @@ void SetPreciseBodies(const SwissEphemeris *swe) { PreciseSource = swe; }
 PrepareResult PrepareCubicRecord(short month, short day, short year, const PreparerZone &zone,
                                  std::FILE *report) {
   PrepareResult result;
+  // The site's hours for this date: a named zone's offset at the local
+  // midnight that begins it.
+  const double time_zone = SiteZoneHours(zone, month, day, year);
+  const double jd = MeeusJD(year, month, day, time_zone);
   if (PreciseSource != nullptr) {
+    // Every epoch first: a library that fails on one prints nothing.
+    for (int e = 0; e < 4; ++e) {
+      if (!PreciseAllBodies(PreciseSource, jd - 1.0 + e, EpochTable[e], result.message,
+                            sizeof result.message)) {
+        result.outcome = PrepareOutcome::kNoPosition;
+        return result;
+      }
+    }
     // The epochs lie within two days before and three after 0h UT of the
     // date, whatever the time zone (less than a day either way).
     const double midnight = MeeusJD(year, month, day, 0.0);
     ReportPreciseSource(PreciseSource, midnight - 2.0, midnight + 3.0, report);
   }
-  // The site's hours for this date: a named zone's offset at the local
-  // midnight that begins it.
-  const double time_zone = SiteZoneHours(zone, month, day, year);
   if (report && zone.opened) PrintTimeZoneLine(zone, time_zone, report);
-  const double jd = MeeusJD(year, month, day, time_zone);
 
   if (report) std::fprintf(report, "Preparing Cubic\n");
   for (int e = 0; e < 4; ++e) {
     if (PreciseSource != nullptr) {
-      if (!PreciseAllBodiesTo(PreciseSource, jd - 1.0 + e, EpochTable[e], report)) {
-        result.outcome = PrepareOutcome::kNoPosition;
-        return result;
-      }
+      if (report) ReportPreciseBlock(EpochTable[e], report);
       continue;
     }
     const int status = CalcAllBodiesTo(jd - 1.0 + e, EpochTable[e], report,

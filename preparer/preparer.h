@@ -64,6 +64,7 @@ struct PrepareResult {
   int last_year = 0;    //   and the last year the table covers
   int table_status = 0; //   and the OuterTableStatus, for PrintOuterTableFailure
   int error = 0;        // kNotWritten: errno of the write
+  char message[700] = ""; // kNoPosition: the Swiss Ephemeris' failure, its own words
 };
 
 // The day's ephemeris for the local date month/day/year, as cubiprep makes
@@ -96,11 +97,13 @@ void SetPreciseBodies(const SwissEphemeris *swe);
 // to last (Julian Days of Universal Time): which source the library used.
 void ReportPreciseSource(const SwissEphemeris *swe, double first, double last, std::FILE *report);
 // The ten apparent longitudes of date from the Swiss Ephemeris at jd
-// (Universal Time; the library's Delta T gives Terrestrial Time), and their
-// report block as CalcAllBodies prints it. False when the library gives no
-// position.
-bool PreciseAllBodiesTo(const SwissEphemeris *swe, double jd, BodyLongitudes out,
-                        std::FILE *report);
+// (Universal Time; the library's Delta T gives Terrestrial Time). False,
+// with the library's failure in error, when it gives no position or one
+// that is none.
+bool PreciseAllBodies(const SwissEphemeris *swe, double jd, BodyLongitudes out, char *error,
+                      std::size_t size);
+// Their report block, as CalcAllBodies prints the theories'.
+void ReportPreciseBlock(const BodyLongitudes lon, std::FILE *report);
 
 // Computes the ten bodies at one instant in the order the theories need
 // (Moon; nutation and Sun; Mercury, Venus, Mars; Jupiter to Neptune; Pluto),

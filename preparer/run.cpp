@@ -1,6 +1,7 @@
 // The run of cubiprep from the stamp test to "Cubic ready".
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "preparer.h"
 #include "theories.h"
@@ -46,7 +47,7 @@ int PrepareToday() {
     return 2;
   case PrepareOutcome::kNoPosition:
     std::fflush(stdout);
-    std::fprintf(stderr, "cubiprep: the Swiss Ephemeris gives no position for these dates\n");
+    std::fprintf(stderr, "cubiprep: %s; nothing is written.\n", r.message);
     return 1;
   case PrepareOutcome::kNotWritten:
     break;
@@ -61,7 +62,9 @@ int PrepareToday() {
 int RunCubiprep(bool precise) {
   if (precise) {
     char error[700];
-    if (!OpenSwissEphemeris(&Swe, error, sizeof error)) {
+    // The run's dates: today's epochs lie within three days of now.
+    const double now = kUnixEpochJd + static_cast<double>(std::time(nullptr)) / 86400.0;
+    if (!OpenSwissEphemeris(&Swe, error, sizeof error, now - 3.0, now + 3.0)) {
       std::fprintf(stderr, "cubiprep: %s; --precise does not fall back on the built-in "
                            "theories.\n", error);
       return 1;

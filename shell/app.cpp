@@ -146,6 +146,11 @@ int VelorinStartup() {
   RegisterResources();
 
   InitializeApplication();
+  if (UfPreciseFailed()) { // its notice given; no window
+    WinDestroyMsgQueue(hmqMainTask);
+    WinTerminate(habMainTask);
+    return 1;
+  }
 
   hmiHelpData = HELPINIT{};
   hmiHelpData.cb = 44;
@@ -268,5 +273,5 @@ int VelorinShutdown() {
   hwndHelp = 0;
   WinDestroyMsgQueue(hmqMainTask);
   WinTerminate(habMainTask);
-  return 0;
+  return UfPreciseFailed() ? 1 : 0;
 }

@@ -96,6 +96,7 @@ int FollowTicks(const std::function<std::string(const SiteNow &, const ClockText
   sigdelset(&waiting, SIGTERM);
 
   UfInitVelorin();
+  if (UfPreciseFailed()) return 1; // its notice given
   if (!FlushStandardOutput()) return FinishStandardOutput(0);
   const NonBlockingOutput nonBlocking;
   PlanetCounter = 1; // the first reading carries the bodies, then every 30th
@@ -105,6 +106,7 @@ int FollowTicks(const std::function<std::string(const SiteNow &, const ClockText
     const SiteNow now = UfSiteNow();
     ClockTexts t;
     UfTick(&now, &t);
+    if (UfPreciseFailed()) return 1; // its notice given; the reading is not written
     if (t.haveBodies) bodies = t;
     std::memcpy(t.bodies, bodies.bodies, sizeof t.bodies);
     int error = 0;

@@ -57,7 +57,8 @@ int VelorinPrint(bool json) {
   UfInitVelorin();
   const SiteNow now = UfSiteNow();
   ClockTexts t;
-  UfComputeClock(&now, true, &t);
+  if (!UfPreciseFailed()) UfComputeClock(&now, true, &t);
+  if (UfPreciseFailed()) return 1; // its notice given; nothing printed
   if (json) std::fputs(ChartJsonLine().c_str(), stdout);
   else PrintReading(t);
   return 0; // a failed standard output is the caller's to report

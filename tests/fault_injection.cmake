@@ -10,3 +10,13 @@ target_compile_definitions(cubiprep_fault_tests PRIVATE
   CUBIPREP_TABLE_LBR="${VELORIN_TABLE_LBR}")
 add_dependencies(cubiprep_fault_tests cubiprep table_lbr)
 gtest_discover_tests(cubiprep_fault_tests)
+
+# A Swiss Ephemeris that claims success and gives NaN for every value, as
+# libswe.so.2 in a folder of its own, for both fault tables.
+add_library(lying_swe SHARED ${CMAKE_CURRENT_LIST_DIR}/faults/lying_swe.c)
+set_target_properties(lying_swe PROPERTIES OUTPUT_NAME swe SOVERSION 2
+                      LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/lying-swe)
+set(VELORIN_LYING_SWE_DIR ${CMAKE_BINARY_DIR}/tests/lying-swe)
+add_dependencies(cubiprep_fault_tests lying_swe)
+target_compile_definitions(cubiprep_fault_tests PRIVATE
+  LYING_SWE_DIR="${VELORIN_LYING_SWE_DIR}" SWE_EPHE_DIR="${VELORIN_SWE_EPHE_DIR}")

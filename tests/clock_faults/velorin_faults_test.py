@@ -293,6 +293,33 @@ def main():
             check(r.returncode == 1 and f"the Swiss Ephemeris files are not in {empty}" in r.stderr
                   and r.stdout == "", " ".join(args), f"status {r.returncode} {r.stderr!r}")
 
+        # A Swiss Ephemeris that lies (every value NaN, with success) or whose
+        # Moon file is damaged where today lies: status 1, the failure in the
+        # library's own words or what it gave, and nothing on standard output.
+        damaged = os.path.join(root, "damaged-ephemeris")
+        shutil.copytree(a.swe_ephe, damaged)
+        with open(os.path.join(damaged, "semo_18.se1"), "r+b") as f:
+            moon = bytearray(f.read())
+            x = 12345
+            for i in range(len(moon) * 37 // 100, len(moon) * 39 // 100):
+                x = (x * 1103515245 + 12345) % 2**32
+                moon[i] = (x >> 16) & 0xFF
+            f.seek(0)
+            f.write(moon)
+        for env, phrase in [
+                ({"LD_LIBRARY_PATH": a.lying_swe},
+                 "velorin: the Swiss Ephemeris gives the Sun a longitude of nan degrees for "
+                 "2000-01-01, which is none (the library libswe.so.2 does not work as it should)"),
+                ({"SE_EPHE_PATH": damaged},
+                 "velorin: the Swiss Ephemeris gives no position of the Sun for 2026-12-18: error "
+                 f"in ephemeris file {damaged}/semo_18.se1: 32 coefficients instead of 29")]:
+            for args in (["--precise", "--print"], ["--precise", "--follow"]):
+                row = " ".join(args) + " with " + " ".join(f"{k}" for k in env)
+                r = run(args, good, a.velorin, env=env)
+                check(r.returncode == 1 and phrase in r.stderr and r.stdout == ""
+                      and r.stderr.count("\n") == 1, row,
+                      f"status {r.returncode} {r.stdout!r} {r.stderr!r}")
+
         # A resolution out of range, or without a snapshot to draw.
         for args, phrase in [(["--snapshot", "x.png", "--dpi", "5"], "--dpi needs"),
                              (["--dpi", "192"], "--dpi goes with --snapshot")]:

@@ -642,6 +642,65 @@ TEST_F(CubiprepFaults, PreciseWithoutTheSwissEphemeris) {
   EXPECT_EQ(ReadWholeFile(dir / "Cubic.Eph"), before);
 }
 
+// Swiss Ephemeris files damaged where today's date lies: bytes 37 to 39 %
+// of the Moon's file overwritten with fixed pseudo-random bytes, in a copy
+// of the installed files in dir.
+void DamagedMoonFiles(const fs::path &dir) {
+  for (const auto &e : fs::directory_iterator(SWE_EPHE_DIR))
+    if (e.is_regular_file()) fs::copy_file(e.path(), dir / e.path().filename());
+  std::string moon = ReadWholeFile((dir / "semo_18.se1").string());
+  unsigned x = 12345;
+  for (std::size_t i = moon.size() * 37 / 100; i < moon.size() * 39 / 100; ++i) {
+    x = x * 1103515245u + 12345u;
+    moon[i] = static_cast<char>(x >> 16);
+  }
+  WriteWholeFile((dir / "semo_18.se1").string(), moon);
+}
+
+// A Swiss Ephemeris that fails or lies: status 1 with the failure in the
+// library's own words (or, for a value that is none, what it gave), no
+// report and no "Cubic ready", and the old Cubic.Eph kept.
+TEST_F(CubiprepFaults, PreciseWithASwissEphemerisThatFailsOrLies) {
+  TempDir damaged;
+  DamagedMoonFiles(damaged.path());
+  const struct {
+    const char *what;
+    std::vector<std::pair<std::string, std::string>> env;
+    std::string err; // a phrase of standard error
+  } rows[] = {
+      {"a library whose every value is NaN", {{"LD_LIBRARY_PATH", LYING_SWE_DIR}},
+       "cubiprep: the Swiss Ephemeris gives the Sun a longitude of nan degrees for 2000-01-01, "
+       "which is none (the library libswe.so.2 does not work as it should); --precise does not "
+       "fall back on the built-in theories.\n"},
+      // The Sun needs the Moon's file too (the Earth is the barycentre's).
+      {"the Moon's file damaged at today's date", {{"SE_EPHE_PATH", damaged.path()}},
+       "cubiprep: the Swiss Ephemeris gives no position of the Sun for 2026-12-18: error in "
+       "ephemeris file " + damaged.path() + "/semo_18.se1: 32 coefficients instead of 29; "
+       "--precise does not fall back on the built-in theories.\n"},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.what);
+    TempDir dir;
+    PutGoodFiles(dir.path());
+    WriteWholeFile(dir / "Velorin.Dat", "4\n71W14\n42N23\n");
+    const std::string before = ReadWholeFile(dir / "Cubic.Eph");
+    RunOptions o;
+    o.dir = dir.path();
+    o.fake_time = "2026-12-21 12:00:00";
+    o.args = {"--precise"};
+    o.env = row.env;
+    o.timeout_ms = 20000;
+    const ProcessResult r = RunProgram(kBinary, o);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find(row.err), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("do not cover"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("Cubic ready"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Moon "), std::string::npos) << "a report was printed: " << r.out;
+    EXPECT_EQ(ReadWholeFile(dir / "Cubic.Eph"), before);
+  }
+}
+
 // SIGINT, SIGTERM and SIGHUP while the temporary file exists: the run ends
 // by that signal, the file is gone and the old Cubic.Eph stays. strace
 // holds the run in its fsync of the temporary file for a second, so

@@ -17,6 +17,8 @@ def arguments():
     ap.add_argument("--desktop-entry", help="the installed desktop entry, for the application id")
     ap.add_argument("--launcher", help="velorin-start, for a start as the desktop entry's")
     ap.add_argument("--keep", help="a directory to keep the screenshots in, for a look")
+    ap.add_argument("--lying-swe", help="a folder with a libswe.so.2 that gives NaN for all")
+    ap.add_argument("--swe-ephe", help="the Swiss Ephemeris files, to damage a copy of")
     return ap.parse_args()
 
 
