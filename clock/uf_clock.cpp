@@ -284,7 +284,7 @@ void UfUpdateClock(PGPFPARMS pgp) {
                          now.local.hours, now.local.minutes);
     SetText(hwnd, kItemClock, text);
     char title[96];
-    std::snprintf(title, sizeof title, "Velorin - not now: %04d-%02d-%02d %s", now.local.year,
+    std::snprintf(title, sizeof title, "Velorin - not now: %04d-%02d-%02d %.15s", now.local.year,
                   now.local.month, now.local.day, texts.clock[0] == ' ' ? texts.clock + 1 : texts.clock);
     WinSetWindowText(WinQueryWindow(hwnd, QW_PARENT), title);
   } else {
