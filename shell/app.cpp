@@ -183,9 +183,13 @@ int VelorinStartup() {
 
   CreateMainWindow(nullptr);
   if (hwndFrameMainWindow == 0 || hwndMainWindow == 0) {
+    // A desktop that refuses the window is a failure to report; without a
+    // template there is nothing to say.
+    const std::string why = PmBackendError();
+    if (!why.empty()) std::fprintf(stderr, "velorin: %s\n", why.c_str());
     WinDestroyMsgQueue(hmqMainTask);
     WinTerminate(habMainTask);
-    return 0;
+    return why.empty() ? 0 : 1;
   }
 
   Swctl.hwnd = hwndFrameMainWindow;

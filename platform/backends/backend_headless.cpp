@@ -34,13 +34,12 @@ public:
     *y = g_ppmY;
   }
   uint64_t NowMs() override { return now_; }
-  bool CreateFrame(FrameView *) override { return true; }
+  bool CreateFrame(FrameView *, std::string *) override { return true; }
   void DestroyFrame(FrameView *) override {}
   void ShowFrame(FrameView *, bool) override {}
   void PlaceFrame(FrameView *) override {}
   void RaiseFrame(FrameView *) override {}
   void SetTitle(FrameView *, const char *) override {}
-  void SetAppId(FrameView *) override {}
   void SetMinimumSize(FrameView *) override {}
   void Present(FrameView *) override {}
   void Pump() override {

@@ -6,7 +6,10 @@
 // releases (function, cursor and editing keys as VK_*, printable ASCII as
 // characters); mouse motion and the left button; SDL_QUIT, which with our hints only a lost
 // Wayland connection sends. On X11 a lost connection ends the process
-// through the Xlib I/O error handler. The loop sleeps in
+// through the Xlib I/O error handler, and a window that another client
+// destroyed is closed as if the desktop had asked.
+// Every window's X11 WM_CLASS is the program's file name (SDL's
+// SDL_VIDEO_X11_WMCLASS, unless the environment already sets it). The loop sleeps in
 // SDL_WaitEventTimeout: only the video subsystem is started, so SDL waits
 // on the display connection instead of polling. The display's resolution:
 // on X11 the Xft.dpi resource, else the server's; on Wayland at an output
@@ -17,17 +20,18 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 
 #include "backend.h"
@@ -63,20 +67,6 @@ bool DesktopDrivers(const char *chosen) {
   return true;
 }
 
-using XSetIOErrorHandlerFn = XIOErrorHandler (*)(XIOErrorHandler);
-using XOpenDisplayFn = Display *(*)(const char *);
-using XCloseDisplayFn = int (*)(Display *);
-using XResourceManagerStringFn = char *(*)(Display *);
-using XDefaultScreenFn = int (*)(Display *);
-using XDisplaySizeFn = int (*)(Display *, int);
-using XSetErrorHandlerFn = XErrorHandler (*)(XErrorHandler);
-using XSetClassHintFn = int (*)(Display *, ::Window, XClassHint *);
-using XInternAtomFn = Atom (*)(Display *, const char *, Bool);
-using XChangePropertyFn = int (*)(Display *, ::Window, Atom, Atom, int, int,
-                                  const unsigned char *, int);
-using XGetWMNormalHintsFn = Status (*)(Display *, ::Window, XSizeHints *, long *);
-using XSetWMNormalHintsFn = void (*)(Display *, ::Window, XSizeHints *);
-
 // _MOTIF_WM_HINTS, as window managers read it: five longs, flags first.
 constexpr long kMwmHintsFunctions = 1, kMwmHintsDecorations = 2;
 constexpr long kMwmFuncResize = 2, kMwmFuncMove = 4, kMwmFuncMinimize = 8, kMwmFuncClose = 32;
@@ -100,15 +90,22 @@ constexpr unsigned char kXSendEvent = 25;  // the core request's major opcode
 // when SDL closes that connection, and Xlib's own handler would end the
 // program with status 1. A message to a window that is gone harms nothing,
 // so that error is let pass; every other goes on to Xlib's handler.
+//
+// A window of ours that another client destroyed (a task list's close, or
+// xdotool windowclose) is noted as gone when its DestroyNotify comes (SDL
+// passes X events on as SDL_SYSWMEVENT), or when a request of SDL's on it
+// fails with BadWindow or BadDrawable first; the loop then closes it, and
+// every later error about it is let pass.
+std::map<::Window, bool> gXWindows; // our X windows, true once gone
 int XError(Display *display, XErrorEvent *error) {
   if (error->error_code == BadWindow && error->request_code == kXSendEvent) return 0;
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+    if (auto it = gXWindows.find(error->resourceid); it != gXWindows.end()) {
+      it->second = true;
+      return 0;
+    }
+  }
   return XlibErrorHandler ? XlibErrorHandler(display, error) : 0;
-}
-
-// libX11 as SDL loaded it (loaded first by Open, so the same copy).
-void *X11Library() {
-  static void *lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  return lib;
 }
 
 // The Xft.dpi entry of an X resource string ("Xft.dpi:\t192\n..."), 0
@@ -132,34 +129,23 @@ double XftDpi(const char *resources) {
 // the nearest whole dpi (the millimetres are rounded, so 96 dpi reads as
 // 95.9), for both axes. False when neither is known.
 bool X11Dpi(const char *name, double *dpiX, double *dpiY) {
-  void *x = X11Library();
-  if (!x) return false;
-  auto open = reinterpret_cast<XOpenDisplayFn>(dlsym(x, "XOpenDisplay"));
-  auto close = reinterpret_cast<XCloseDisplayFn>(dlsym(x, "XCloseDisplay"));
-  auto resources = reinterpret_cast<XResourceManagerStringFn>(dlsym(x, "XResourceManagerString"));
-  auto screen = reinterpret_cast<XDefaultScreenFn>(dlsym(x, "XDefaultScreen"));
-  auto width = reinterpret_cast<XDisplaySizeFn>(dlsym(x, "XDisplayWidth"));
-  auto widthMm = reinterpret_cast<XDisplaySizeFn>(dlsym(x, "XDisplayWidthMM"));
-  auto height = reinterpret_cast<XDisplaySizeFn>(dlsym(x, "XDisplayHeight"));
-  auto heightMm = reinterpret_cast<XDisplaySizeFn>(dlsym(x, "XDisplayHeightMM"));
-  if (!open || !close || !resources || !screen || !width || !widthMm || !height || !heightMm)
-    return false;
-  Display *d = open(name);
+  Display *d = XOpenDisplay(name);
   if (!d) return false;
   bool known = false;
-  if (const double xft = XftDpi(resources(d)); xft > 0) {
+  if (const double xft = XftDpi(XResourceManagerString(d)); xft > 0) {
     *dpiX = *dpiY = xft;
     known = true;
   } else {
-    const int s = screen(d);
-    const bool wide = width(d, s) >= height(d, s);
-    const int pels = wide ? width(d, s) : height(d, s), mm = wide ? widthMm(d, s) : heightMm(d, s);
+    const int s = XDefaultScreen(d);
+    const bool wide = XDisplayWidth(d, s) >= XDisplayHeight(d, s);
+    const int pels = wide ? XDisplayWidth(d, s) : XDisplayHeight(d, s);
+    const int mm = wide ? XDisplayWidthMM(d, s) : XDisplayHeightMM(d, s);
     if (pels > 0 && mm > 0) {
       *dpiX = *dpiY = std::round(pels * kMillimetresPerInch / mm);
       known = true;
     }
   }
-  close(d);
+  XCloseDisplay(d);
   return known;
 }
 
@@ -235,10 +221,9 @@ public:
     // Before SDL's X11 driver starts: it saves the handler it finds and
     // puts it back before it closes its connections, which is when a late
     // error comes in (XError).
-    if (void *x11lib = dlopen("libX11.so.6", RTLD_NOW)) {
-      if (auto set = reinterpret_cast<XSetErrorHandlerFn>(dlsym(x11lib, "XSetErrorHandler")))
-        XlibErrorHandler = set(XError);
-    }
+    XlibErrorHandler = XSetErrorHandler(XError);
+    // SDL's X11 driver reads its class from the environment when it starts.
+    setenv("SDL_VIDEO_X11_WMCLASS", program_invocation_short_name, 0);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -283,17 +268,13 @@ public:
       return false;
     }
     SDL_StopTextInput();
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     const char *driver = SDL_GetCurrentVideoDriver();
     x11_ = driver && std::string(driver) == "x11";
     // At an output scale above 1 each window's drawable is scale times its
     // size in SDL's (logical) units: our pels are the drawable's.
     scale_ = driver && std::string(driver) == "wayland" ? waylandScale : 1;
-    if (x11_) {
-      if (auto set = reinterpret_cast<XSetIOErrorHandlerFn>(
-              X11Library() ? dlsym(X11Library(), "XSetIOErrorHandler") : nullptr))
-        set(LostDisplay);
-
-    }
+    if (x11_) XSetIOErrorHandler(LostDisplay);
     return true;
   }
 
@@ -332,7 +313,7 @@ public:
 
   uint64_t NowMs() override { return SDL_GetTicks64(); }
 
-  bool CreateFrame(FrameView *w) override {
+  bool CreateFrame(FrameView *w, std::string *error) override {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if ((w->style & FS_SIZEBORDER) || (w->frameFlags & FCF_SIZEBORDER)) flags |= SDL_WINDOW_RESIZABLE;
     if (!(w->frameFlags & FCF_TITLEBAR)) flags |= SDL_WINDOW_BORDERLESS;
@@ -340,17 +321,23 @@ public:
     SDL_Window *win = SDL_CreateWindow(w->text.c_str(), SDL_WINDOWPOS_UNDEFINED,
                                        SDL_WINDOWPOS_UNDEFINED, Units(std::max<LONG>(1, w->cx)),
                                        Units(std::max<LONG>(1, w->cy)), flags);
-    if (!win) return false;
+    if (!win) {
+      const char *why = SDL_GetError();
+      *error = std::string("SDL_CreateWindow: ") + (why && *why ? why : "no reason given");
+      return false;
+    }
     const SIZEL most = MaxFrameSize();
     SDL_SetWindowMaximumSize(win, Units(most.cx), Units(most.cy)); // asks the window manager
     w->native = win;
     frames_[SDL_GetWindowID(win)] = w->hwnd;
     if (w->frameFlags & FCF_TITLEBAR) SetMotifHints(win, w);
+    if (const ::Window x = XWindowOf(win)) gXWindows[x] = false;
     return true;
   }
 
   void DestroyFrame(FrameView *w) override {
     if (auto *win = static_cast<SDL_Window *>(w->native)) {
+      if (!Gone(win)) gXWindows.erase(XWindowOf(win)); // a gone one's late errors still pass
       frames_.erase(SDL_GetWindowID(win));
       fitted_.erase(SDL_GetWindowID(win));
       if (auto it = scaled_.find(win); it != scaled_.end()) {
@@ -364,6 +351,15 @@ public:
   }
 
   void ShowFrame(FrameView *w, bool show) override {
+    // A window another program destroyed is made anew when shown again.
+    if (auto *win = static_cast<SDL_Window *>(w->native); win && show && Gone(win)) {
+      DestroyFrame(w);
+      std::string ignored;
+      if (CreateFrame(w, &ignored)) {
+        PlaceFrame(w);
+        SetMinimumSize(w);
+      }
+    }
     if (auto *win = static_cast<SDL_Window *>(w->native)) {
       if (show) {
         SDL_ShowWindow(win);
@@ -395,25 +391,6 @@ public:
     if (auto *win = static_cast<SDL_Window *>(w->native)) SDL_SetWindowTitle(win, title);
   }
 
-  // X11: the class hint, instance w->appId. On Wayland SDL 2 itself names
-  // the toplevel when it is first shown, after the program's file name
-  // (velorin, as the desktop entry) unless SDL_VIDEO_WAYLAND_WMCLASS says
-  // otherwise; it has no call to rename it later.
-  void SetAppId(FrameView *w) override {
-    auto *win = static_cast<SDL_Window *>(w->native);
-    if (!win || !x11_ || w->appId.empty()) return;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    auto setHint = reinterpret_cast<XSetClassHintFn>(
-        X11Library() ? dlsym(X11Library(), "XSetClassHint") : nullptr);
-    if (!setHint) return;
-    std::string name = w->appId, cls = w->appId;
-    cls[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(cls[0])));
-    XClassHint hint{name.data(), cls.data()};
-    setHint(info.info.x11.display, info.info.x11.window, &hint);
-  }
-
   void SetMinimumSize(FrameView *w) override {
     if (auto *win = static_cast<SDL_Window *>(w->native))
       SDL_SetWindowMinimumSize(win, Units(std::max<LONG>(1, w->minCx)),
@@ -443,6 +420,7 @@ public:
   void Pump() override {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e);
+    CloseGoneWindows();
   }
 
   bool Wait(int64_t timeoutMs) override {
@@ -453,6 +431,7 @@ public:
     else
       got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(timeoutMs, INT_MAX)));
     if (got) Translate(e);
+    CloseGoneWindows();
     return true;
   }
 
@@ -526,18 +505,14 @@ private:
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    auto get = reinterpret_cast<XGetWMNormalHintsFn>(
-        X11Library() ? dlsym(X11Library(), "XGetWMNormalHints") : nullptr);
-    auto set = reinterpret_cast<XSetWMNormalHintsFn>(
-        X11Library() ? dlsym(X11Library(), "XSetWMNormalHints") : nullptr);
-    if (!get || !set) return;
     XSizeHints hints{};
     long supplied = 0;
-    if (!get(info.info.x11.display, info.info.x11.window, &hints, &supplied)) hints.flags = 0;
+    if (!XGetWMNormalHints(info.info.x11.display, info.info.x11.window, &hints, &supplied))
+      hints.flags = 0;
     hints.flags = (hints.flags & ~USPosition) | PPosition;
     hints.x = x;
     hints.y = y;
-    set(info.info.x11.display, info.info.x11.window, &hints);
+    XSetWMNormalHints(info.info.x11.display, info.info.x11.window, &hints);
   }
 
   // X11: the decorations and functions of a titled frame as its frame
@@ -547,11 +522,6 @@ private:
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    auto intern = reinterpret_cast<XInternAtomFn>(
-        X11Library() ? dlsym(X11Library(), "XInternAtom") : nullptr);
-    auto change = reinterpret_cast<XChangePropertyFn>(
-        X11Library() ? dlsym(X11Library(), "XChangeProperty") : nullptr);
-    if (!intern || !change) return;
     const bool sizable = (w->style & FS_SIZEBORDER) || (w->frameFlags & FCF_SIZEBORDER);
     long functions = kMwmFuncMove | kMwmFuncClose | (sizable ? kMwmFuncResize : 0);
     long decorations = kMwmDecorBorder | kMwmDecorTitle | (sizable ? kMwmDecorResizeH : 0);
@@ -562,8 +532,8 @@ private:
     }
     const long hints[5] = {kMwmHintsFunctions | kMwmHintsDecorations, functions, decorations, 0, 0};
     Display *display = info.info.x11.display;
-    const Atom motif = intern(display, "_MOTIF_WM_HINTS", False);
-    change(display, info.info.x11.window, motif, motif, 32, PropModeReplace,
+    const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display, info.info.x11.window, motif, motif, 32, PropModeReplace,
            reinterpret_cast<const unsigned char *>(hints), 5);
   }
 
@@ -613,6 +583,36 @@ private:
     return true;
   }
 
+  // The X11 window of an SDL window, 0 on another driver.
+  ::Window XWindowOf(SDL_Window *win) const {
+    if (!x11_) return 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return info.info.x11.window;
+  }
+
+  bool Gone(SDL_Window *win) const {
+    auto it = gXWindows.find(XWindowOf(win));
+    return it != gXWindows.end() && it->second;
+  }
+
+  // Closes, as the desktop's close request would, each frame whose X window
+  // another client destroyed (XError), once.
+  void CloseGoneWindows() {
+    for (auto &[id, hwnd] : frames_) {
+      SDL_Window *win = SDL_GetWindowFromID(id);
+      const ::Window x = win ? XWindowOf(win) : 0;
+      auto it = gXWindows.find(x);
+      if (it == gXWindows.end() || !it->second || closed_.count(x)) continue;
+      closed_.insert(x);
+      DesktopEvent ev{DesktopEvent::Kind::kGone};
+      ev.frame = hwnd;
+      HandleDesktopEvent(ev);
+      return; // the close may have changed frames_
+    }
+  }
+
   HWND FrameOf(Uint32 windowId) const {
     auto it = frames_.find(windowId);
     return it == frames_.end() ? 0 : it->second;
@@ -623,6 +623,13 @@ private:
     DesktopEvent ev{K::kExpose};
     switch (e.type) {
     case SDL_QUIT: ev.kind = K::kDisplayLost; break;
+    case SDL_SYSWMEVENT:
+      if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+          e.syswm.msg->msg.x11.event.type == DestroyNotify) {
+        const ::Window x = e.syswm.msg->msg.x11.event.xdestroywindow.window;
+        if (auto it = gXWindows.find(x); it != gXWindows.end()) it->second = true;
+      }
+      return;
     case SDL_WINDOWEVENT:
       ev.frame = FrameOf(e.window.windowID);
       RefitOnNewDecorations(e.window.windowID, ev.frame);
@@ -704,6 +711,7 @@ private:
   std::map<SDL_Window *, Scaled> scaled_;
   std::map<Uint32, HWND> frames_;
   std::map<Uint32, std::array<int, 4>> fitted_; // decorations of the last FitFrame
+  std::set<::Window> closed_; // gone X windows already closed
   std::map<SDL_SystemCursor, SDL_Cursor *> cursors_;
 };
 

@@ -6,7 +6,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <new>
+#include <memory>
+#include <vector>
 
 #include "gpi_cairo.h"
 #include "gpi_space.h"
@@ -17,6 +18,23 @@ namespace {
 
 constexpr LONG kMaxSide = 16384; // pels, the largest area side taken
 
+// The live presentation spaces. A handle is kHandleFlag, a 15-bit
+// generation and a 16-bit slot: a slot's generation moves on when its space
+// ends, so the old handle never finds the next space made in it.
+constexpr ULONG kHandleFlag = 0x80000000u;
+struct Slot {
+  std::unique_ptr<PresentationSpace> ps;
+  uint16_t generation = 0;
+};
+std::vector<Slot> &Slots() {
+  static std::vector<Slot> slots(1); // [0] unused: handle 0 is never valid
+  return slots;
+}
+ULONG HandleOf(size_t index) {
+  return kHandleFlag | (static_cast<ULONG>(Slots()[index].generation) << 16) |
+         static_cast<ULONG>(index);
+}
+
 bool SizeOk(LONG width, LONG height, LONG ppmX, LONG ppmY) {
   return width >= 1 && width <= kMaxSide && height >= 1 && height <= kMaxSide && ppmX > 0 &&
          ppmY > 0;
@@ -25,11 +43,17 @@ bool SizeOk(LONG width, LONG height, LONG ppmX, LONG ppmY) {
 // A new record over cr (which it references), or 0 when cr is unusable.
 HPS MakePs(PsTarget target, cairo_surface_t *surface, cairo_t *cr, LONG width, LONG height,
            LONG ppmX, LONG ppmY) {
-  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return nullptr;
-  auto *ps = new (std::nothrow) PresentationSpace{};
-  if (!ps) return nullptr;
-  PsInitState(ps, target, surface, cr, width, height, ppmX, ppmY);
-  return ps;
+  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return 0;
+  std::vector<Slot> &slots = Slots();
+  size_t index = 1;
+  while (index < slots.size() && slots[index].ps) ++index;
+  if (index > 0xFFFF) return 0;
+  if (index == slots.size()) slots.emplace_back();
+  Slot &slot = slots[index];
+  slot.generation = static_cast<uint16_t>((slot.generation + 1) & 0x7FFF);
+  slot.ps = std::make_unique<PresentationSpace>();
+  PsInitState(slot.ps.get(), target, surface, cr, width, height, ppmX, ppmY);
+  return HandleOf(index);
 }
 
 } // namespace
@@ -37,10 +61,11 @@ HPS MakePs(PsTarget target, cairo_surface_t *surface, cairo_t *cr, LONG width, L
 namespace gpi {
 
 PresentationSpace *Ps(HPS hps) {
-  if (!hps) return nullptr;
-  uint32_t magic;
-  std::memcpy(&magic, static_cast<const void *>(hps), sizeof magic);
-  return magic == kPsMagic ? hps : nullptr;
+  if (!(hps & kHandleFlag)) return nullptr;
+  const size_t index = hps & 0xFFFF;
+  const std::vector<Slot> &slots = Slots();
+  if (index == 0 || index >= slots.size() || !slots[index].ps) return nullptr;
+  return HandleOf(index) == hps ? slots[index].ps.get() : nullptr;
 }
 
 DrawScope::DrawScope(const PresentationSpace *ps) : cr_(ps->cr) {
@@ -63,7 +88,6 @@ bool CairoOk(const PresentationSpace *ps) {
 
 void PsInitState(PresentationSpace *ps, PsTarget target, cairo_surface_t *surface,
                  cairo_t *cr, LONG width, LONG height, LONG ppmX, LONG ppmY) {
-  ps->magic = kPsMagic;
   ps->target = target;
   ps->surface = surface;
   ps->cr = cairo_reference(cr);
@@ -95,7 +119,7 @@ HPS PsOverSurface(PsTarget target, cairo_surface_t *surface, LONG width, LONG he
   cairo_destroy(cr);
   if (!hps) {
     cairo_surface_destroy(surface);
-    return nullptr;
+    return 0;
   }
   GpiErase(hps);
   return hps;
@@ -104,18 +128,18 @@ HPS PsOverSurface(PsTarget target, cairo_surface_t *surface, LONG width, LONG he
 } // namespace
 
 HPS PsCreateImage(LONG width, LONG height, LONG pelsPerMetreX, LONG pelsPerMetreY) {
-  if (!SizeOk(width, height, pelsPerMetreX, pelsPerMetreY)) return nullptr;
+  if (!SizeOk(width, height, pelsPerMetreX, pelsPerMetreY)) return 0;
   cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   return PsOverSurface(PsTarget::kImage, surface, width, height, pelsPerMetreX, pelsPerMetreY);
 }
 
 HPS PsCreateSvg(const char *path, LONG width, LONG height, LONG pelsPerMetreX,
                 LONG pelsPerMetreY) {
-  if (!path || !SizeOk(width, height, pelsPerMetreX, pelsPerMetreY)) return nullptr;
+  if (!path || !SizeOk(width, height, pelsPerMetreX, pelsPerMetreY)) return 0;
   cairo_surface_t *surface = cairo_svg_surface_create(path, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
-    return nullptr;
+    return 0;
   }
   // One pel one SVG px, so viewers show the drawing at its pel size.
   cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
@@ -124,7 +148,7 @@ HPS PsCreateSvg(const char *path, LONG width, LONG height, LONG pelsPerMetreX,
 
 HPS PsCreateForCairo(cairo_t *cr, LONG width, LONG height, LONG pelsPerMetreX,
                      LONG pelsPerMetreY) {
-  if (!cr || !SizeOk(width, height, pelsPerMetreX, pelsPerMetreY)) return nullptr;
+  if (!cr || !SizeOk(width, height, pelsPerMetreX, pelsPerMetreY)) return 0;
   return MakePs(PsTarget::kCairo, nullptr, cr, width, height, pelsPerMetreX, pelsPerMetreY);
 }
 
@@ -145,14 +169,13 @@ BOOL PsSetCairo(HPS hps, cairo_t *cr, LONG width, LONG height) {
 void PsDestroy(HPS hps) {
   PresentationSpace *ps = Ps(hps);
   if (!ps) return;
-  ps->magic = 0;
   PsReleaseFont(ps);
   cairo_destroy(ps->cr);
   if (ps->surface) {
     cairo_surface_finish(ps->surface); // writes an SVG file
     cairo_surface_destroy(ps->surface);
   }
-  delete ps;
+  Slots()[hps & 0xFFFF].ps.reset();
 }
 
 cairo_t *PsCairo(HPS hps) {

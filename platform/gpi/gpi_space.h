@@ -12,19 +12,12 @@
 
 namespace gpi {
 
-// "VPS1": the record's first four bytes in a live presentation space. The
-// digit changes with the record's layout, since two copies of this library
-// in one process (the program's and the wheel library's) share records.
-inline constexpr uint32_t kPsMagic = 0x56505331u;
-
 enum class PsTarget : int32_t { kImage, kSvg, kCairo };
 
 } // namespace gpi
 
-// A presentation space. Plain data and Cairo objects only: a record made by
-// one copy of this library is used by another.
+// A presentation space, owned by the handle table of gpi_space.cpp.
 struct PresentationSpace {
-  uint32_t magic;           // kPsMagic while alive, 0 after PsDestroy
   gpi::PsTarget target;     // what cr draws on
   cairo_surface_t *surface; // own surface (image, SVG), else 0
   cairo_t *cr;              // context drawn with; one reference held
@@ -43,8 +36,8 @@ struct PresentationSpace {
 
 namespace gpi {
 
-// The presentation space behind a handle, or 0 when the handle is null or
-// does not point at a live one.
+// The presentation space behind a handle, or 0 when the handle is 0, ended
+// or never made.
 PresentationSpace *Ps(HPS hps);
 
 // A point of Cairo's user space: x right, y down (pels).

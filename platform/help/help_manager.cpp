@@ -199,7 +199,7 @@ MRESULT HelpTextProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
   case WM_PAINT: {
     RECTL area;
-    HPS hps = WinBeginPaint(hwnd, nullptr, &area);
+    HPS hps = WinBeginPaint(hwnd, 0, &area);
     if (!hps) return 0;
     RECTL all;
     WinQueryWindowRect(hwnd, &all);

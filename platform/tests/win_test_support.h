@@ -29,7 +29,7 @@ inline std::vector<Got> &Log() {
 inline MRESULT RecordingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_PAINT) {
     RECTL r;
-    HPS hps = WinBeginPaint(hwnd, nullptr, &r);
+    HPS hps = WinBeginPaint(hwnd, 0, &r);
     WinEndPaint(hps);
     Log().push_back({hwnd, msg, MPFROM2SHORT(r.xLeft, r.yBottom), MPFROM2SHORT(r.xRight, r.yTop)});
     return 0;

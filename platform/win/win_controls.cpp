@@ -117,7 +117,7 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
   case WM_PAINT: {
     RECTL area;
-    HPS hps = WinBeginPaint(hwnd, nullptr, &area);
+    HPS hps = WinBeginPaint(hwnd, 0, &area);
     if (!hps) return 0;
     const LONG b = FrameBorder(w), cx = w->cx, cy = w->cy;
     const RECTL all{0, 0, cx, cy};
@@ -154,7 +154,7 @@ MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (!w) return 0;
   if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   RECTL area;
-  HPS hps = WinBeginPaint(hwnd, nullptr, &area);
+  HPS hps = WinBeginPaint(hwnd, 0, &area);
   if (!hps) return 0;
   FillRgb(hps, w->cx, w->cy,
           PresColorRgb(hwnd, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, SYSCLR_WINDOW));
@@ -178,7 +178,7 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   case WM_CLOSE: Post(hwnd, WM_QUIT, 0, 0); return 0;
   case WM_PAINT: {
     RECTL area;
-    if (HPS hps = WinBeginPaint(hwnd, nullptr, &area)) WinEndPaint(hps);
+    if (HPS hps = WinBeginPaint(hwnd, 0, &area)) WinEndPaint(hps);
     return 0;
   }
   case WM_HELP:

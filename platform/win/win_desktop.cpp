@@ -11,7 +11,7 @@
 // (the focus moves into the frame), a lost display (the process ends with
 // status 1); while a message box waits, input for other frames is dropped.
 // WinMessageBox, WinQuerySysPointer, WinSetPointer,
-// WinQueryPointer, WinAddSwitchEntry, PmQueryAppId, PmSetFrameMinimumSize
+// WinQueryPointer, WinAddSwitchEntry, PmSetFrameMinimumSize
 // and PmQueryFrameMinimumSize (the frame's smallest size, asked of the
 // desktop).
 #include <unistd.h>
@@ -99,6 +99,14 @@ void HandleDesktopEvent(const DesktopEvent &ev) {
                      ev.kind == K::kButton;
   if (input && W(S().modal) && ev.frame != S().modal) return; // a message box waits
   switch (ev.kind) {
+  case K::kGone:
+    // Closed as if asked, even while a message box waits: a box waiting
+    // for a window that is gone is closed first.
+    if (Window *box = W(S().modal); box && box != frame) {
+      Window *boxClient = ClientOf(box);
+      Post(boxClient ? boxClient->hwnd : box->hwnd, WM_CLOSE, 0, 0);
+    }
+    [[fallthrough]];
   case K::kClose: {
     Window *client = ClientOf(frame);
     Post(client ? client->hwnd : frame->hwnd, WM_CLOSE, 0, 0);
@@ -209,18 +217,8 @@ HSWITCH WinAddSwitchEntry(const SWCNTRL *pswctl) {
   Window *w = W(pswctl->hwnd);
   if (!w || !IsTopFrame(w)) return 0;
   const std::string title(pswctl->szSwtitle, strnlen(pswctl->szSwtitle, 63));
-  std::string id;
-  for (char c : title) {
-    if (std::isalnum(static_cast<unsigned char>(c)))
-      id += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    else if (!id.empty() && id.back() != '-')
-      id += '-';
-  }
-  while (!id.empty() && id.back() == '-') id.pop_back();
-  w->appId = id;
   State &s = S();
   s.backend->SetTitle(w, title.c_str());
-  s.backend->SetAppId(w);
   return 0x53570000u | (++s.nextHandle & 0xFFFF);
 }
 
@@ -239,13 +237,4 @@ BOOL PmQueryFrameMinimumSize(HWND hwndFrame, SIZEL *psizl) {
   if (!w || !psizl) return kFalse;
   *psizl = SIZEL{w->minCx, w->minCy};
   return kTrue;
-}
-
-LONG PmQueryAppId(HWND hwndFrame, LONG cchBuf, char *buf) {
-  Window *w = W(hwndFrame);
-  if (!w || !buf || cchBuf <= 0) return 0;
-  const size_t n = std::min(w->appId.size(), static_cast<size_t>(cchBuf - 1));
-  std::memcpy(buf, w->appId.data(), n);
-  buf[n] = '\0';
-  return static_cast<LONG>(n);
 }

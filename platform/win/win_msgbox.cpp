@@ -44,7 +44,7 @@ std::vector<std::string> SplitLines(const char *text) {
 
 void Paint(HWND hwnd, const Box &box) {
   RECTL area, all;
-  HPS hps = WinBeginPaint(hwnd, nullptr, &area);
+  HPS hps = WinBeginPaint(hwnd, 0, &area);
   if (!hps) return;
   WinQueryWindowRect(hwnd, &all);
   PsFillRect(hps, &all, SYSCLR_WINDOW);

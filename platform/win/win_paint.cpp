@@ -240,10 +240,10 @@ BOOL WinInvalidateRect(HWND hwnd, const RECTL *prcl, BOOL fIncludeChildren) {
 }
 
 HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL *prclPaint) {
-  if (!Running()) return nullptr;
+  if (!Running()) return 0;
   Window *w = W(hwnd);
-  if (!w) return nullptr;
-  if (hps) return nullptr;
+  if (!w) return 0;
+  if (hps) return 0;
   State &s = S();
   Window *root = Root(w);
   const bool showing = IsShowing(w);
@@ -290,14 +290,14 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL *prclPaint) {
   if (w->update) cairo_region_destroy(w->update);
   w->update = nullptr;
   w->paintedInDispatch = true;
-  if (!result) return nullptr;
+  if (!result) return 0;
   s.paints[result] = hwnd;
   if (root && showing) root->dirty = true;
   if (prclPaint) *prclPaint = rcl;
   // A frame's client clears its own background unless it asks the frame to.
   if (Window *p = W(w->parent); p && p->kind == Kind::kFrame && w->id == FID_CLIENT) {
     RECTL area = rcl;
-    if (Send(hwnd, WM_ERASEBACKGROUND, reinterpret_cast<MPARAM>(result),
+    if (Send(hwnd, WM_ERASEBACKGROUND, static_cast<MPARAM>(result),
              reinterpret_cast<MPARAM>(&area)))
       PsFillRect(result, &rcl, SYSCLR_WINDOW);
   }

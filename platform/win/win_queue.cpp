@@ -115,6 +115,8 @@ PmBackend PmQueryBackend() { return g_choice; }
 
 const char *PmBackendError() { return g_backendError.c_str(); }
 
+void pm::SetBackendError(const std::string &why) { g_backendError = why; }
+
 HAB WinInitialize(ULONG flOptions) {
   if (S().initialized || flOptions != 0) return 0;
   g_backendError.clear();

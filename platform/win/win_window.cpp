@@ -437,7 +437,12 @@ HWND WinCreateWindow(HWND hwndParent, const char *pszClass, const char *pszName,
   Link(w, hwndInsertBehind ? hwndInsertBehind : HWND_TOP);
   PaintBatch batch;
   if (IsTopFrame(w)) {
-    s.backend->CreateFrame(w);
+    std::string why;
+    if (!s.backend->CreateFrame(w, &why)) {
+      SetBackendError("the window system refused the window" + (why.empty() ? "" : " (" + why + ")"));
+      DestroyTree(w, false);
+      return 0;
+    }
     if (w->cx > 0 && w->cy > 0) {
       s.backend->PlaceFrame(w);
       ResizeSurface(w);

@@ -2,7 +2,8 @@
 FIFOs and unreadable files in their place, a missing help library, an
 unwritable snapshot or one of an unknown type, a read-only working
 directory, closed or full standard streams, video drivers that show no
-window, a window made huge, and the X server going away. Each row says what
+window, a window made huge, windows destroyed by another client, a window
+the desktop refuses, and the X server going away. Each row says what
 the clock must print and how it must end; none may end with a signal or
 garbled texts, and none may hang (each run has a time limit, after which its
 whole session is killed)."""
@@ -526,6 +527,59 @@ def main():
                 if clock.poll() is None:
                     os.killpg(clock.pid, signal.SIGKILL)
                     clock.wait()
+
+        # Windows destroyed by another client (a task list's close,
+        # xdotool windowclose): each is closed as if the desktop had asked.
+        # The main window ends the clock with status 0; the notice box and
+        # the help window go, and the clock runs on. A desktop that refuses the window (SDL_CreateWindow
+        # fails: no such visual) ends it with a reason and status 1.
+        with xvfb.Xvfb() as x:
+            env_x = clock_dir.clock_env("America/New_York", DISPLAY=x.display)
+            noticed = workdir("destroyed", site="Australia/Sydny\n151e13\n33s52\n")
+            for row, d, args, first in [
+                    ("main window destroyed by another client", good, [], None),
+                    ("notice box destroyed by another client", noticed, ["--notice-box"],
+                     "Velorin: notices"),
+                    ("help window destroyed by another client", good, [], "help")]:
+                clock = subprocess.Popen([a.velorin] + args, cwd=d, env=env_x, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.PIPE, text=True, start_new_session=True)
+                try:
+                    wid = xvfb.find_window(x.display, "Velorin")
+                    check(wid is not None, row, "no window appeared")
+                    if wid is None:
+                        continue
+                    if first is not None:
+                        if first == "help":
+                            subprocess.run(["xdotool", "key", "--window", str(wid), "F1"],
+                                           env=env_x, check=True)
+                            first = "Velorin: .+"
+                        other = xvfb.find_window(x.display, first, timeout=10)
+                        check(other is not None, row, f"no window {first!r} appeared")
+                        if other is None:
+                            continue
+                        subprocess.run(["xdotool", "windowclose", str(other)], env=env_x)
+                        time.sleep(2)
+                        if clock.poll() is not None:
+                            check(False, row, f"the clock ended: {clock.returncode} "
+                                              f"{clock.stderr.read()!r}")
+                            continue
+                    subprocess.run(["xdotool", "windowclose", str(wid)], env=env_x)
+                    try:
+                        status = clock.wait(timeout=10)
+                        err = clock.stderr.read()
+                        check(status == 0 and "X Error" not in err, row,
+                              f"status {status} {err!r}")
+                    except subprocess.TimeoutExpired:
+                        check(False, row, "the clock did not end")
+                finally:
+                    if clock.poll() is None:
+                        os.killpg(clock.pid, signal.SIGKILL)
+                        clock.wait()
+            row = "the desktop refuses the window"
+            r = run([], good, a.velorin, timeout=15,
+                    env={"DISPLAY": x.display, "SDL_VIDEO_X11_WINDOW_VISUALID": "0x7777"})
+            check(r.returncode == 1 and "velorin: the window system refused the window" in r.stderr,
+                  row, f"status {r.returncode} {r.stderr!r}")
 
         # The X server going away while the clock runs.
         x = xvfb.Xvfb().__enter__()

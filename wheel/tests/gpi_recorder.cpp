@@ -4,16 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-struct PresentationSpace {
-  int magic;
-};
-
 namespace {
-PresentationSpace gRecorderPs{0x52454344};
+constexpr HPS kRecorderPs = 0x52454344u;
 Recording gRecording;
 
 bool Ours(HPS hps) {
-  if (hps == &gRecorderPs) return true;
+  if (hps == kRecorderPs) return true;
   ++gRecording.foreignHandles;
   return false;
 }
@@ -31,7 +27,7 @@ RecordedOp StateOp(RecordedOp::Kind kind) {
 }
 } // namespace
 
-HPS RecorderPs() { return &gRecorderPs; }
+HPS RecorderPs() { return kRecorderPs; }
 Recording &Recorded() { return gRecording; }
 void ResetRecording() { gRecording = Recording{}; }
 

@@ -51,7 +51,7 @@ class RenderedWheel : public ::testing::Test {
 protected:
   void SetUp() override {
     hps_ = PsCreateImage(800, 600, kRes96[0], kRes96[1]);
-    ASSERT_NE(hps_, nullptr);
+    ASSERT_NE(hps_, 0u);
     PsSetBackColor(hps_, CLR_WHITE);
     ASSERT_EQ(PsSetFontName(hps_, "10.Courier Bold"), kTrue);
     GpiErase(hps_);
@@ -79,7 +79,7 @@ protected:
     return bad.str();
   }
 
-  HPS hps_ = nullptr;
+  HPS hps_ = 0;
 };
 
 // Midheaven 0 Aries, Sun at 90 degrees (straight left), the other bodies on

@@ -8,10 +8,9 @@
 // size); counted strings at a point and the box they fill; erase to the background colour. Targets: image surfaces (PNG), SVG
 // files, and caller-owned Cairo contexts (gpi_cairo.h, for windows).
 //
-// Every call checks its handle: a null pointer, or one to anything but a live
-// presentation space, gets kFalse or GPI_ERROR and changes nothing. Calls keep
-// no global state apart from a font cache, so any presentation space works
-// with any copy of this library in the process.
+// Every call checks its handle: 0, or anything but a live presentation
+// space's handle (an ended one's among them), gets kFalse or GPI_ERROR and
+// changes nothing.
 #pragma once
 #include "pmtypes.h"
 

@@ -29,5 +29,6 @@ struct POINTL { LONG x, y; };                       // device pels, y up
 struct RECTL { LONG xLeft, yBottom, xRight, yTop; };
 struct SIZEL { LONG cx, cy; };
 
-struct PresentationSpace;
-using HPS = PresentationSpace *; // checked by a magic number on every call
+// A presentation space: a 32-bit handle, 0 never valid, checked on every
+// call; the handle of an ended one stays invalid.
+using HPS = ULONG;

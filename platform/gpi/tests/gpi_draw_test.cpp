@@ -17,7 +17,7 @@ namespace {
 // A presentation space of the given size, erased to white, drawing in black.
 HPS WhiteSpace(LONG width, LONG height, LONG ppm = k96Dpi) {
   HPS hps = PsCreateImage(width, height, ppm, ppm);
-  EXPECT_NE(hps, nullptr);
+  EXPECT_NE(hps, 0u);
   EXPECT_EQ(PsSetBackColor(hps, CLR_WHITE), kTrue);
   EXPECT_EQ(GpiErase(hps), kTrue);
   EXPECT_EQ(GpiSetColor(hps, CLR_BLACK), kTrue);
@@ -67,7 +67,7 @@ TEST(GpiDraw, ColourIndicesDrawTheClassicPalette) {
       {CLR_PALEGRAY, 0xCCCCCC, "pale grey"},
   };
   HPS hps = PsCreateImage(80, 8, k96Dpi, k96Dpi);
-  ASSERT_NE(hps, nullptr);
+  ASSERT_NE(hps, 0u);
   LONG x = 0;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,7 +116,7 @@ TEST(GpiDraw, ImageBitsLandExactlyInPlace) {
 
   constexpr LONG kW = 48, kH = 40;
   HPS hps = PsCreateImage(kW, kH, k96Dpi, k96Dpi);
-  ASSERT_NE(hps, nullptr);
+  ASSERT_NE(hps, 0u);
   const ULONG bg = GpiColorRgb(SYSCLR_WINDOW);
   ASSERT_EQ(GpiSetColor(hps, CLR_RED), kTrue);
   Block(hps, 10, 30, 16, 16); // the underlay: red pels 10..25 x 15..30
@@ -306,7 +306,7 @@ TEST(GpiDraw, EraseFillsWithTheBackground) {
                         {CLR_DARKBLUE, 0x000080},
                         {CLR_WHITE, 0xFFFFFF}};
   HPS hps = PsCreateImage(30, 20, k96Dpi, k96Dpi);
-  ASSERT_NE(hps, nullptr);
+  ASSERT_NE(hps, 0u);
   for (const Case &c : cases) {
     ASSERT_EQ(GpiSetColor(hps, CLR_RED), kTrue);
     Block(hps, 0, 19, 30, 20); // everything red first

@@ -48,7 +48,7 @@ TEST(GpiSpace, PelsLandFlippedInThePng) {
       {36, 2, CLR_BLACK, 0x000000},
   };
   HPS hps = PsCreateImage(kW, kH, k96Dpi, k96Dpi);
-  ASSERT_NE(hps, nullptr);
+  ASSERT_NE(hps, 0u);
   for (const Case &c : cases) Mark(hps, c.x, c.y, c.color);
   TempDir dir;
   const std::string png = dir.File("flip.png");
@@ -89,7 +89,7 @@ TEST(GpiSpace, CallerContextKeepsItsStateAndPlacesPelsInTheArea) {
   cairo_set_source_rgb(cr, 0, 1, 0);
 
   HPS hps = PsCreateForCairo(cr, 30, 40, k96Dpi, k96Dpi);
-  ASSERT_NE(hps, nullptr);
+  ASSERT_NE(hps, 0u);
   EXPECT_EQ(PsCairo(hps), cr);
   Mark(hps, 0, 0, CLR_RED);   // the area's lower-left pel
   Mark(hps, 29, 39, CLR_BLUE); // its upper-right pel
@@ -128,7 +128,7 @@ TEST(GpiSpace, SvgFileIsWrittenAndWellFormed) {
   TempDir dir;
   const std::string svg = dir.File("wheel.svg");
   HPS hps = PsCreateSvg(svg.c_str(), 200, 150, k96Dpi, k96Dpi);
-  ASSERT_NE(hps, nullptr);
+  ASSERT_NE(hps, 0u);
   POINTL centre{100, 75}, end{190, 75};
   ARCPARAMS arc{40, 40, 0, 0};
   static const BYTE kBox[] = {0xFF, 0x81, 0x81, 0xFF};
@@ -161,19 +161,29 @@ TEST(GpiSpace, SvgFileIsWrittenAndWellFormed) {
   EXPECT_GT(elements, 5) << "erase, line, arc, image and text should all be there";
 }
 
-// Handles that are not live presentation spaces, and arguments out of range,
-// are refused without drawing or crashing.
+// Handles that are not live presentation spaces (none, made up, ended), and
+// arguments out of range, are refused without drawing or crashing; an ended
+// space's handle does not reach the space made after it in its place.
 TEST(GpiSpace, RefusesBadHandlesAndArguments) {
-  alignas(16) unsigned char junk[256];
-  std::memset(junk, 0xAB, sizeof junk);
+  const HPS ended = PsCreateImage(4, 4, k96Dpi, k96Dpi);
+  ASSERT_NE(ended, 0u);
+  PsDestroy(ended);
+  const HPS next = PsCreateImage(4, 4, k96Dpi, k96Dpi);
+  ASSERT_NE(next, 0u);
+  ASSERT_NE(next, ended);
+  const struct {
+    HPS hps;
+    const char *what;
+  } kBad[] = {{0, "null handle"}, {0x12345678u, "made-up handle"}, {ended, "ended space"}};
   POINTL pt{1, 1};
   ARCPARAMS arc{1, 1, 0, 0};
   SIZEL size{8, 1};
   BYTE bits[1] = {0xFF};
   RECTL rect{0, 0, 2, 2};
   LONG h, v;
-  for (HPS bad : {static_cast<HPS>(nullptr), reinterpret_cast<HPS>(junk)}) {
-    SCOPED_TRACE(bad ? "handle to other memory" : "null handle");
+  for (const auto &c : kBad) {
+    const HPS bad = c.hps;
+    SCOPED_TRACE(c.what);
     EXPECT_EQ(GpiQueryTextAlignment(bad, &h, &v), kFalse);
     EXPECT_EQ(GpiSetTextAlignment(bad, TA_LEFT, TA_BASE), kFalse);
     EXPECT_EQ(GpiSetColor(bad, CLR_RED), kFalse);
@@ -194,19 +204,20 @@ TEST(GpiSpace, RefusesBadHandlesAndArguments) {
     EXPECT_EQ(PsSetCairo(bad, nullptr, 10, 10), kFalse);
     PsDestroy(bad); // ignored
   }
-  for (unsigned char byte : junk) ASSERT_EQ(byte, 0xAB) << "a bad handle was written to";
+  EXPECT_EQ(PsQueryPel(next, 0, 0), GpiColorRgb(SYSCLR_WINDOW)) << "the next space was touched";
+  PsDestroy(next);
 
   // Making presentation spaces.
-  EXPECT_EQ(PsCreateImage(0, 10, k96Dpi, k96Dpi), nullptr);
-  EXPECT_EQ(PsCreateImage(10, 20000, k96Dpi, k96Dpi), nullptr);
-  EXPECT_EQ(PsCreateImage(10, 10, 0, k96Dpi), nullptr);
-  EXPECT_EQ(PsCreateSvg("/nonexistent-dir/x.svg", 10, 10, k96Dpi, k96Dpi), nullptr);
-  EXPECT_EQ(PsCreateSvg(nullptr, 10, 10, k96Dpi, k96Dpi), nullptr);
-  EXPECT_EQ(PsCreateForCairo(nullptr, 10, 10, k96Dpi, k96Dpi), nullptr);
+  EXPECT_EQ(PsCreateImage(0, 10, k96Dpi, k96Dpi), 0u);
+  EXPECT_EQ(PsCreateImage(10, 20000, k96Dpi, k96Dpi), 0u);
+  EXPECT_EQ(PsCreateImage(10, 10, 0, k96Dpi), 0u);
+  EXPECT_EQ(PsCreateSvg("/nonexistent-dir/x.svg", 10, 10, k96Dpi, k96Dpi), 0u);
+  EXPECT_EQ(PsCreateSvg(nullptr, 10, 10, k96Dpi, k96Dpi), 0u);
+  EXPECT_EQ(PsCreateForCairo(nullptr, 10, 10, k96Dpi, k96Dpi), 0u);
 
   // Arguments of a live presentation space: refused, state unchanged.
   HPS hps = PsCreateImage(20, 20, k96Dpi, k96Dpi);
-  ASSERT_NE(hps, nullptr);
+  ASSERT_NE(hps, 0u);
   EXPECT_EQ(GpiSetColor(hps, 16), kFalse);
   EXPECT_EQ(GpiSetColor(hps, -3), kFalse);
   EXPECT_EQ(PsSetBackColor(hps, CLR_BACKGROUND), kFalse);

@@ -98,7 +98,7 @@ TEST(GpiText, AlignmentPlacesTheStringAgainstThePoint) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     HPS hps = PsCreateImage(kW, kH, k96Dpi, k96Dpi);
-    ASSERT_NE(hps, nullptr);
+    ASSERT_NE(hps, 0u);
     ASSERT_EQ(PsSetBackColor(hps, CLR_WHITE), kTrue);
     ASSERT_EQ(GpiErase(hps), kTrue);
     ASSERT_EQ(PsSetFontName(hps, "10.Helvetica"), kTrue);
@@ -131,7 +131,7 @@ TEST(GpiText, AlignmentPlacesTheStringAgainstThePoint) {
 // text that is not UTF-8 is read as Latin-1 and does not upset the space.
 TEST(GpiText, StringsTakeTheCurrentColourAndAnyBytes) {
   HPS hps = PsCreateImage(120, 40, k96Dpi, k96Dpi);
-  ASSERT_NE(hps, nullptr);
+  ASSERT_NE(hps, 0u);
   ASSERT_EQ(PsSetBackColor(hps, CLR_WHITE), kTrue);
   ASSERT_EQ(GpiErase(hps), kTrue);
   ASSERT_EQ(PsSetFontName(hps, "10.Courier Bold"), kTrue);
@@ -177,7 +177,7 @@ TEST(GpiText, UnknownFontNamesAreRefused) {
                        "501.Helvetica",  "10.helvetica",  ".Helvetica",    "10,Helvetica",
                        "10.Helvetica ",  "-10.Helvetica", nullptr};
   HPS hps = PsCreateImage(10, 10, k96Dpi, k96Dpi);
-  ASSERT_NE(hps, nullptr);
+  ASSERT_NE(hps, 0u);
   PsFontMetrics m;
   for (const char *name : bad) {
     SCOPED_TRACE(name ? name : "null");

@@ -36,7 +36,7 @@ MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   }
   if (msg == WM_PAINT) {
     RECTL r;
-    HPS hps = WinBeginPaint(hwnd, nullptr, &r);
+    HPS hps = WinBeginPaint(hwnd, 0, &r);
     WinFillRect(hps, &r, SYSCLR_WINDOW);
     WinEndPaint(hps);
     return 0;

@@ -29,7 +29,6 @@ struct FrameView {
   ULONG frameFlags = 0; // kFrame: FCF_*
   cairo_surface_t *surface = nullptr; // the frame's picture, frame size
   void *native = nullptr;             // the backend's desktop window
-  std::string appId;
   LONG minCx = 0, minCy = 0; // smallest size asked of the desktop, 0: none
 };
 
@@ -37,6 +36,7 @@ struct FrameView {
 struct DesktopEvent {
   enum class Kind : int32_t {
     kClose,       // the desktop asks to close the frame
+    kGone,        // another program destroyed the frame's desktop window
     kResize,      // new size cx x cy (pels)
     kMove,        // new place x, y of the frame (desktop pels, y up)
     kMinimize,
@@ -69,15 +69,15 @@ public:
 
   // The desktop window of a top-level frame: made hidden, shown or hidden,
   // placed and sized from w's x, y, cx, cy, raised, titled from w's text (or
-  // title), given w's appId and minimum size, and shown the picture
-  // w->surface.
-  virtual bool CreateFrame(FrameView *w) = 0;
+  // title), given its minimum size, and shown the picture w->surface.
+  // CreateFrame is false, with *error set, when the desktop refuses the
+  // window.
+  virtual bool CreateFrame(FrameView *w, std::string *error) = 0;
   virtual void DestroyFrame(FrameView *w) = 0;
   virtual void ShowFrame(FrameView *w, bool show) = 0;
   virtual void PlaceFrame(FrameView *w) = 0;
   virtual void RaiseFrame(FrameView *w) = 0;
   virtual void SetTitle(FrameView *w, const char *title) = 0;
-  virtual void SetAppId(FrameView *w) = 0;
   // Asks the desktop to let the user size the frame no smaller than
   // w's minCx x minCy (0 x 0: any size).
   virtual void SetMinimumSize(FrameView *w) = 0;

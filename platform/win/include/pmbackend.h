@@ -24,7 +24,8 @@ inline constexpr PmBackend PM_BACKEND_HEADLESS = PmBackend::kHeadless;
 BOOL PmSelectBackend(PmBackend backend);
 PmBackend PmQueryBackend();
 // Why the last WinInitialize failed (e.g. "cannot open the display: ..."),
-// "" when it did not.
+// or why the desktop refused the last top-level frame that WinCreateWindow
+// could not make; "" when neither happened.
 const char *PmBackendError();
 
 // Writes the picture of a top-level frame and everything in it: PNG, or SVG
@@ -45,9 +46,6 @@ BOOL PmSetFrameMinimumSize(HWND hwndFrame, LONG cx, LONG cy);
 // The size set by PmSetFrameMinimumSize (0 x 0 when none); kFalse for a bad
 // frame.
 BOOL PmQueryFrameMinimumSize(HWND hwndFrame, SIZEL *psizl);
-// The application identifier given to a frame by WinAddSwitchEntry ("" when
-// none), copied to buf; its length.
-LONG PmQueryAppId(HWND hwndFrame, LONG cchBuf, char *buf);
 
 // ---- Headless backend ---------------------------------------------------------------
 // Desktop events for a top-level frame, acted on in order by the next

@@ -469,8 +469,9 @@ HPOINTER WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fLoad);
 BOOL WinSetPointer(HWND hwndDesktop, HPOINTER hptr);
 HPOINTER WinQueryPointer(HWND hwndDesktop);
 // Names the desktop window of pswctl->hwnd (a top-level frame): its title
-// becomes szSwtitle, its application identifier (X11 WM_CLASS) the title in
-// lower case. Returns a handle, 0 for a bad window.
+// becomes szSwtitle. (Every desktop window's application identifier, X11's
+// WM_CLASS and Wayland's app id, is the program's file name.) Returns a
+// handle, 0 for a bad window.
 HSWITCH WinAddSwitchEntry(const SWCNTRL *pswctl);
 
 // ---- Bitmaps (our own) ----------------------------------------------------------------

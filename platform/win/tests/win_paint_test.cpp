@@ -20,7 +20,7 @@ class Paint : public Headless {};
 MRESULT FillProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg != WM_PAINT) return RecordingProc(hwnd, msg, mp1, mp2);
   RECTL r;
-  HPS hps = WinBeginPaint(hwnd, nullptr, &r);
+  HPS hps = WinBeginPaint(hwnd, 0, &r);
   RECTL all;
   WinQueryWindowRect(hwnd, &all);
   WinFillRect(hps, &all, static_cast<LONG>(WinQueryWindowULong(hwnd, 0)));
