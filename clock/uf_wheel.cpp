@@ -1,5 +1,7 @@
 // The wheel window's painting: display resolution, window size, and the
 // hand-over of the chart to the wheel library.
+#include <cmath>
+
 #include "velorin_uf.h"
 
 namespace {
@@ -9,6 +11,39 @@ SHORT winWidth, winHeight;  // pels
 LONG widthMm, heightMm;     // millimetres
 
 constexpr LONG kFallbackResolution = PS_DEFAULT_PELS_PER_METRE;
+
+bool g_aspectLines = false; // UfSetAspectLines
+
+// Colours of the aspect lines, by kind: the harmonious blue and green, the
+// hard red; a conjunction has no line.
+constexpr LONG kAspectColour[kAspectKinds] = {CLR_BACKGROUND, CLR_DARKGREEN, CLR_RED, CLR_BLUE,
+                                              CLR_DARKRED};
+
+// The aspects between the bodies as chords of the hub, between the places
+// of the bodies as the wheel draws them: the wheel's rotation puts the
+// Midheaven, rounded to whole degrees, at the top, and longitudes grow
+// counterclockwise.
+void DrawAspectLines(HPS hps, const POINTL &centre, LONG radius) {
+  ChartReading chart;
+  UfReadChart(&chart);
+  const double hub = 0.92 * radius / 4.0;                     // mm, inside the hub's rim
+  const double rx = hub * resolution[0] / 1000.0, ry = hub * resolution[1] / 1000.0; // pels
+  const LONG m = (chartPositions.MCPos + 1800) / 3600;        // degrees
+  POINTL at[kBodyCount];
+  for (int i = 0; i < kBodyCount; ++i) {
+    const double a = (chartPositions.BodyPos[i] / 3600.0 + 270.0 - m) * kRadPerDeg;
+    at[i] = POINTL{centre.x - static_cast<LONG>(std::lround(rx * std::cos(a))),
+                   centre.y - static_cast<LONG>(std::lround(ry * std::sin(a)))};
+  }
+  for (int k = 0; k < chart.aspectCount; ++k) {
+    const Aspect &x = chart.aspects[k];
+    if (x.kind == kConjunction || x.a >= kBodyCount || x.b >= kBodyCount) continue;
+    GpiSetColor(hps, kAspectColour[x.kind]);
+    GpiMove(hps, &at[x.a]);
+    GpiLine(hps, &at[x.b]);
+  }
+  GpiSetColor(hps, CLR_DARKBLUE);
+}
 
 } // namespace
 
@@ -57,12 +92,16 @@ void UfPaintHsWheel(PGPFPARMS pgp) {
     GpiErase(pgp->hps);
     GpiSetColor(pgp->hps, CLR_DARKBLUE);
     UFAGPIHOUSEWHEEL(pgp->hps, resolution, &centre, radius, &chartPositions);
+    if (g_aspectLines) DrawAspectLines(pgp->hps, centre, radius);
     break;
   }
   default:
     break;
   }
 }
+
+void UfSetAspectLines(bool on) { g_aspectLines = on; }
+bool UfAspectLines() { return g_aspectLines; }
 
 void UfInvalidate(PGPFPARMS pgp) {
   if (pgp->msg == UM_INVALIDATE) WinInvalidateRect(pgp->hwnd, nullptr, kTrue);

@@ -225,6 +225,10 @@ void UfNoteInstant(const SiteNow &at, double cubicTime);
 // The wheel window's painting: WM_CREATE reads the display resolution,
 // WM_SIZE keeps the size, WM_PAINT draws the wheel; other messages nothing.
 void UfPaintHsWheel(PGPFPARMS pgp);
+// Whether the wheel's hub shows the aspects between the bodies as lines
+// (key A): off by default, so the wheel stays as it is.
+void UfSetAspectLines(bool on);
+bool UfAspectLines();
 // UM_INVALIDATE: the whole wheel window is repainted; other messages nothing.
 void UfInvalidate(PGPFPARMS pgp);
 

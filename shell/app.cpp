@@ -204,7 +204,9 @@ int VelorinStartup() {
   Swctl.fbJump = SWL_JUMPABLE;
   hSwitch = WinAddSwitchEntry(&Swctl);
 
+  UfSetAspectLines(aspectLinesAtStart);
   ShowMainWindow(nullptr);
+  if (detailsAtStart) ShowDetailsWindow();
   return -1; // running
 }
 
@@ -272,6 +274,7 @@ void VelorinMessageLoop() {
 }
 
 int VelorinShutdown() {
+  DestroyDetailsWindow();
   WinDestroyWindow(hwndFrameMainWindow);
   if (hwndHelp != 0) WinDestroyHelpInstance(hwndHelp);
   hwndHelp = 0;

@@ -73,6 +73,7 @@ void WmShowMainWindow(PGPFPARMS pgp) {
 void WmTimerMainWindow(PGPFPARMS pgp) {
   pgp->mresult = 0;
   UfUpdateClock(pgp);
+  UpdateDetailsWindow();
 }
 
 void WmDestroyMainWindow(PGPFPARMS pgp) {
@@ -103,6 +104,9 @@ MRESULT ProcessMainWindow(PGPFPARMS pgp) {
   case WM_TIMER:
     WmTimerMainWindow(pgp);
     return pgp->mresult;
+  case WM_CHAR:
+    if (VelorinKey(pgp->mp1, pgp->mp2)) return kTrue;
+    break;
   case WM_PAINT: {
     pgp->hps = WinBeginPaint(pgp->hwnd, 0, &pgp->rcl);
     WinFillRect(pgp->hps, &pgp->rcl, pgp->BgColor);

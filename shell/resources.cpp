@@ -2,6 +2,7 @@
 // 10070 and help table 10000, registered with the window system.
 #include <vector>
 
+#include "details_text.h"
 #include "gpi.h"
 #include "resources.h"
 #include "velorin.h"
@@ -81,6 +82,26 @@ const GpfTemplate kWheelTemplate = {
     nullptr, 0,
 };
 
+// The details window: two columns of text rows, headings in blue; its own
+// frame, placed beside the main window when it is first shown.
+constexpr SHORT kDetailsRowsTop = 157; // dialog units: the first row's y
+constexpr SHORT kDetailsRowStep = 9;
+const GpfControl *DetailsControls() {
+  static GpfControl rows[2 * kDetailsRows];
+  for (int r = 0; r < kDetailsRows; ++r) {
+    const SHORT y = static_cast<SHORT>(kDetailsRowsTop - kDetailsRowStep * r);
+    const bool leftHeading = r == 0 || r == 1 + kBodyCount;
+    const bool rightHeading = r == 0 || r == kDetailsRows - 5;
+    rows[r] = {static_cast<USHORT>(kItemDetailsLeft + r), kText, "", 0, 4, y, 176, 9, kLeft,
+               leftHeading ? kCourier : "10.Courier", leftHeading ? CLR_DARKBLUE : CLR_DARKPINK,
+               SYSCLR_WINDOW};
+    rows[kDetailsRows + r] = {static_cast<USHORT>(kItemDetailsRight + r), kText, "", 0, 184, y, 230,
+                              9, kLeft, rightHeading ? kCourier : "10.Courier",
+                              rightHeading ? CLR_DARKBLUE : CLR_DARKPINK, SYSCLR_WINDOW};
+  }
+  return rows;
+}
+
 // Windows 10000, 10004 and 10038 use subtable 10000 and extended help
 // panel 10000; the subtable maps item 10000 to panel 10000.
 const HELPSUBITEM kHelpItems[] = {{10000, PANEL_GENERAL}};
@@ -89,8 +110,9 @@ const HELPTABLEENTRY kHelpEntries[] = {
     {10000, 10000, PANEL_GENERAL},
     {ID_MAINWINDOW, 10000, PANEL_GENERAL},
     {ID_WNDWHEEL, 10000, PANEL_GENERAL},
+    {ID_DETAILS, 10000, PANEL_GENERAL},
 };
-const HELPTABLE kHelpTable = {kHelpEntries, 3, kHelpSubtables, 1};
+const HELPTABLE kHelpTable = {kHelpEntries, 4, kHelpSubtables, 1};
 
 int HexDigit(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
 
@@ -102,6 +124,14 @@ void RegisterResources() {
   done = true;
   GpfRegisterTemplate(ID_MAINWINDOW, &kMainTemplate);
   GpfRegisterTemplate(ID_WNDWHEEL, &kWheelTemplate);
+  const GpfTemplate details = {
+      ID_DETAILS, "Velorin Details", 0, 0, 420, 185,
+      WS_VISIBLE | WS_CLIPSIBLINGS | WS_SAVEBITS | FS_SIZEBORDER,
+      FCF_TITLEBAR | FCF_SYSMENU | FCF_NOBYTEALIGN,
+      "DetailsWindow", 0, nullptr, GPF_NOCOLOR, SYSCLR_WINDOW,
+      DetailsControls(), 2 * kDetailsRows,
+  };
+  GpfRegisterTemplate(ID_DETAILS, &details);
   PmRegisterHelpTable(ID_HELPTABLE, &kHelpTable);
 
   // The logo: nibble i of the pels takes colour index i of our palette.

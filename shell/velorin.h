@@ -61,6 +61,24 @@ int VelorinShutdown();
 // meanwhile. For a start without a terminal on standard error.
 void VelorinShowNotices();
 
+// ---- Details window (details_window.cpp) ----------------------------------------------
+inline constexpr ULONG ID_DETAILS = 10080;
+inline constexpr ULONG kItemDetailsLeft = 10100;  // its left column's rows, 10100 ..
+inline constexpr ULONG kItemDetailsRight = 10130; // its right column's rows, 10130 ..
+// Creates the window on its first showing; shows it with the chart of the
+// last clock update. Dismissing only hides it.
+void ShowDetailsWindow();
+void DismissDetailsWindow();
+bool DetailsWindowShown();
+// Its texts from the last clock update (UfReadChart), when it is shown:
+// after every tick.
+void UpdateDetailsWindow();
+void DestroyDetailsWindow();
+// The clock's keys in its windows (WM_CHAR's parameters): D opens or
+// closes the details window, A turns the wheel's aspect lines on or off.
+// True when the key was one of them.
+bool VelorinKey(MPARAM mp1, MPARAM mp2);
+
 // ---- One reading without a display (oneshot.cpp) ------------------------------------
 // Reads the clock once, computes one update with the bodies and prints the
 // clock text, then "label<TAB>value" in the window's order (json: the

@@ -82,6 +82,9 @@ MRESULT ProcessWndWheel(PGPFPARMS pgp) {
   case WM_SIZE:
     WmSizeWndWheel(pgp);
     return pgp->mresult;
+  case WM_CHAR:
+    if (VelorinKey(pgp->mp1, pgp->mp2)) return kTrue;
+    break;
   case WM_PAINT:
     pgp->hps = WinBeginPaint(pgp->hwnd, 0, &pgp->rcl);
     WmPaintWndWheel(pgp);

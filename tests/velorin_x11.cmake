@@ -38,3 +38,11 @@ add_test(NAME velorin_x11_notice_box
                  --desktop-entry ${CMAKE_SOURCE_DIR}/shell/data/velorin.desktop)
 set_tests_properties(velorin_x11_notice_box PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "PASS"
                      RESOURCE_LOCK xserver)
+
+add_test(NAME velorin_x11_details
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/x11/velorin_details_test.py
+                 --velorin $<TARGET_FILE:velorin> --cubiprep $<TARGET_FILE:cubiprep>
+                 --table ${VELORIN_TABLE_LBR}
+                 --help-library ${CMAKE_SOURCE_DIR}/shell/data/Velorin.Hlp)
+set_tests_properties(velorin_x11_details PROPERTIES TIMEOUT 180 PASS_REGULAR_EXPRESSION "PASS"
+                     RESOURCE_LOCK xserver)

@@ -22,3 +22,8 @@ target_link_libraries(settings_tests PRIVATE velorin_shell GTest::gtest_main)
 gtest_discover_tests(settings_tests)
 target_compile_definitions(settings_tests PRIVATE
   VELORIN_CONF_EXAMPLE="${CMAKE_CURRENT_SOURCE_DIR}/data/velorin.conf")
+
+# The details view's lines.
+add_executable(details_text_tests ${CMAKE_CURRENT_LIST_DIR}/details_text_test.cpp)
+target_link_libraries(details_text_tests PRIVATE velorin_shell GTest::gtest_main)
+gtest_discover_tests(details_text_tests)

@@ -61,6 +61,40 @@ void BM_UpdateClockPrecise(benchmark::State &state) {
   clockMode.precise = false;
 }
 
+// The tick with the details view open: the chart's meaning read and its
+// 36 lines set (the planetary hour kept between ticks, as it is while an
+// hour lasts), in both modes.
+void TickWithDetails(benchmark::State &state, bool precise) {
+  if (precise && !UfOpenPrecise()) {
+    state.SkipWithError("no Swiss Ephemeris");
+    return;
+  }
+  clockMode.precise = precise;
+  Clock c;
+  ShowDetailsWindow();
+  c.Drain();
+  auto *pgp = static_cast<PGPFPARMS>(WinQueryWindowPtr(hwndMainWindow, QWL_USER));
+  for (auto _ : state) {
+    PlanetCounter = 5;
+    UfUpdateClock(pgp);
+    UpdateDetailsWindow();
+    state.PauseTiming();
+    c.Drain();
+    state.ResumeTiming();
+  }
+  clockMode.precise = false;
+}
+void BM_TickWithDetails(benchmark::State &state) { TickWithDetails(state, false); }
+void BM_TickWithDetailsPrecise(benchmark::State &state) { TickWithDetails(state, true); }
+
+// The wheel's paint with the aspect lines.
+void BM_PaintWheelWithAspectLines(benchmark::State &state) {
+  Clock c;
+  UfSetAspectLines(true);
+  for (auto _ : state) WinInvalidateRect(hwndWndWheel, nullptr, kTrue);
+  UfSetAspectLines(false);
+}
+
 void BM_PaintWheelWindow(benchmark::State &state) {
   Clock c;
   SWP swp{};
@@ -75,3 +109,6 @@ BENCHMARK(BM_UpdateClock)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateClockWithBodies)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateClockPrecise)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintWheelWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickWithDetails)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickWithDetailsPrecise)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintWheelWithAspectLines)->Unit(benchmark::kMicrosecond);
