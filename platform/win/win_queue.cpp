@@ -1,7 +1,6 @@
 // The anchor block, the message queue and message delivery.
 //
-// Supported: PmSelectBackend, PmQueryBackend, PmBackendError, WinInitialize,
-// WinTerminate, WinCreateMsgQueue, WinDestroyMsgQueue,
+// Supported: PmBackendError, WinTerminate, WinCreateMsgQueue, WinDestroyMsgQueue,
 // WinGetMsg, WinDispatchMsg, WinPostMsg, WinSendMsg.
 //
 // The order WinGetMsg keeps: desktop events are turned into messages first;
@@ -20,7 +19,6 @@ namespace pm {
 namespace {
 
 std::unique_ptr<State> g_state;
-PmBackend g_choice = PmBackend::kSdl;
 std::string g_backendError;
 uint16_t g_sessions = 0; // WinInitialize calls, for fresh handle values
 
@@ -104,29 +102,11 @@ void SetDisplayResolution(LONG ppmX, LONG ppmY) {
 
 using namespace pm;
 
-BOOL PmSelectBackend(PmBackend backend) {
-  if (S().initialized) return kFalse;
-  if (backend != PmBackend::kSdl && backend != PmBackend::kHeadless) return kFalse;
-  g_choice = backend;
-  return kTrue;
-}
-
-PmBackend PmQueryBackend() { return g_choice; }
-
 const char *PmBackendError() { return g_backendError.c_str(); }
 
 void pm::SetBackendError(const std::string &why) { g_backendError = why; }
 
-HAB WinInitialize(ULONG flOptions) {
-  if (S().initialized || flOptions != 0) return 0;
-  g_backendError.clear();
-  std::unique_ptr<Backend> backend =
-      g_choice == PmBackend::kHeadless ? MakeHeadlessBackend() : MakeSdlBackend();
-  std::string error;
-  if (!backend->Open(&error)) {
-    g_backendError = error.empty() ? "cannot open the display" : error;
-    return 0;
-  }
+HAB pm::StartWindowSystem(std::unique_ptr<Backend> backend) {
   g_state = std::make_unique<State>();
   State &s = *g_state;
   s.initialized = true;

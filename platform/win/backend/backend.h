@@ -100,6 +100,15 @@ std::unique_ptr<Backend> MakeSdlBackend();
 std::unique_ptr<Backend> MakeHeadlessBackend();
 
 // ---- The window manager, for its backends ------------------------------------------
+// The backends depend on the window manager and never the other way round:
+// WinInitialize (backend_select.cpp) makes and opens the chosen backend and
+// hands it to StartWindowSystem, which sets the window system up over it and
+// returns its anchor block.
+HAB StartWindowSystem(std::unique_ptr<Backend> backend);
+// What PmBackendError says from now on.
+void SetBackendError(const std::string &why);
+// True while the window system runs (between WinInitialize and WinTerminate).
+bool Running();
 // The backend of the running window system, 0 when none runs.
 Backend *ActiveBackend();
 // The frame view of a live top-level frame, or 0.

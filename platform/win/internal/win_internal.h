@@ -92,10 +92,6 @@ State &S();
 
 // The record of a live window, or 0 (the handle check of every call).
 Window *W(HWND hwnd);
-// What PmBackendError says from now on.
-void SetBackendError(const std::string &why);
-// True while the window system runs (between WinInitialize and WinTerminate).
-bool Running();
 bool HabOk(HAB hab);
 
 // The top-level frame a window lies in (the window itself for one), or 0
