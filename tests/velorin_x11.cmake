@@ -27,6 +27,16 @@ add_test(NAME velorin_x11_window_manager
 set_tests_properties(velorin_x11_window_manager PROPERTIES TIMEOUT 180
                      PASS_REGULAR_EXPRESSION "PASS" RESOURCE_LOCK xserver)
 
+# The help on a 768-pel screen under openbox: inside the work area, and
+# scrolled by the keys and the mouse wheel.
+add_test(NAME velorin_x11_help_scroll
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/x11/velorin_help_scroll_test.py
+                 --velorin $<TARGET_FILE:velorin> --cubiprep $<TARGET_FILE:cubiprep>
+                 --table ${VELORIN_TABLE_LBR}
+                 --help-library ${CMAKE_SOURCE_DIR}/shell/data/Velorin.Hlp)
+set_tests_properties(velorin_x11_help_scroll PROPERTIES TIMEOUT 120
+                     PASS_REGULAR_EXPRESSION "PASS" RESOURCE_LOCK xserver)
+
 # Started as the desktop entry starts it, without a terminal on standard
 # error: the start's notices in a message box, the clock ticking behind it.
 add_test(NAME velorin_x11_notice_box

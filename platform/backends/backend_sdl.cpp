@@ -4,7 +4,7 @@
 // Supported: everything of backend.h. Window events close, size changed,
 // moved, minimized, restored, exposed and focus gained; key presses and
 // releases (function, cursor and editing keys as VK_*, printable ASCII as
-// characters); mouse motion and the left button; SDL_QUIT, which with our hints only a lost
+// characters); mouse motion, the left button and the wheel; SDL_QUIT, which with our hints only a lost
 // Wayland connection sends. On X11 a lost connection ends the process
 // through the Xlib I/O error handler, and a window that another client
 // destroyed is closed as if the desktop had asked.
@@ -685,6 +685,17 @@ private:
       ev.x = Pels(e.button.x);
       ev.y = FlipY(w->cy, Pels(e.button.y), 1);
       ev.flags = e.type == SDL_MOUSEBUTTONUP ? KC_KEYUP : 0;
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.y == 0) return;
+      ev.kind = K::kWheel;
+      ev.frame = FrameOf(e.wheel.windowID);
+      const FrameView *w = TopFrameView(ev.frame);
+      if (!w) return;
+      ev.x = Pels(e.wheel.mouseX);
+      ev.y = FlipY(w->cy, Pels(e.wheel.mouseY), 1);
+      ev.cy = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
       break;
     }
     case SDL_MOUSEMOTION: {

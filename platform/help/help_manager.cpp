@@ -7,13 +7,17 @@
 // help table, HM_HELPSUBITEM_NOT_FOUND when it has none, HM_ERROR when the
 // panel is missing), F2 in the help window (extended help, or
 // HM_EXT_HELP_UNDEFINED), F9 in the help window (HM_QUERY_KEYS_HELP, then
-// that panel), Esc and close (the help window hides), PmHelpShownPanel,
-// PmHelpWindow, PmHelpReportError.
+// that panel), Esc and close (the help window hides), scrolling a panel
+// taller than the window (Up, Down, PageUp, PageDown, Home, End,
+// WM_VSCROLL's SB_LINEUP and SB_LINEDOWN from the mouse wheel, and a scroll
+// bar at its right edge: click above or below the thumb for a page, drag
+// the thumb), PmHelpShownPanel, PmHelpWindow, PmHelpReportError.
 //
 // The help window is a top-level frame of our own window system titled
 // "<help window title>: <panel title>": its client draws the panel's title
 // and lines, those of preformatted blocks in a fixed-pitch face. On the headless backend it paints offscreen like any frame.
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -36,6 +40,8 @@ constexpr LONG kTitleGap = 8;     // pels between the title and the text
 constexpr LONG kMinWidth = 240;   // pels
 constexpr LONG kMinHeight = 120;  // pels
 constexpr LONG kDesktopGap = 40;  // pels the help window leaves free on the desktop
+constexpr LONG kBarWidth = 14;    // pels of the scroll bar at 96 dpi
+constexpr LONG kLeastThumb = 20;  // pels of the scroll bar's thumb at least, at 96 dpi
 
 struct TableCopy {
   std::vector<HELPTABLEENTRY> entries;
@@ -57,6 +63,9 @@ struct Instance {
   HWND lastFrame = 0;       // the frame that last asked for help
   HWND helpFrame = 0;
   USHORT shown = 0;
+  LONG scrolled = 0;    // pels of the panel scrolled above the window's top
+  LONG dragFrom = -1;   // window row where the thumb was taken, -1: not held
+  LONG dragScrolled = 0; // scrolled when it was taken
 };
 
 std::map<HWND, Instance> &Instances() {
@@ -118,6 +127,41 @@ std::string ShownTitle(const Instance &in, USHORT id, const HelpPanel &p) {
   return in.showIds ? "[" + std::to_string(id) + "] " + p.title : p.title;
 }
 
+// Height of a panel drawn whole, title and margins included (pels).
+LONG PanelHeight(const HelpPanel &p) {
+  LONG h = 2 * kMargin + LineHeight(kTitleFont) + kTitleGap;
+  for (const HelpLine &line : p.lines) h += LineHeight(LineFont(line));
+  return h;
+}
+
+LONG BarWidth() { return kBarWidth * PsDeviceScale(S().ppmX); }
+
+// The scroll bar of a window of height view showing a panel of height
+// whole, scrolled by scrolled: its thumb's top and bottom rows (window pels,
+// y up). False when the panel fits and there is no bar.
+bool Thumb(LONG view, LONG whole, LONG scrolled, LONG *top, LONG *bottom) {
+  if (whole <= view || view <= 0) return false;
+  const LONG least = std::min(view, kLeastThumb * PsDeviceScale(S().ppmX));
+  const LONG length = std::max(least, view * view / whole);
+  const LONG travel = view - length;
+  *top = view - 1 - travel * scrolled / (whole - view);
+  *bottom = *top - length + 1;
+  return true;
+}
+
+// Scrolls the shown panel to pels from its top, within what it has.
+void ScrollTo(HWND client, Instance &in, LONG pels) {
+  auto found = in.lib.panels.find(in.shown);
+  if (found == in.lib.panels.end()) return;
+  RECTL r;
+  WinQueryWindowRect(client, &r);
+  const LONG most = std::max<LONG>(0, PanelHeight(found->second) - r.yTop);
+  const LONG to = std::clamp<LONG>(pels, 0, most);
+  if (to == in.scrolled) return;
+  in.scrolled = to;
+  WinInvalidateRect(client, nullptr, kFalse);
+}
+
 void HideHelp(Instance &in) {
   if (Window *f = W(in.helpFrame)) Show(f, false);
   in.shown = 0;
@@ -144,17 +188,18 @@ ULONG Display(HWND hinst, USHORT id) {
   in->shown = id;
   WinSetWindowText(in->helpFrame,
                    (in->title.empty() ? p.title : in->title + ": " + p.title).c_str());
+  in->scrolled = 0;
+  in->dragFrom = -1;
   double width = TextWidth(kTitleFont, ShownTitle(*in, id, p));
-  LONG textHeight = 0;
-  for (const HelpLine &line : p.lines) {
-    width = std::max(width, TextWidth(LineFont(line), line.text));
-    textHeight += LineHeight(LineFont(line));
-  }
+  for (const HelpLine &line : p.lines) width = std::max(width, TextWidth(LineFont(line), line.text));
+  // As tall as the panel, up to the desktop less a gap; a taller panel
+  // scrolls, with a scroll bar beside the text.
   const SIZEL desk = S().backend->DesktopSize();
-  const LONG cx = std::clamp<LONG>(static_cast<LONG>(std::ceil(width)) + 2 * kMargin, kMinWidth,
-                                   std::max<LONG>(kMinWidth, desk.cx - kDesktopGap));
-  const LONG cy = std::clamp<LONG>(2 * kMargin + LineHeight(kTitleFont) + kTitleGap + textHeight,
-                                   kMinHeight, std::max<LONG>(kMinHeight, desk.cy - kDesktopGap));
+  const LONG whole = PanelHeight(p);
+  const LONG cy = std::clamp<LONG>(whole, kMinHeight, std::max<LONG>(kMinHeight, desk.cy - kDesktopGap));
+  const LONG bar = whole > cy ? BarWidth() : 0;
+  const LONG cx = std::clamp<LONG>(static_cast<LONG>(std::ceil(width)) + 2 * kMargin + bar,
+                                   kMinWidth, std::max<LONG>(kMinWidth, desk.cx - kDesktopGap));
   const HWND frame = in->helpFrame;
   WinSetWindowPos(frame, HWND_TOP, (desk.cx - cx) / 2, (desk.cy - cy) / 2, cx, cy,
                   SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
@@ -206,17 +251,30 @@ MRESULT HelpTextProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     PsFillRect(hps, &all, SYSCLR_WINDOW);
     if (in && in->lib.panels.count(in->shown)) {
       const HelpPanel &p = in->lib.panels[in->shown];
+      const LONG whole = PanelHeight(p);
+      in->scrolled = std::clamp<LONG>(in->scrolled, 0, std::max<LONG>(0, whole - all.yTop));
+      LONG thumbTop, thumbBottom;
+      const bool bar = Thumb(all.yTop, whole, in->scrolled, &thumbTop, &thumbBottom);
       GpiSetColor(hps, CLR_BLACK);
       GpiSetTextAlignment(hps, TA_LEFT, TA_TOP);
-      POINTL pt{kMargin, all.yTop - 1 - kMargin};
+      POINTL pt{kMargin, all.yTop - 1 - kMargin + in->scrolled};
       PsSetFontName(hps, kTitleFont);
       const std::string title = ShownTitle(*in, in->shown, p);
       GpiCharStringAt(hps, &pt, static_cast<LONG>(title.size()), title.c_str());
       pt.y -= LineHeight(kTitleFont) + kTitleGap;
       for (const HelpLine &line : p.lines) {
-        PsSetFontName(hps, LineFont(line));
-        GpiCharStringAt(hps, &pt, static_cast<LONG>(line.text.size()), line.text.c_str());
-        pt.y -= LineHeight(LineFont(line));
+        const LONG h = LineHeight(LineFont(line));
+        if (pt.y >= 0 && pt.y - h < all.yTop) { // a line the window shows, whole or in part
+          PsSetFontName(hps, LineFont(line));
+          GpiCharStringAt(hps, &pt, static_cast<LONG>(line.text.size()), line.text.c_str());
+        }
+        pt.y -= h;
+      }
+      if (bar) {
+        const RECTL track{all.xRight - BarWidth(), 0, all.xRight, all.yTop};
+        PsFillRect(hps, &track, CLR_PALEGRAY);
+        const RECTL thumb{track.xLeft + 2, thumbBottom, track.xRight - 2, thumbTop + 1};
+        PsFillRect(hps, &thumb, CLR_DARKGRAY);
       }
     }
     WinEndPaint(hps);
@@ -228,16 +286,60 @@ MRESULT HelpTextProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   case WM_CHAR: {
     const USHORT flags = USHORT1FROMMP(mp1), vk = USHORT2FROMMP(mp2);
     if (!in || (flags & KC_KEYUP) || !(flags & KC_VIRTUALKEY)) return kFalse;
+    RECTL r;
+    WinQueryWindowRect(hwnd, &r);
+    const LONG line = LineHeight(kTextFont), page = std::max(line, r.yTop - line);
     if (vk == VK_ESC) {
       HideHelp(*in);
     } else if (vk == VK_F2) {
       ExtendedHelp(hinst, in->lastFrame);
     } else if (vk == VK_F9) {
       KeysHelp(hinst, in->lastFrame);
+    } else if (vk == VK_UP || vk == VK_DOWN) {
+      ScrollTo(hwnd, *in, in->scrolled + (vk == VK_UP ? -line : line));
+    } else if (vk == VK_PAGEUP || vk == VK_PAGEDOWN) {
+      ScrollTo(hwnd, *in, in->scrolled + (vk == VK_PAGEUP ? -page : page));
+    } else if (vk == VK_HOME || vk == VK_END) {
+      ScrollTo(hwnd, *in, vk == VK_HOME ? 0 : std::numeric_limits<LONG>::max() / 2);
     } else {
       return kFalse;
     }
     return kTrue;
+  }
+  case WM_VSCROLL: {
+    const USHORT command = USHORT2FROMMP(mp2);
+    if (in && (command == SB_LINEUP || command == SB_LINEDOWN))
+      ScrollTo(hwnd, *in, in->scrolled + (command == SB_LINEUP ? -1 : 1) * LineHeight(kTextFont));
+    return 0;
+  }
+  case WM_BUTTON1DOWN:
+  case WM_MOUSEMOVE:
+  case WM_BUTTON1UP: {
+    if (!in || !in->lib.panels.count(in->shown)) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    const LONG x = SHORT1FROMMP(mp1), y = SHORT2FROMMP(mp1);
+    RECTL r;
+    WinQueryWindowRect(hwnd, &r);
+    const LONG whole = PanelHeight(in->lib.panels[in->shown]);
+    LONG top, bottom;
+    const bool bar = Thumb(r.yTop, whole, in->scrolled, &top, &bottom);
+    if (msg == WM_BUTTON1DOWN && bar && x >= r.xRight - BarWidth()) {
+      const LONG page = std::max<LONG>(1, r.yTop - LineHeight(kTextFont));
+      if (y > top) {
+        ScrollTo(hwnd, *in, in->scrolled - page);
+      } else if (y < bottom) {
+        ScrollTo(hwnd, *in, in->scrolled + page);
+      } else {
+        in->dragFrom = y;
+        in->dragScrolled = in->scrolled;
+      }
+    } else if (msg == WM_MOUSEMOVE && in->dragFrom >= 0 && bar && top - bottom + 1 < r.yTop) {
+      // The thumb follows the pointer: its travel stands for the panel's.
+      const LONG travel = r.yTop - (top - bottom + 1);
+      ScrollTo(hwnd, *in, in->dragScrolled + (in->dragFrom - y) * (whole - r.yTop) / travel);
+    } else if (msg == WM_BUTTON1UP) {
+      in->dragFrom = -1;
+    }
+    return msg == WM_MOUSEMOVE ? WinDefWindowProc(hwnd, msg, mp1, mp2) : 0;
   }
   case WM_HELP: return 0;
   default: return WinDefWindowProc(hwnd, msg, mp1, mp2);

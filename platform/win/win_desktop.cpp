@@ -7,7 +7,9 @@
 // WM_SIZE tell it), exposure (the picture is shown again), keys (WM_CHAR to
 // the focus window; F1 becomes WM_HELP, Alt+F4 WM_SYSCOMMAND SC_CLOSE),
 // mouse moves and left-button clicks (WM_MOUSEMOVE, WM_BUTTON1DOWN and
-// WM_BUTTON1UP to the window under the pointer), activation
+// WM_BUTTON1UP to the window under the pointer), the mouse wheel (three
+// WM_VSCROLL SB_LINEUP or SB_LINEDOWN a notch to the window under the
+// pointer), activation
 // (the focus moves into the frame), a lost display (the process ends with
 // status 1); while a message box waits, input for other frames is dropped.
 // WinMessageBox, WinQuerySysPointer, WinSetPointer,
@@ -18,6 +20,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "win_internal.h"
@@ -96,7 +99,7 @@ void HandleDesktopEvent(const DesktopEvent &ev) {
   Window *frame = W(ev.frame);
   if (!frame || !IsTopFrame(frame)) return;
   const bool input = ev.kind == K::kClose || ev.kind == K::kKey || ev.kind == K::kMouseMove ||
-                     ev.kind == K::kButton;
+                     ev.kind == K::kButton || ev.kind == K::kWheel;
   if (input && W(S().modal) && ev.frame != S().modal) return; // a message box waits
   switch (ev.kind) {
   case K::kGone:
@@ -156,6 +159,14 @@ void HandleDesktopEvent(const DesktopEvent &ev) {
     LONG lx, ly;
     const HWND target = WindowAt(frame, ev.x, ev.y, &lx, &ly);
     Post(target, (ev.flags & KC_KEYUP) ? WM_BUTTON1UP : WM_BUTTON1DOWN, MPFROM2SHORT(lx, ly), 0);
+    break;
+  }
+  case K::kWheel: {
+    LONG lx, ly;
+    const HWND target = WindowAt(frame, ev.x, ev.y, &lx, &ly);
+    const USHORT command = ev.cy > 0 ? SB_LINEUP : SB_LINEDOWN;
+    for (LONG n = 0; n < 3 * std::abs(ev.cy); ++n)
+      Post(target, WM_VSCROLL, 0, MPFROM2SHORT(0, command));
     break;
   }
   case K::kFocus:

@@ -3,8 +3,11 @@
 // showing panels, the help keys and the help messages a program gets.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "help_internal.h"
 #include "win_test_support.h"
@@ -327,4 +330,105 @@ TEST_F(HelpWithLibrary, WithoutAnInstanceHelpDoesNothing) {
   EXPECT_EQ(PmHelpShownPanel(h), 0u);
   EXPECT_FALSE(PmHelpReportError(h, HMERR_NO_MEMORY)) << "no frame to tell";
   EXPECT_FALSE(WinAssociateHelpInstance(0x80007777u, frame));
+}
+
+namespace {
+
+// The help client's pels, bottom row first, and the client's place in its
+// frame.
+std::vector<ULONG> ClientPicture(HWND frame, SWP *client) {
+  HWND c = WinWindowFromID(frame, FID_CLIENT);
+  WinQueryWindowPos(c, client);
+  std::vector<ULONG> pels;
+  for (LONG y = 0; y < client->cy; ++y)
+    for (LONG x = 0; x < client->cx; ++x)
+      pels.push_back(PmQueryFramePel(frame, client->x + x, client->y + y));
+  return pels;
+}
+
+// The rightmost column with black ink left of the scroll bar.
+LONG TextRight(const std::vector<ULONG> &pels, const SWP &c, LONG bar) {
+  LONG right = -1;
+  for (LONG y = 0; y < c.cy; ++y)
+    for (LONG x = 0; x < c.cx - bar; ++x)
+      if (pels[y * c.cx + x] == 0x000000) right = std::max(right, x);
+  return right;
+}
+
+} // namespace
+
+// A panel taller than the desktop: the window stops short of the desktop's
+// height, shows a scroll bar, and scrolls with Up, Down, PageUp, PageDown,
+// Home and End, with the wheel's WM_VSCROLL and with a click on the bar;
+// its last line, the widest, comes into view at the end.
+TEST_F(Help, APanelTallerThanTheDesktopScrolls) {
+  std::string lib = "VELORIN HELP 1\n.panel 1 Tall\n";
+  for (int i = 0; i < 150; ++i) lib += "line " + std::to_string(i) + "\n";
+  lib += "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW the last line\n";
+  lib += ".panel 2 Short\none line\n";
+  Write(dir / "work" / "Velorin.Hlp", lib);
+  ULONG code;
+  HWND h = Create(&code);
+  ASSERT_NE(h, 0u);
+  ASSERT_EQ(WinSendMsg(h, HM_DISPLAY_HELP, MPFROMSHORT(1), HM_RESOURCEID), 0u);
+  Pump();
+  const HWND win = PmHelpWindow(h);
+  const HWND text = WinWindowFromID(win, FID_CLIENT);
+  SWP place{};
+  WinQueryWindowPos(win, &place);
+  EXPECT_LE(place.cy, 1024 - 40) << "the help window fits the desktop";
+  SWP c{};
+  const std::vector<ULONG> top = ClientPicture(win, &c);
+  constexpr LONG kBar = 14; // pels at 96 dpi
+  const ULONG thumbAtTop = top[(c.cy - 3) * c.cx + c.cx - kBar / 2];
+  const ULONG trackBelow = top[2 * c.cx + c.cx - kBar / 2];
+  EXPECT_NE(thumbAtTop, trackBelow) << "a scroll bar, its thumb at the top";
+  EXPECT_NE(trackBelow, top[2 * c.cx + c.cx / 2]) << "the bar is not the page's background";
+  const LONG narrow = TextRight(top, c, kBar);
+
+  auto key = [&](USHORT vk) {
+    PmHeadlessKey(win, vk, 0, 0);
+    Pump();
+  };
+  auto now = [&]() { return ClientPicture(win, &c); };
+  key(VK_DOWN);
+  const std::vector<ULONG> down = now();
+  EXPECT_FALSE(down == top) << "Down";
+  key(VK_UP);
+  EXPECT_TRUE(now() == top) << "Up after Down";
+  key(VK_PAGEDOWN);
+  const std::vector<ULONG> page = now();
+  EXPECT_FALSE(page == top || page == down) << "PageDown goes further than Down";
+  key(VK_PAGEUP);
+  EXPECT_TRUE(now() == top) << "PageUp after PageDown";
+  key(VK_END);
+  EXPECT_GT(TextRight(now(), c, kBar), narrow + 100) << "End shows the last, wide line";
+  key(VK_END);
+  key(VK_DOWN);
+  EXPECT_GT(TextRight(now(), c, kBar), narrow + 100) << "nothing below the end";
+  key(VK_HOME);
+  EXPECT_TRUE(now() == top) << "Home";
+  key(VK_UP);
+  EXPECT_TRUE(now() == top) << "nothing above the top";
+
+  WinPostMsg(text, WM_VSCROLL, 0, MPFROM2SHORT(0, SB_LINEDOWN));
+  Pump();
+  EXPECT_TRUE(now() == down) << "the wheel's SB_LINEDOWN is a line";
+  WinPostMsg(text, WM_VSCROLL, 0, MPFROM2SHORT(0, SB_LINEUP));
+  Pump();
+  EXPECT_TRUE(now() == top) << "the wheel's SB_LINEUP";
+
+  PmHeadlessClick(win, c.x + c.cx - kBar / 2, c.y + 2);
+  Pump();
+  EXPECT_TRUE(now() == page) << "a click on the bar below the thumb is a page";
+
+  // A panel that fits has no bar, and the keys leave it.
+  ASSERT_EQ(WinSendMsg(h, HM_DISPLAY_HELP, MPFROMSHORT(2), HM_RESOURCEID), 0u);
+  Pump();
+  const std::vector<ULONG> shortPanel = now();
+  EXPECT_EQ(shortPanel[2 * c.cx + c.cx - kBar / 2], shortPanel[2 * c.cx + c.cx / 2])
+      << "no bar on a panel that fits";
+  key(VK_END);
+  EXPECT_TRUE(now() == shortPanel);
+  WinDestroyHelpInstance(h);
 }

@@ -47,6 +47,7 @@ struct DesktopEvent {
     kButton,      // button 1 pressed (flags 0) or released (KC_KEYUP) at x, y
     kFocus,       // the frame became the desktop's active window
     kDisplayLost, // the connection to the display is gone
+    kWheel,       // the mouse wheel turned cy notches (> 0 away from the user) at x, y
   };
   Kind kind;
   HWND frame = 0;

@@ -126,6 +126,10 @@ inline constexpr ULONG WM_MEASUREITEM = 0x0018;
 inline constexpr ULONG WM_DRAWITEM = 0x0019;
 inline constexpr ULONG WM_BUTTON1DOWN = 0x001A;
 inline constexpr ULONG WM_BUTTON1UP = 0x001B;
+// SB_* commands of WM_VSCROLL; the mouse wheel sends three SB_LINEUP or
+// SB_LINEDOWN a notch to the window under the pointer.
+inline constexpr USHORT SB_LINEUP = 1;
+inline constexpr USHORT SB_LINEDOWN = 2;
 inline constexpr ULONG WM_USER = 0x1000; // first message number of the programs
 
 // WM_COMMAND/WM_SYSCOMMAND sources and system commands.
