@@ -251,8 +251,10 @@ std::string WrapNotices(const std::string &notices, std::size_t width) {
 
 } // namespace
 
+std::string settingsNotices;
+
 void VelorinShowNotices() {
-  const std::string &notices = UfNotices();
+  const std::string notices = settingsNotices + UfNotices();
   if (notices.empty()) return;
   // Shown from inside the message loop: the window has been painted, and
   // the clock goes on ticking while the box waits.

@@ -242,7 +242,10 @@ int main(int argc, char **argv) {
   // The settings file, under the options given.
   VelorinSettings settings;
   const SettingsResult read = ReadVelorinSettings(&settings);
-  for (const std::string &notice : read.notices) std::fprintf(stderr, "velorin: %s\n", notice.c_str());
+  for (const std::string &notice : read.notices) {
+    std::fprintf(stderr, "velorin: %s\n", notice.c_str());
+    settingsNotices += notice + "\n";
+  }
   if (!housesGiven) clockMode.houses = settings.houses;
   if (!preciseGiven) clockMode.precise = settings.precise;
   clockMode.orbs = settings.orbs;

@@ -25,6 +25,8 @@ extern HWND hwndFrameWndWheel, hwndWndWheel;
 // The details view open, and the aspect lines drawn, from the start
 // (--details, --aspect-lines or the settings file).
 extern bool detailsAtStart, aspectLinesAtStart;
+// The settings file's notices, one line each, for the notice box.
+extern std::string settingsNotices;
 
 // ---- Resources (resources.cpp) ----------------------------------------------------
 inline constexpr ULONG ID_HELPTABLE = 10000;
