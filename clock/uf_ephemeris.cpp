@@ -107,10 +107,7 @@ void WhyNotMade(const PrepareResult &made, std::string *why, std::string *todo) 
     *why = OuterTableFailureText(made.table_status, made.table_year, made.last_year);
     *todo = "put a sound TABLE.LBR in this directory or install Velorin again";
   } else if (made.outcome == PrepareOutcome::kTableNoBlock) {
-    char text[120];
-    std::snprintf(text, sizeof text, "TABLE.LBR %s has no block for %d to %d",
-                  FindOuterTable(), made.table_year, made.table_year + 4);
-    *why = text;
+    *why = PrepareTableFailureText(made, FindOuterTable());
     *todo = "use a TABLE.LBR that covers the date";
   } else {
     *why = std::string("it cannot be written: ") + std::strerror(made.error);

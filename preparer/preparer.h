@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "cubic_record.h"
 #include "swiss_ephemeris.h"
@@ -65,7 +66,20 @@ struct PrepareResult {
   int table_status = 0; //   and the OuterTableStatus, for PrintOuterTableFailure
   int error = 0;        // kNotWritten: errno of the write
   char message[700] = ""; // kNoPosition: the Swiss Ephemeris' failure, its own words
+  // kTableNoBlock of a table that covers some years: the day's own year is
+  // one of them (only the day before or the two after are not), and which
+  // days can be prepared, "the first day that can be prepared is 1600-01-02"
+  // or "the last day that can be prepared is 2399-12-29".
+  bool day_covered = false;
+  char days[64] = "";
 };
+
+// The line of a table failure of PrepareCubicRecord, between "** FATAL
+// ERROR  " and " **", with the table named name ("TABLE.LBR", or where it
+// was found): for a year the table does not hold, the years asked for, the
+// years it covers and which days can be prepared; otherwise
+// OuterTableFailureText's.
+std::string PrepareTableFailureText(const PrepareResult &made, const char *name);
 
 // The day's ephemeris for the local date month/day/year, as cubiprep makes
 // it after its up-to-date test: the time zone from Velorin.Dat (default

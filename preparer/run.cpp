@@ -43,7 +43,7 @@ int PrepareToday() {
     return 0;
   case PrepareOutcome::kNoTable:
   case PrepareOutcome::kTableNoBlock:
-    PrintOuterTableFailure(r.table_status, r.table_year, r.last_year);
+    PrintFatalLine(PrepareTableFailureText(r, "TABLE.LBR").c_str());
     return 2;
   case PrepareOutcome::kNoPosition:
     std::fflush(stdout);

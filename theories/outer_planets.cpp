@@ -188,13 +188,16 @@ const char *OuterTableFailureText(int status, int year, int last_year) {
   return text;
 }
 
-void PrintOuterTableFailure(int status, int year, int last_year) {
+void PrintFatalLine(const char *text) {
   char line[400];
-  std::snprintf(line, sizeof line, "** FATAL ERROR  %s **\n",
-                OuterTableFailureText(status, year, last_year));
+  std::snprintf(line, sizeof line, "** FATAL ERROR  %s **\n", text);
   std::fputs(line, stdout);
   // A line that standard output cannot take is not lost.
   if (!FlushStandardOutput()) std::fputs(line, stderr);
+}
+
+void PrintOuterTableFailure(int status, int year, int last_year) {
+  PrintFatalLine(OuterTableFailureText(status, year, last_year));
 }
 
 int ReadOuterTable(int year, double *table) {

@@ -115,6 +115,8 @@ int TryOuterPos(double T, int *year, int *last_year);
 //                     (the planet and distance of the last check)
 //   kTableNoBlock     the years asked for and the years the file covers
 void PrintOuterTableFailure(int status, int year, int last_year);
+// "** FATAL ERROR  text **" as PrintOuterTableFailure prints it.
+void PrintFatalLine(const char *text);
 // The text of that line between "** FATAL ERROR  " and " **" ("cannot read
 // TABLE.LBR: Permission denied"), in a static buffer that the next call
 // overwrites.

@@ -53,11 +53,12 @@ def well_formed(out):
     return True
 
 
-def run(args, cwd, velorin, env=None, timeout=30, prefix=(), stdout=subprocess.PIPE):
-    """The clock at START in a session of its own; a run that hangs is
+def run(args, cwd, velorin, env=None, timeout=30, prefix=(), stdout=subprocess.PIPE,
+        start=START):
+    """The clock at start in a session of its own; a run that hangs is
     killed with its session (faketime runs the clock as its child) and
     reported with the returncode "hung"."""
-    p = subprocess.Popen(list(prefix) + ["faketime", START, velorin] + args, cwd=cwd,
+    p = subprocess.Popen(list(prefix) + ["faketime", start, velorin] + args, cwd=cwd,
                          env=clock_dir.clock_env("America/New_York", **(env or {})),
                          stdout=stdout, stderr=subprocess.PIPE, text=True,
                          start_new_session=True)
@@ -271,8 +272,10 @@ def main():
                 ("1599-12-31T23:59", "the year 1599 lies outside 1600 to 2399"),
                 ("2400-01-01T00:00Z", "the year 2400 lies outside 1600 to 2399"),
                 ("1600-01-01T12:00", "--at 1600-01-01T12:00: the bodies of 1600-01-01 cannot be "
-                 "prepared at the site: TABLE.LBR TABLE.LBR has no block for 1595 to 1599; moments "
-                 "from 1600-01-02 to the end of 2399-12-29 can be shown here."),
+                 "prepared at the site: TABLE.LBR covers 1600 to 2399, and a day needs the day "
+                 "before it and the two after it: the first day that can be prepared is "
+                 "1600-01-02; moments from 1600-01-02 to the end of 2399-12-29 can be shown "
+                 "here."),
                 ("2399-12-30T00:00", "moments from 1600-01-02 to the end of 2399-12-29")]:
             for args in (["--at", moment, "--print"], ["--at", moment, "--snapshot", "at.png"]):
                 r = run(args, at_dir, a.velorin)
@@ -293,6 +296,25 @@ def main():
             r = run(args, good, a.velorin, env={"SE_EPHE_PATH": empty})
             check(r.returncode == 1 and f"the Swiss Ephemeris files are not in {empty}" in r.stderr
                   and r.stdout == "", " ".join(args), f"status {r.returncode} {r.stderr!r}")
+
+        # The table's first and last days: a day needs the day before it and
+        # the two after it, so the clock says which days it can prepare.
+        # The site is five hours west, as New York's clock in winter.
+        for when, phrase in [
+                ("1600-01-01 12:00:00", "TABLE.LBR covers 1600 to 2399, and a day needs the day "
+                 "before it and the two after it: the first day that can be prepared is "
+                 "1600-01-02; the bodies stand at 0 Aries."),
+                ("2399-12-31 12:00:00", "TABLE.LBR covers 1600 to 2399, and a day needs the day "
+                 "before it and the two after it: the last day that can be prepared is "
+                 "2399-12-29; the bodies stand at 0 Aries."),
+                ("2400-06-15 12:00:00", "TABLE.LBR has no block for 2400 to 2404; it covers 1600 "
+                 "to 2399, and the last day that can be prepared is 2399-12-29;")]:
+            d = workdir("table end " + when[:10], None)
+            shutil.copy(a.table, os.path.join(d, "TABLE.LBR"))
+            r = run(["--print"], d, a.velorin, start=when)
+            check(r.returncode == 0 and well_formed(r.stdout) and phrase in r.stderr
+                  and "TABLE.LBR TABLE.LBR" not in r.stderr, f"--print on {when[:10]}",
+                  f"status {r.returncode} {r.stderr!r}")
 
         # A Swiss Ephemeris that lies (every value NaN, with success) or whose
         # Moon file is damaged where today lies: status 1, the failure in the

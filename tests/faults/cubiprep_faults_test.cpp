@@ -52,10 +52,21 @@ constexpr std::size_t kTableBytes = kTableBlocks * kTableBlockBytes;
 const char *const kNoTable = "** FATAL ERROR  Table File Not Found **";
 const char *const kNoBlock1990 =
     "** FATAL ERROR  TABLE.LBR holds no complete block, so no positions for 1990 to 1994 **";
+// Days the table does not serve, for a site west of Greenwich: the years
+// asked for and which days can be prepared; for a day of the table's own
+// years, that a day needs its neighbours.
 const char *const kBefore1600 =
-    "** FATAL ERROR  TABLE.LBR has no block for 1595 to 1599; it covers 1600 to 2399 **";
+    "** FATAL ERROR  TABLE.LBR has no block for 1595 to 1599; it covers 1600 to 2399, and the "
+    "first day that can be prepared is 1600-01-02 **";
 const char *const kAfter2399 =
-    "** FATAL ERROR  TABLE.LBR has no block for 2400 to 2404; it covers 1600 to 2399 **";
+    "** FATAL ERROR  TABLE.LBR has no block for 2400 to 2404; it covers 1600 to 2399, and the "
+    "last day that can be prepared is 2399-12-29 **";
+const char *const kFirstDays =
+    "** FATAL ERROR  TABLE.LBR covers 1600 to 2399, and a day needs the day before it and the two "
+    "after it: the first day that can be prepared is 1600-01-02 **";
+const char *const kLastDays =
+    "** FATAL ERROR  TABLE.LBR covers 1600 to 2399, and a day needs the day before it and the two "
+    "after it: the last day that can be prepared is 2399-12-29 **";
 
 std::vector<std::string> Lines(const std::string &text) {
   std::vector<std::string> lines;
@@ -385,25 +396,38 @@ TEST_F(CubiprepFaults, TableFile) {
        Outcome::kTableStop, kNoBlock1990},
       {"TABLE.LBR one byte short, a run in its cut last block", TableOf(kTableBytes - 1),
        "2397-06-15 12:00:00", Outcome::kTableStop,
-       "** FATAL ERROR  TABLE.LBR has no block for 2395 to 2399; it covers 1600 to 2394 **"},
+       "** FATAL ERROR  TABLE.LBR has no block for 2395 to 2399; it covers 1600 to 2394, and the "
+       "last day that can be prepared is 2394-12-29 **"},
       {"TABLE.LBR one byte short, a run in a whole block", TableOf(kTableBytes - 1),
        "1993-05-31 12:00:00", Outcome::kWritten, ""},
       {"TABLE.LBR of the wrong size, a block and a half", TableOf(504), "1993-05-31 12:00:00",
        Outcome::kTableStop,
-       "** FATAL ERROR  TABLE.LBR has no block for 1990 to 1994; it covers 1600 to 1604 **"},
+       "** FATAL ERROR  TABLE.LBR has no block for 1990 to 1994; it covers 1600 to 1604, and the "
+       "last day that can be prepared is 1604-12-29 **"},
       {"TABLE.LBR of the wrong size, 100 bytes too many", TableOf(kTableBytes + 100),
        "2397-06-15 12:00:00", Outcome::kWritten, ""},
       {"year 1595, before the table", Nothing, "1597-06-15 12:00:00", Outcome::kTableStop,
        kBefore1600},
       {"1 January 1600, the day before is 1599", Nothing, "1600-01-01 12:00:00",
-       Outcome::kTableStop, kBefore1600},
+       Outcome::kTableStop, kFirstDays},
       {"2 January 1600, the first date that runs", Nothing, "1600-01-02 00:00:01",
        Outcome::kWritten, ""},
       {"year 2395, the last block", Nothing, "2397-06-15 12:00:00", Outcome::kWritten, ""},
       {"29 December 2399, the last date that runs", Nothing, "2399-12-29 23:59:59",
        Outcome::kWritten, ""},
       {"30 December 2399, the day after next is 2400", Nothing, "2399-12-30 00:00:01",
-       Outcome::kTableStop, kAfter2399},
+       Outcome::kTableStop, kLastDays},
+      {"31 December 2399, the next day is 2400", Nothing, "2399-12-31 12:00:00",
+       Outcome::kTableStop, kLastDays},
+      // Ten hours east of Greenwich local midnight comes ten hours earlier:
+      // 2 January 1600 begins on 1 January's Universal Time, and 30 December
+      // 2399 is served.
+      {"2 January 1600 ten hours east", Site("-10\n151E13\n33S52\n"), "1600-01-02 12:00:00",
+       Outcome::kTableStop,
+       "** FATAL ERROR  TABLE.LBR covers 1600 to 2399, and a day needs the day before it and the "
+       "two after it: the first day that can be prepared is 1600-01-03 **"},
+      {"30 December 2399 ten hours east", Site("-10\n151E13\n33S52\n"), "2399-12-30 12:00:00",
+       Outcome::kWritten, "Time Zone: -10.000000"},
       {"year 2400, past the table", Nothing, "2400-06-15 12:00:00", Outcome::kTableStop,
        kAfter2399},
       // Past the 16 bits of the stamp's year: the real year is named.
