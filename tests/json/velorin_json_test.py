@@ -120,6 +120,30 @@ try:
                   f"{name}: site {obj['site']}")
             check(hour["phase"] == "day", f"{name}: {hour}")
 
+    # The precise mode: the library's positions and speeds, its sunrise;
+    # the same chart within the default mode's differences from it.
+    with open(os.path.join(work, "Velorin.Dat"), "w") as f:
+        f.write("5\n71W14\n42N23\n")
+    default = json.loads(run(work, "2026-12-21 13:05:07", "--print", "--json",
+                             zone="America/New_York").stdout)
+    r = run(work, "2026-12-21 13:05:07", "--print", "--json", "--precise", zone="America/New_York")
+    if r.returncode == 0:
+        precise = json.loads(r.stdout)
+        valid(precise, "--precise")
+        check(precise["mode"] == "precise" and default["mode"] == "default", "modes")
+        for p, d in zip(precise["bodies"], default["bodies"]):
+            check(abs((p["longitude"] - d["longitude"] + 180) % 360 - 180) < 0.02 and
+                  abs(p["speed"] - d["speed"]) < 0.003, f"--precise {p['name']}: {p} against {d}")
+        ph, dh = precise["planetary_hour"], default["planetary_hour"]
+        check(ph["hour_ruler"] == dh["hour_ruler"] and ph["day_ruler"] == dh["day_ruler"],
+              f"--precise hour {ph} against {dh}")
+        for k in ("sunrise", "sunset"):
+            a2 = datetime.datetime.fromisoformat(ph[k].replace("Z", "+00:00"))
+            b = datetime.datetime.fromisoformat(dh[k].replace("Z", "+00:00"))
+            check(abs((a2 - b).total_seconds()) <= 15, f"--precise {k}: {a2} against {b}")
+    else:
+        check(b"Swiss Ephemeris" in r.stderr, f"--precise: {r.returncode} {r.stderr!r}")
+
     # JSON Lines: one valid object a tick, 4 s apart, ended by SIGTERM.
     with open(os.path.join(work, "Velorin.Dat"), "w") as f:
         f.write("5\n71W14\n42N23\n")
