@@ -160,6 +160,17 @@ void WriteEventJson(std::FILE *out, const Event &e, const EventZone &zone) {
   std::fprintf(out, ",\"summary\":\"%s\"}\n", EventSummary(e).c_str());
 }
 
+std::string EventUid(const Event &e) {
+  std::string uid = UtcText(EventUnixTime(e.jd), "%Y%m%dT%H%M%SZ") + "-" + EventKindName(e.kind);
+  if (e.body >= 0) uid += "-" + Lower(EventBodyName(e.body));
+  if (e.aspect >= 0) uid += std::string("-") + AspectName(AspectType(e.aspect));
+  if (e.other >= 0) uid += "-" + Lower(EventBodyName(e.other));
+  if (e.sign >= 0) uid += "-" + Lower(EventSignName(e.sign));
+  if (e.angle >= 0) uid += "-" + Lower(EventAngleName(e.angle));
+  if (e.ruler >= 0) uid += "-" + Lower(EventBodyName(e.ruler));
+  return uid;
+}
+
 void WriteEventsIcs(std::FILE *out, const std::vector<Event> &events, std::time_t stamp) {
   IcsLine(out, "BEGIN:VCALENDAR");
   IcsLine(out, "VERSION:2.0");
@@ -169,13 +180,8 @@ void WriteEventsIcs(std::FILE *out, const std::vector<Event> &events, std::time_
   const std::string dtstamp = UtcText(stamp, "%Y%m%dT%H%M%SZ");
   for (const Event &e : events) {
     const std::string start = UtcText(EventUnixTime(e.jd), "%Y%m%dT%H%M%SZ");
-    std::string uid = start + "-" + EventKindName(e.kind) + "-" + Lower(EventBodyName(e.body));
-    if (e.other >= 0) uid += std::string("-") + AspectName(AspectType(e.aspect)) + "-" + Lower(EventBodyName(e.other));
-    if (e.sign >= 0) uid += "-" + Lower(EventSignName(e.sign));
-    if (e.angle >= 0) uid += "-" + Lower(EventAngleName(e.angle));
-    if (e.ruler >= 0) uid += "-" + Lower(EventBodyName(e.ruler));
     IcsLine(out, "BEGIN:VEVENT");
-    IcsLine(out, "UID:" + uid + "@velorin");
+    IcsLine(out, "UID:" + EventUid(e) + "@velorin");
     IcsLine(out, "DTSTAMP:" + dtstamp);
     IcsLine(out, "DTSTART:" + start);
     IcsLine(out, "SUMMARY:" + IcsText(EventSummary(e)));

@@ -46,6 +46,9 @@ void WriteEventText(std::FILE *out, const Event &e, const EventZone &zone);
 // its offset), "kind", "body", and as they apply "sign", "other",
 // "aspect", "direction" ("retrograde" or "direct"), "angle", "ruler".
 void WriteEventJson(std::FILE *out, const Event &e, const EventZone &zone);
+// What happened and when, as one word: "20261221T222829Z-ingress-moon-gemini";
+// the same event gives the same text in every run.
+std::string EventUid(const Event &e);
 // A whole calendar: one VEVENT per event with a UID made of the instant
 // and what happened (the same in every run), DTSTAMP stamp and DTSTART in
 // UTC, the summary; CRLF line ends, long lines folded.

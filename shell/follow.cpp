@@ -107,6 +107,7 @@ int FollowTicks(const std::function<std::string(const SiteNow &, const ClockText
     ClockTexts t;
     UfTick(&now, &t);
     if (UfPreciseFailed()) return 1; // its notice given; the reading is not written
+    NotifyTick(timeData.JD);
     if (t.haveBodies) bodies = t;
     std::memcpy(t.bodies, bodies.bodies, sizeof t.bodies);
     int error = 0;

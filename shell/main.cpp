@@ -31,6 +31,7 @@ const char kUsage[] =
     "               [--print [--json] | --follow [--json] |\n"
     "               --snapshot FILE [--size WxH] [--dpi N] |\n"
     "               --follow --format waybar|i3bar [--template TEXT] |\n"
+    "               --follow [--notify] | [--notify] |\n"
     "               --events FROM TO [--kinds LIST] [--format text|json|ics]]\n"
     "       velorin --set-site [--site FILE] [--place NAME] [--lat L] [--lon L]\n"
     "An astrological clock for the site in Velorin.Dat of the working directory.\n"
@@ -60,6 +61,10 @@ const char kUsage[] =
     "                   (an iCalendar file); of --follow: text (default), json\n"
     "                   (as --json), or waybar or i3bar, one line a tick for a\n"
     "                   status bar\n"
+    "  --notify         desktop notifications of what happens (ingresses,\n"
+    "                   stations, the Moon's exact aspects, void of course), in\n"
+    "                   the window and with --follow; kinds and lead time from\n"
+    "                   the settings file\n"
     "  --template TEXT  what the status bar shows, with {asc} {mc} {sun} .. {pluto}\n"
     "                   {hour} {day} {retro} {void} {next} {time} {sidtime}\n"
     "                   replaced (default: \"Asc {asc}  Moon {moon}  Hour {hour}\")\n"
@@ -135,7 +140,7 @@ int main(int argc, char **argv) {
   const char *snapshot = nullptr;
   const char *eventsFrom = nullptr, *eventsTo = nullptr, *format = nullptr, *tmpl = nullptr;
   EventKinds kinds = kDefaultEventKinds;
-  bool kindsGiven = false;
+  bool kindsGiven = false, notify = false;
   const char *lat = nullptr, *lon = nullptr, *at = nullptr;
   bool print = false, follow = false, noticeBox = false, setSite = false, json = false;
   bool housesGiven = false, preciseGiven = false, details = false, aspectLines = false;
@@ -206,6 +211,8 @@ int main(int argc, char **argv) {
     } else if (args.Valued("--lon", &v)) {
       if (!v) return Usage("--lon needs a longitude, e.g. 13.40 or 13E24");
       lon = v;
+    } else if (args.Flag("--notify")) {
+      notify = true;
     } else if (args.Valued("--template", &v)) {
       if (!v) return Usage("--template needs a text, e.g. \"Asc {asc}  Moon {moon}\"");
       tmpl = v;
@@ -287,6 +294,11 @@ int main(int argc, char **argv) {
   else if (follow && format && !bar && strcasecmp(format, "text"))
     return Usage("--format of --follow needs text, json, waybar or i3bar");
   if (tmpl && !bar) return Usage("--template goes with --follow --format waybar or i3bar");
+  if (notify && (print || snapshot || eventsFrom))
+    return Usage("--notify goes with the window or --follow");
+  // The setting turns notices on for the window, the option for --follow too.
+  if (notify || (settings.notify && !print && !follow && !snapshot && !eventsFrom && !setSite))
+    NotifyStart(settings.alerts);
 
   // The help library is found in the working directory, then where the
   // program's shared data was installed.

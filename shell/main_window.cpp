@@ -74,6 +74,7 @@ void WmTimerMainWindow(PGPFPARMS pgp) {
   pgp->mresult = 0;
   UfUpdateClock(pgp);
   UpdateDetailsWindow();
+  NotifyTick(timeData.JD);
 }
 
 void WmDestroyMainWindow(PGPFPARMS pgp) {

@@ -3,6 +3,8 @@
 
 #include <strings.h>
 
+#include <cmath>
+
 namespace {
 
 SettingKey YesNo(const char *name, bool *field) {
@@ -49,6 +51,21 @@ std::vector<SettingKey> VelorinSettingKeys(VelorinSettings *s) {
                                         "orb.opposition"};
   for (int k = 0; k < kAspectKinds; ++k) keys.push_back(Orb(orbNames[k], &s->orbs.orb[k]));
   keys.push_back(Orb("orb.angles", &s->orbs.angles));
+  keys.push_back(YesNo("notify", &s->notify));
+  keys.push_back({"notify.kinds", [s](const std::string &v, std::string *why) {
+                    std::string bad;
+                    *why = "needs a list of ingress, station, aspect, moon-aspect, angle, void, "
+                           "hour, sunrise, sunset";
+                    return AlertKindsByNames(v.c_str(), &s->alerts, &bad);
+                  }});
+  keys.push_back({"notify.lead", [s](const std::string &v, std::string *why) {
+                    double minutes = 0.0;
+                    *why = "needs whole minutes from 0 to 1440";
+                    if (!ParseSettingNumber(v, 0.0, 1440.0, &minutes) || minutes != std::floor(minutes))
+                      return false;
+                    s->alerts.leadMinutes = static_cast<int>(minutes);
+                    return true;
+                  }});
   return keys;
 }
 

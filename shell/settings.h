@@ -13,6 +13,10 @@
 //   orb.trine
 //   orb.opposition
 //   orb.angles
+//   notify            yes: the window sends desktop notifications (as --notify)
+//   notify.kinds      the events notified, as --kinds, with moon-aspect for
+//                     the Moon's aspects alone (ingress,station,moon-aspect,void)
+//   notify.lead       minutes before an event for a first notice (0: none), 0 to 1440
 // To add a key: a field here and a row in VelorinSettingKeys.
 #pragma once
 
@@ -20,6 +24,7 @@
 #include <vector>
 
 #include "aspects.h"
+#include "event_alerts.h"
 #include "settings_file.h"
 #include "terr.h"
 
@@ -29,6 +34,8 @@ struct VelorinSettings {
   bool details = false;
   bool aspectLines = false;
   AspectOrbs orbs;
+  bool notify = false;
+  AlertSettings alerts;
 };
 
 // The keys of the file, each writing its field of *settings.

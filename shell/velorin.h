@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "event_alerts.h"
 #include "events.h"
 #include "gpf.h"
 #include "pmhelp.h"
@@ -111,6 +112,12 @@ int FollowTicks(const std::function<std::string(const SiteNow &, const ClockText
 // status bar, its text made from tmpl, whose {asc}, {mc}, {sun} .. {pluto},
 // {hour}, {day}, {retro}, {void}, {next}, {time} and {sidtime} are
 // replaced; exit code as --follow.
+// --notify (desktop_notice.cpp): after NotifyStart, each NotifyTick at the tick's instant (Julian Day, UT) sends the notices
+// due (EventAlerts) on the session bus; with no bus or no notification
+// daemon one notice (UfNotice), and the clock goes on. NotifyStop lets go.
+void NotifyStart(const AlertSettings &settings);
+void NotifyTick(double jd);
+void NotifyStop();
 inline constexpr const char *kDefaultBarTemplate = "Asc {asc}  Moon {moon}  Hour {hour}";
 int VelorinFollowBar(const char *format, const char *tmpl);
 // --events FROM TO (events_command.cpp): the events of the kinds asked for
