@@ -167,7 +167,7 @@ std::string EventUid(const Event &e) {
   if (e.other >= 0) uid += "-" + Lower(EventBodyName(e.other));
   if (e.sign >= 0) uid += "-" + Lower(EventSignName(e.sign));
   if (e.angle >= 0) uid += "-" + Lower(EventAngleName(e.angle));
-  if (e.ruler >= 0) uid += "-" + Lower(EventBodyName(e.ruler));
+  if (e.ruler >= 0 && e.ruler != e.body) uid += "-" + Lower(EventBodyName(e.ruler));
   return uid;
 }
 

@@ -44,7 +44,7 @@ enum EventAngle : int { kAngleMc = 0, kAngleAsc = 1, kAngleDesc = 2, kAngleIc = 
 struct Event {
   double jd;       // instant, Julian Day of Universal Time
   EventKind kind;
-  int body;        // BodyIndex (0 Sun .. 9 Pluto)
+  int body;        // BodyIndex (0 Sun .. 9 Pluto); an hour's: its ruler; sunrise, sunset: the Sun
   int other;       // aspect, void start: the second body
   int sign;        // ingress, void end: sign entered; void start: the Moon's sign (0 Aries .. 11 Pisces)
   int aspect;      // aspect, void start: AspectType

@@ -57,7 +57,7 @@ void FindPlanetaryHours(const std::vector<Event> &sun, double longitudeWest,
     for (int h = 0; h < 24; ++h) {
       const double jd = h < 12 ? rise.jd + (set.jd - rise.jd) * h / 12.0
                                : set.jd + (next.jd - set.jd) * (h - 12) / 12.0;
-      Event e = MakeEvent(jd, kEventHour, -1);
+      Event e = MakeEvent(jd, kEventHour, ruler);
       e.ruler = ruler;
       out->push_back(e);
       ruler = NextChaldean(ruler);

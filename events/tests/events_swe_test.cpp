@@ -106,6 +106,7 @@ struct Mode {
   const char *name;
   bool precise;
 };
+void PrintTo(const Mode &m, std::ostream *os) { *os << m.name; }
 
 class EventsSwe : public ::testing::TestWithParam<Mode> {
 protected:

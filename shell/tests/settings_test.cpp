@@ -34,7 +34,8 @@ struct ConfigHome {
 TEST(VelorinSettings, EveryKeyReachesItsField) {
   const ConfigHome home("houses = Koch\nmode = precise\ndetails = yes\naspect-lines = on\n"
                         "orb.conjunction = 10\norb.sextile = 4\norb.square = 6.5\n"
-                        "orb.trine = 7\norb.opposition = 9\norb.angles = 2\n");
+                        "orb.trine = 7\norb.opposition = 9\norb.angles = 2\n"
+                        "notify = yes\nnotify.kinds = Ingress,hour,moon-aspect\nnotify.lead = 15\n");
   VelorinSettings s;
   const SettingsResult r = ReadVelorinSettings(&s);
   EXPECT_TRUE(r.found);
@@ -46,6 +47,10 @@ TEST(VelorinSettings, EveryKeyReachesItsField) {
   const double orbs[kAspectKinds] = {10, 4, 6.5, 7, 9};
   for (int k = 0; k < kAspectKinds; ++k) EXPECT_DOUBLE_EQ(s.orbs.orb[k], orbs[k]) << k;
   EXPECT_DOUBLE_EQ(s.orbs.angles, 2.0);
+  EXPECT_TRUE(s.notify);
+  EXPECT_EQ(s.alerts.kinds, KindBit(kEventIngress) | KindBit(kEventHour) | KindBit(kEventAspect));
+  EXPECT_TRUE(s.alerts.moonAspectsOnly);
+  EXPECT_EQ(s.alerts.leadMinutes, 15);
 }
 
 TEST(VelorinSettings, TheInstalledExampleIsAllComments) {
@@ -74,10 +79,19 @@ TEST(VelorinSettings, TheInstalledExampleIsAllComments) {
 
 TEST(VelorinSettings, BadValuesKeepTheDefaults) {
   const ConfigHome home("houses = octants\nmode = fast\ndetails = perhaps\norb.trine = 45\n"
-                        "orb.square = -1\n");
+                        "orb.square = -1\nnotify.kinds = ingress,eclipse\nnotify.lead = 2.5\n"
+                        "notify.lead = 1441\n");
   VelorinSettings s;
   const SettingsResult r = ReadVelorinSettings(&s);
-  ASSERT_EQ(r.notices.size(), 5u);
+  ASSERT_EQ(r.notices.size(), 8u);
+  EXPECT_NE(r.notices[5].find("line 6: notify.kinds needs a list of ingress"), std::string::npos)
+      << r.notices[5];
+  EXPECT_NE(r.notices[6].find("line 7: notify.lead needs whole minutes from 0 to 1440"),
+            std::string::npos)
+      << r.notices[6];
+  const AlertSettings alerts;
+  EXPECT_EQ(s.alerts.kinds, alerts.kinds);
+  EXPECT_EQ(s.alerts.leadMinutes, 0);
   EXPECT_NE(r.notices[0].find("line 1: houses needs one of placidus, koch"), std::string::npos)
       << r.notices[0];
   EXPECT_NE(r.notices[1].find("line 2: mode needs default or precise, not 'fast'"), std::string::npos);
