@@ -448,18 +448,26 @@ public:
 
 private:
   // The largest size of a frame: kMaxScreensPerWindow screens each way.
-  // Moves and, where it is larger, shrinks a shown window so that its
-  // whole frame, the window manager's decorations included, lies inside the
-  // desktop's work area (_NET_WORKAREA, as SDL reads it; the screen without
-  // a window manager), as near to the layout's place as that allows. The
-  // decorations are _NET_FRAME_EXTENTS (none without a window manager).
-  // The size hint then names the place as the program's, not the user's.
+  // Under a window manager, moves and, where it is larger, shrinks a shown
+  // window so that its whole frame, the decorations included
+  // (_NET_FRAME_EXTENTS), lies inside the desktop's work area
+  // (_NET_WORKAREA, as SDL reads them), as near to the layout's place as
+  // that allows; the size hint then names the place as the program's, not
+  // the user's. Without one, nothing changes.
   void FitFrame(SDL_Window *win, const FrameView *w) {
     SDL_Rect area;
     if (SDL_GetDisplayUsableBounds(0, &area) != 0 && SDL_GetDisplayBounds(0, &area) != 0) return;
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(win, &top, &left, &bottom, &right) != 0)
       top = left = bottom = right = 0;
+    fitted_[SDL_GetWindowID(win)] = {top, left, bottom, right};
+    // No decorations and a work area that is the whole screen: no window
+    // manager (or none that changes anything), and the place stays the
+    // layout's as it is.
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(0, &screen) == 0 && !top && !left && !bottom && !right &&
+        SDL_RectEquals(&screen, &area))
+      return;
     int cw = 0, ch = 0;
     SDL_GetWindowSize(win, &cw, &ch);
     const int roomW = std::max(1, area.w - left - right);
@@ -480,7 +488,6 @@ private:
     y = std::max(area.y + top, std::min(y, area.y + area.h - bottom - ch));
     SDL_SetWindowPosition(win, x, y);
     ProgramPosition(win, x - left, y - top);
-    fitted_[SDL_GetWindowID(win)] = {top, left, bottom, right};
   }
 
   // A window manager names a window's decorations (_NET_FRAME_EXTENTS)

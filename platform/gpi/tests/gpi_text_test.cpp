@@ -189,3 +189,49 @@ TEST(GpiText, UnknownFontNamesAreRefused) {
   EXPECT_EQ(PsSetFontName(hps, "1.Courier"), kTrue);
   PsDestroy(hps);
 }
+
+// The text box holds every pel the string inks, at each alignment and at
+// 96, 144 and 192 dpi, and is no more than a pel wider than the string's
+// advance and its cell.
+TEST(GpiText, TextBoxHoldsTheInkOfTheString) {
+  const LONG aligns[][2] = {{TA_LEFT, TA_BASE},   {TA_RIGHT, TA_HALF}, {TA_LEFT, TA_HALF},
+                            {TA_CENTER, TA_BOTTOM}, {TA_CENTER, TA_TOP}, {TA_RIGHT, TA_TOP}};
+  for (LONG ppm : {LONG{3780}, LONG{5669}, LONG{7559}}) {
+    for (const char *text : {"0", "29", "59", "Wg"}) {
+      for (const auto &a : aligns) {
+        SCOPED_TRACE(testing::Message() << ppm << " ppm, \"" << text << "\", alignment "
+                                        << a[0] << "," << a[1]);
+        HPS hps = PsCreateImage(200, 200, ppm, ppm);
+        ASSERT_TRUE(PsSetFontName(hps, "10.Courier Bold"));
+        ASSERT_TRUE(GpiSetTextAlignment(hps, a[0], a[1]));
+        const LONG n = static_cast<LONG>(std::strlen(text));
+        POINTL box[TXTBOX_COUNT];
+        ASSERT_TRUE(GpiQueryTextBox(hps, n, text, TXTBOX_COUNT, box));
+        const POINTL at{100, 100};
+        ASSERT_EQ(GpiCharStringAt(hps, &at, n, text), GPI_OK);
+        const RECTL ink = gpitest::InkBox(hps, 200, 200, GpiColorRgb(CLR_BACKGROUND), 0.02);
+        ASSERT_LE(ink.xLeft, ink.xRight) << "no ink";
+        EXPECT_GE(ink.xLeft, at.x + box[TXTBOX_BOTTOMLEFT].x);
+        EXPECT_LE(ink.xRight, at.x + box[TXTBOX_TOPRIGHT].x);
+        EXPECT_GE(ink.yBottom, at.y + box[TXTBOX_BOTTOMLEFT].y);
+        EXPECT_LE(ink.yTop, at.y + box[TXTBOX_TOPRIGHT].y);
+        EXPECT_EQ(box[TXTBOX_TOPLEFT].x, box[TXTBOX_BOTTOMLEFT].x);
+        EXPECT_EQ(box[TXTBOX_TOPRIGHT].y, box[TXTBOX_TOPLEFT].y);
+        // 0.6 em a character and 1.13 em of cell, one em 10 points; the
+        // cell's edges rounded outward to whole pels.
+        const double em = 10.0 * ppm * 0.0254 / 72.0;
+        EXPECT_NEAR(box[TXTBOX_TOPRIGHT].x - box[TXTBOX_TOPLEFT].x + 1, 0.6 * em * n, 1.01);
+        EXPECT_NEAR(box[TXTBOX_CONCAT].x, 0.6 * em * n, 0.51);
+        EXPECT_NEAR(box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y + 1, 1.133 * em + 1, 1.01);
+        PsDestroy(hps);
+      }
+    }
+  }
+  HPS hps = PsCreateImage(10, 10, 3780, 3780);
+  POINTL box[TXTBOX_COUNT];
+  EXPECT_FALSE(GpiQueryTextBox(hps, 2, "00", 0, box)) << "no points asked";
+  EXPECT_FALSE(GpiQueryTextBox(hps, 2, "00", TXTBOX_COUNT + 1, box));
+  EXPECT_FALSE(GpiQueryTextBox(0, 2, "00", TXTBOX_COUNT, box));
+  EXPECT_TRUE(GpiQueryTextBox(hps, 0, "", 2, box)) << "an empty string has a cell";
+  PsDestroy(hps);
+}
