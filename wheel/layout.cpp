@@ -13,8 +13,8 @@ namespace {
 
 constexpr LONG kMostLabelTurn = 90;   // degrees a cusp label may be turned
 constexpr int kMostLabelRounds = 720; // rounds of pushing labels apart
-constexpr LONG kMostLabelOffset = 15; // degrees between a cusp line and its texts
-constexpr SHORT kMostBodyTurn = 90;  // degrees a body symbol may be moved along its ring
+constexpr LONG kMostLabelOffset = 15; // degrees between a label's sign and its texts
+constexpr SHORT kMostBodyTurn = 90;   // degrees a body symbol may be moved along its ring
 
 LONG Abs(LONG v) { return v < 0 ? -v : v; }
 
@@ -33,8 +33,8 @@ bool GlyphInk(const Glyph &glyph, LONG *c0, LONG *r0, LONG *c1, LONG *r1) {
   return *c1 >= 0;
 }
 
-// The sides of one cusp label: own [0] and opposite [1]: sign, degree and
-// minute boxes.
+// The boxes of one side of a cusp label: its sign [0], degree [1] and
+// minute [2].
 struct SideBoxes {
   PelBox box[3];
 };
