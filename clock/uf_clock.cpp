@@ -44,19 +44,49 @@ char g_zoneName[kZoneNameSize];
 double g_siteHours;
 // The notices given so far, one line each, without the program name.
 std::string g_notices;
+// The version of the site file the site came from (UfReadSite), and how
+// many times the site has been read (UfSiteVersion).
+SiteFileId g_siteFile;
+unsigned g_siteVersion = 0;
+// The last zone-offset notice: the site's hours and the system's offset
+// (h west) it was given for; none while they agree.
+bool g_offsetTold = false;
+unsigned g_warnedVersion = 0; // the site version WarnAboutSite last spoke of
+double g_toldHours = 0.0, g_toldSystem = 0.0;
+
+// The site file the clock follows: --site's, or Velorin.Dat; nullptr for
+// a --place.
+const char *FollowedSiteFile() {
+  if (clockMode.place != nullptr) return nullptr;
+  return clockMode.siteFile ? clockMode.siteFile : kSiteFile;
+}
+
+// Tells, once for each pair of values, when the site's numeric zone is not
+// the system's present offset: at start, when the system's offset changes
+// (daylight saving time begins or ends) and when the site changes.
+void WarnAboutOffset(const SiteNow &at) {
+  // A moment other than now does not read the system's clock at all.
+  const double systemZone = static_cast<double>(at.systemWestSeconds) / 3600.0; // h west
+  if (g_zoneName[0] != '\0' || UfMomentShown() || std::fabs(g_siteHours - systemZone) <= 1e-9) {
+    g_offsetTold = false;
+    return;
+  }
+  if (g_offsetTold && g_toldHours == g_siteHours && g_toldSystem == systemZone) return;
+  g_offsetTold = true;
+  g_toldHours = g_siteHours;
+  g_toldSystem = systemZone;
+  const char *file = FollowedSiteFile();
+  UfNotice("the site's time zone %g differs from the system's current "
+           "offset %g (daylight saving time?); the clock follows %s.",
+           g_siteHours, systemZone, file ? file : "the place given");
+}
 
 // One notice for each site input that makes the clock wrong.
 //   now  the instant, the site's date and the system's offset then
 void WarnAboutSite(const SiteNow &at) {
   const DATETIME &now = at.local;
-  // A named zone follows its own clock changes; a number cannot. A moment
-  // other than now does not read the system's clock at all.
-  const double systemZone = static_cast<double>(at.systemWestSeconds) / 3600.0; // h west
-  if (g_zoneName[0] == '\0' && !UfMomentShown() && std::fabs(timeData.TimeZone - systemZone) > 1e-9) {
-    UfNotice("the site's time zone %g differs from the system's current "
-             "offset %g (daylight saving time?); the clock follows %s.",
-             timeData.TimeZone, systemZone, clockMode.siteFile ? clockMode.siteFile : kSiteFile);
-  }
+  // A named zone follows its own clock changes; a number cannot.
+  WarnAboutOffset(at);
 
   // The semi-arcs exist only where |tan(latitude) tan(obliquity)| <= 1.
   const double jd = MeeusJD(now.year, now.month, now.day, 0.0);
@@ -151,6 +181,7 @@ const char *UfSiteZoneName() { return g_zoneName; }
 double UfSiteHours() { return g_siteHours; }
 
 void UfReadSite(bool tell) {
+  ++g_siteVersion;
   InitTerr(&terrData, &timeData);
   SiteReadResult site;
   ZonePlace place;
@@ -165,16 +196,49 @@ void UfReadSite(bool tell) {
     site = ReadSiteInto(clockMode.siteFile ? clockMode.siteFile : kSiteFile, &terrData, &timeData);
   }
   g_siteHours = timeData.TimeZone;
+  g_siteFile = site.file;
   std::snprintf(g_zoneName, sizeof g_zoneName, "%s", site.zoneName);
   if (!tell) return;
   std::istringstream lines(site.notices);
   for (std::string line; std::getline(lines, line);) UfNotice("%s", line.c_str());
 }
 
+bool UfFollowSite() {
+  const char *path = FollowedSiteFile();
+  if (path == nullptr) return false;
+  const SiteFileId now = SiteFileIdOf(path);
+  if (now == g_siteFile) return false;
+  // Read first, apply after: a file that is there but cannot be read keeps
+  // the site read before, and says so once for this version of the file.
+  TerrData terr{};
+  TimeData time{};
+  InitTerr(&terr, &time);
+  SiteRecord record{time.TimeZone, terr.Longitude, terr.Latitude};
+  const SiteReadResult trial = ReadSiteFile(path, &record);
+  if (!trial.opened && !trial.firstSite && now.exists) {
+    g_siteFile = now;
+    std::string why = trial.notices;
+    const std::size_t cut = why.find("; the default site");
+    if (cut != std::string::npos) why.erase(cut);
+    while (!why.empty() && (why.back() == '\n' || why.back() == '.')) why.pop_back();
+    UfNotice("%s; the clock keeps the site it read before.", why.c_str());
+    return false;
+  }
+  UfReadSite();
+  return true;
+}
+
+SiteNow UfTickInstant() {
+  UfFollowSite();
+  return UfSiteNow();
+}
+
+unsigned UfSiteVersion() { return g_siteVersion; }
+
 bool UfSiteIsWorkingDirectory() { return clockMode.siteFile == nullptr && clockMode.place == nullptr; }
 
 PreparerZone UfSitePreparerZone() {
-  PreparerZone zone{true, g_siteHours, {}};
+  PreparerZone zone{true, g_siteHours, {}, g_siteFile};
   std::snprintf(zone.name, sizeof zone.name, "%s", g_zoneName);
   return zone;
 }
@@ -182,12 +246,14 @@ PreparerZone UfSitePreparerZone() {
 void UfInitVelorin() {
   g_notices.clear();
   SweFailed = false;
+  g_offsetTold = false;
   UfReadSite();
   std::memset(&chartPositions, 0, sizeof chartPositions);
   const SiteNow now = UfSiteNow();
   UfForgetEphemeris();
   UfEnsureEphemeris(&now.local);
   WarnAboutSite(now);
+  g_warnedVersion = g_siteVersion;
   // The chart of this moment, bodies included, so that a paint before the
   // first tick already shows it; the first tick then shows the body texts.
   ClockTexts texts;
@@ -254,8 +320,15 @@ void UfComputeClock(const SiteNow *at, bool withBodies, ClockTexts *texts) {
 }
 
 void UfTick(const SiteNow *now, ClockTexts *texts) {
-  // A new local date brings the new day's cubics, and the bodies at once.
+  // A new local date or a new site brings the day's cubics for it, and the
+  // bodies at once.
   const bool fresh = UfEnsureEphemeris(&now->local);
+  if (g_warnedVersion != g_siteVersion) {
+    // The site read anew on this tick: its notices as at a start.
+    WarnAboutSite(*now);
+    g_warnedVersion = g_siteVersion;
+  }
+  WarnAboutOffset(*now);
   UfComputeClock(now, PlanetCounter == 1 || fresh || g_bodiesDue, texts);
   g_bodiesDue = false;
   PlanetCounter = static_cast<BYTE>(PlanetCounter + 1);
@@ -263,7 +336,7 @@ void UfTick(const SiteNow *now, ClockTexts *texts) {
 }
 
 void UfUpdateClock(PGPFPARMS pgp) {
-  const SiteNow now = UfSiteNow();
+  const SiteNow now = UfTickInstant();
   ClockTexts texts;
   UfTick(&now, &texts);
   if (SweFailed) {

@@ -49,7 +49,7 @@ FileId IdOf(const char *path) {
 
 long g_date = 0;      // local date of the last check, yyyymmdd; 0: none yet
 FileId g_cubicId;     // the Cubic.Eph that cubicRecord came from
-FileId g_siteId;      // the Velorin.Dat the site came from
+unsigned g_siteVersion; // the site (UfSiteVersion) cubicRecord was made for
 double g_dayOffset;   // days from the record's stamp to the local date
 std::string g_notice; // what the last notice was about; empty: all well
 bool g_inMemory;      // cubicRecord was prepared in memory, not Cubic.Eph's
@@ -133,7 +133,8 @@ void TellNotMade(CubicFileState state, const char *reason, const CubicRecord &re
     std::snprintf(what, sizeof what, "%s holds coefficients that are no numbers", kCubicFile);
     key = "nan";
   } else if (older && g_dayOffset == 0.0) {
-    std::snprintf(what, sizeof what, "%s is older than %s", kCubicFile, kSiteFile);
+    std::snprintf(what, sizeof what, "%s was not made for %s as it is now, in this mode",
+                  kCubicFile, kSiteFile);
     key = "older";
   } else {
     std::snprintf(what, sizeof what, "%s is for %04d-%02d-%02d, not today", kCubicFile, rec.Year,
@@ -153,7 +154,7 @@ void TellNotMade(CubicFileState state, const char *reason, const CubicRecord &re
   } else if (state == CubicFileState::kWrongSize) {
     shows = "the bodies are wrong";
   } else if (key.rfind("older", 0) == 0) {
-    shows = "the bodies are for the site as it was before";
+    shows = "the bodies are those of that file";
   } else if (key.rfind("stale", 0) == 0) {
     shows = "the bodies come from that day's cubics, right until the end of " +
             StampPlus(rec, 1.0);
@@ -174,12 +175,14 @@ bool UfEnsureEphemeris(const DATETIME *now) {
   const long date = DateKey(*now);
   const bool newDate = date != g_date || (g_inMemory && UfSiteIsWorkingDirectory() &&
                                           !UfMomentShown());
+  const bool newSite = UfSiteVersion() != g_siteVersion;
   if (!UfSiteIsWorkingDirectory() || UfMomentShown()) {
     // Another site than the working directory's, or another moment than
     // now: the cubics in memory, Cubic.Eph left alone.
-    if (!newDate && g_inMemory) return false;
+    if (!newDate && !newSite && g_inMemory) return false;
     g_date = date;
     g_inMemory = true;
+    g_siteVersion = UfSiteVersion();
     const PrepareResult made =
         PrepareCubicRecord(static_cast<short>(now->month), static_cast<short>(now->day),
                            static_cast<short>(now->year), UfSitePreparerZone(), nullptr);
@@ -203,33 +206,43 @@ bool UfEnsureEphemeris(const DATETIME *now) {
     return true;
   }
   const FileId id = IdOf(kCubicFile); // the file about to be read, if it is
-  if (!newDate && id == g_cubicId) return false;
-  const bool running = g_date != 0;
+  if (!newDate && !newSite && id == g_cubicId) return false;
   g_date = date;
   g_inMemory = false;
-
-  // A site edited since it was read: the new day is the new site's.
-  const FileId siteId = IdOf(kSiteFile);
-  if (newDate && running && !(siteId == g_siteId)) UfReadSite();
-  g_siteId = siteId;
+  g_siteVersion = UfSiteVersion();
 
   CubicRecord rec{};
   const char *reason = "";
   const CubicFileState state = ReadCubicFile(kCubicFile, &rec, &reason);
-  const bool today = state == CubicFileState::kValid && rec.Month == now->month &&
+  const short month = static_cast<short>(now->month), day = static_cast<short>(now->day),
+              year = static_cast<short>(now->year);
+  const PreparerZone zone = UfSitePreparerZone();
+  const bool precise = PreparingPrecisely();
+  const bool dated = state == CubicFileState::kValid && rec.Month == now->month &&
                      rec.Day == now->day && rec.Year == static_cast<int>(now->year);
-  const bool older = CubicOlderThanSite(kCubicFile, kSiteFile);
-  if (today && !older) {
+  if (CubicIsTheDays(state, rec, month, day, year, zone, precise)) {
     cubicRecord = rec;
     g_cubicId = id;
     g_dayOffset = 0.0;
     g_notice.clear();
     return true;
   }
+  // The day's file for this site in the other mode belongs to a clock or a
+  // cubiprep of that mode: this clock's bodies are prepared in memory, and
+  // the two never rewrite the file in turn.
+  if (dated && CubicSourceOf(rec, zone, precise) == CubicSource::kOtherMode) {
+    const PrepareResult mine = PrepareCubicRecord(month, day, year, zone, nullptr);
+    if (mine.outcome == PrepareOutcome::kWritten) {
+      cubicRecord = mine.record;
+      g_cubicId = id;
+      g_dayOffset = 0.0;
+      g_notice.clear();
+      return true;
+    }
+  }
+  const bool older = dated;
 
-  const PrepareResult made = PrepareCubic(static_cast<short>(now->month),
-                                          static_cast<short>(now->day),
-                                          static_cast<short>(now->year), nullptr);
+  const PrepareResult made = PrepareCubic(month, day, year, zone, nullptr);
   if (made.outcome == PrepareOutcome::kWritten) {
     cubicRecord = made.record;
     g_cubicId = IdOf(kCubicFile);
@@ -299,7 +312,7 @@ void UfForgetEphemeris() {
   g_inMemory = false;
   g_date = 0;
   g_cubicId = FileId{};
-  g_siteId = FileId{};
+  g_siteVersion = 0;
   g_dayOffset = 0.0;
   g_notice.clear();
   cubicRecord = CubicRecord{};

@@ -90,10 +90,19 @@ struct ClockTexts {
 // systems that have).
 void UfInitVelorin();
 // The site file read over the defaults (InitTerr), with its zone name and
-// its notices (UfNotice): at start, and when it was edited at a new date.
+// its notices (UfNotice): at start, and when it changed (UfFollowSite).
 // With clockMode.siteFile that file instead; with clockMode.place the
 // place of the zone table (no file, no notices).
 void UfReadSite(bool tell = true);
+// Follows the site file (--site's, or Velorin.Dat; not a --place): when
+// its identity (device, inode, size, modification and change time) is no
+// longer that of the version read, reads it again (UfReadSite) and returns
+// true. A file that is there but cannot be read keeps the site read
+// before, with a notice, once for each version of the file; a removed file
+// gives the site a start without it would.
+bool UfFollowSite();
+// How many times the site has been read; a new value means a new site.
+unsigned UfSiteVersion();
 // True while the site is the working directory's Velorin.Dat (neither
 // --site nor --place): only then is Cubic.Eph the site's, to be read and
 // written. Otherwise the day's cubics are prepared in memory.
@@ -102,17 +111,20 @@ bool UfSiteIsWorkingDirectory();
 PreparerZone UfSitePreparerZone();
 // ---- The day's ephemeris (uf_ephemeris.cpp) ----------------------------------
 
-// Makes cubicRecord the ephemeris of the local date of *now. At the first
-// call, and at the first call of each new local date, it reads Cubic.Eph;
-// when that is not the day's (another date, incomplete, or older than
-// Velorin.Dat) the clock prepares it itself, exactly as cubiprep does
-// (PrepareCubic, with TABLE.LBR found as cubiprep finds it). Between dates
-// it re-reads Cubic.Eph when another program has replaced it. When the
-// day's file cannot be made, the clock keeps the file there is, evaluated at
-// its distance from its own date (UfCubicTime), and says once on standard
-// error what is wrong and what to do. At a new date it also re-reads a site
-// file edited since it was read. Returns true when cubicRecord was read or
-// made anew (the bodies are then due at once).
+// Makes cubicRecord the ephemeris of the local date of *now for the site
+// and the mode in force. At the first call, at the first call of each new
+// local date and of each new site (UfSiteVersion), and whenever another
+// program has replaced Cubic.Eph, it reads Cubic.Eph; when that is not the
+// day's (CubicIsTheDays: another date, incomplete, made for another zone
+// or mode, or a file of unknown making not newer than the site file) the
+// clock prepares it itself for the site it uses, exactly as cubiprep does
+// (PrepareCubic, with TABLE.LBR found as cubiprep finds it). The day's file
+// of the other mode is left to its clock or cubiprep: this clock prepares
+// its own in memory. When the day's file cannot be made, the clock keeps
+// the file there is, evaluated at its distance from its own date
+// (UfCubicTime), and says once on standard error what is wrong and what to
+// do. Returns true when cubicRecord was read or made anew (the bodies are
+// then due at once).
 bool UfEnsureEphemeris(const DATETIME *now);
 // The time at which the cubics are evaluated for the fraction of the local
 // day dayFraction (0 at local midnight): days since the stamped date's
@@ -145,6 +157,10 @@ SiteNow UfSiteNow();
 // The same for a reading of the system clock: its local date and time and
 // its timezone field (minutes west), from which the instant follows.
 SiteNow UfSiteNowOfSystem(const DATETIME &system);
+// The instant of a tick: the site followed first (UfFollowSite), so that
+// the clock time, the chart and the bodies of the tick all belong to the
+// site in force, then UfSiteNow.
+SiteNow UfTickInstant();
 // For tests: UfSiteNow takes its readings from source instead of the
 // system clock; nullptr restores the system clock.
 void UfSetClockSource(void (*source)(DATETIME *system));

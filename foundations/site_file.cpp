@@ -14,9 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <ctime>
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,6 +25,9 @@ namespace {
 constexpr double kSiteDegPerRad = 57.29578;
 constexpr unsigned long kMaxSiteText = 1ul << 20; // bytes other than blank runs
 constexpr double kLargestZone = 24.0;             // hours, exclusive
+// Seconds a file's time may lie ahead of the clock before it counts as
+// dated in the future (a file server's clock a little ahead).
+constexpr long long kFutureSlack = 60;
 
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -259,35 +262,6 @@ bool ReadAngle(Scanner &s, Notes &notes, const char *item, char east, char west,
   return true;
 }
 
-// The system's own zone by name, as the user's desktop shows its time: TZ
-// naming a zone of the database, /etc/timezone, or the zone file the link
-// /etc/localtime points to. "" when none of them names one.
-std::string SystemZoneName() {
-  std::vector<std::string> candidates;
-  if (const char *tz = std::getenv("TZ")) candidates.emplace_back(tz[0] == ':' ? tz + 1 : tz);
-  if (std::FILE *f = std::fopen("/etc/timezone", "r")) {
-    char line[kZoneNameSize + 2] = {};
-    if (std::fgets(line, sizeof line, f)) {
-      line[std::strcspn(line, "\r\n")] = '\0';
-      candidates.emplace_back(line);
-    }
-    std::fclose(f);
-  }
-  char link[4096];
-  const ssize_t n = readlink("/etc/localtime", link, sizeof link - 1);
-  if (n > 0) {
-    link[n] = '\0';
-    const char *dir = std::getenv("TZDIR");
-    const std::string prefix = std::string(dir && *dir ? dir : "/usr/share/zoneinfo") + "/";
-    const char *name = std::strstr(link, "zoneinfo/");
-    if (std::strncmp(link, prefix.c_str(), prefix.size()) == 0) candidates.emplace_back(link + prefix.size());
-    else if (name) candidates.emplace_back(name + 9);
-  }
-  for (const std::string &z : candidates)
-    if (ZoneNameKnown(z.c_str())) return z;
-  return "";
-}
-
 // Item 1: a number of hours or a zone name.
 bool ReadZone(Scanner &s, Notes &notes, SiteRecord *site, char *zoneName) {
   s.SkipSpace();
@@ -326,8 +300,9 @@ bool ReadZone(Scanner &s, Notes &notes, SiteRecord *site, char *zoneName) {
   const bool zoneLike = why.empty() && word.find('/') != std::string::npos &&
                         word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
                                                "0123456789/_+-.") == std::string::npos;
-  const std::string system = zoneLike ? SystemZoneName() : "";
-  if (!system.empty()) {
+  char systemZone[kZoneNameSize];
+  if (zoneLike && SystemZoneName(systemZone)) {
+    const std::string system = systemZone;
     notes.Add("the time zone '" + written + "' is neither a number of hours nor a zone of the "
               "system's zone database" + why + ": the system's zone " + system +
               " is used (the names are those under /usr/share/zoneinfo, as Europe/Paris).");
@@ -339,10 +314,23 @@ bool ReadZone(Scanner &s, Notes &notes, SiteRecord *site, char *zoneName) {
   return false;
 }
 
+SiteFileId IdOfStat(const struct stat &st) {
+  SiteFileId id;
+  id.exists = true;
+  id.dev = st.st_dev;
+  id.ino = st.st_ino;
+  id.size = st.st_size;
+  id.mtimeSec = st.st_mtim.tv_sec;
+  id.mtimeNsec = st.st_mtim.tv_nsec;
+  id.ctimeSec = st.st_ctim.tv_sec;
+  id.ctimeNsec = st.st_ctim.tv_nsec;
+  return id;
+}
+
 } // namespace
 
 SiteReadResult ParseSiteText(const char *text, unsigned long length, SiteRecord *site) {
-  SiteReadResult r{true, false, false, false, {}, {}};
+  SiteReadResult r{true, false, false, false, {}, {}, false, {}};
   // A NUL after the text lets strtod run over a number of any length.
   const std::string copy(text, length);
   Scanner s{copy.c_str(), copy.c_str() + copy.size()};
@@ -357,7 +345,7 @@ SiteReadResult ParseSiteText(const char *text, unsigned long length, SiteRecord 
 SiteReadResult ReadSiteFile(const char *path, SiteRecord *site) {
   // what: the file's trouble, as the notice begins
   const auto defaults = [&](const std::string &what) {
-    SiteReadResult r{false, false, false, false, {}, {}};
+    SiteReadResult r{false, false, false, false, {}, {}, false, {}};
     r.notices = what + (what.back() == ';' ? " " : ": ") + "the default site is used: time zone " +
                 HoursText(site->TimeZone) + ", longitude " +
                 AngleText(site->Longitude, 'W', 'E') + ", latitude " +
@@ -381,6 +369,8 @@ SiteReadResult ReadSiteFile(const char *path, SiteRecord *site) {
   if (in.file == nullptr)
     return defaults(std::string("cannot read ") + path + ": " + in.reason + ";");
   std::FILE *f = in.file;
+  struct stat st{};
+  const SiteFileId id = fstat(fileno(f), &st) == 0 ? IdOfStat(st) : SiteFileId{};
   // Runs of white space are kept as their first character: the scan treats
   // any run as one, and a file of blanks then costs no memory.
   std::string text;
@@ -399,7 +389,25 @@ SiteReadResult ReadSiteFile(const char *path, SiteRecord *site) {
   std::fclose(f);
   if (failed)
     return defaults(std::string("cannot read ") + path + ": " + std::strerror(error) + ";");
-  return ParseSiteText(text.data(), text.size(), site);
+  SiteReadResult r = ParseSiteText(text.data(), text.size(), site);
+  r.file = id;
+  const long long changed = std::max(id.mtimeSec, id.ctimeSec);
+  if (id.exists && changed > static_cast<long long>(std::time(nullptr)) + kFutureSlack) {
+    char when[40];
+    const std::time_t t = static_cast<std::time_t>(changed);
+    std::tm ut{};
+    gmtime_r(&t, &ut);
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &ut);
+    r.notices += std::string(path) + " was last changed at " + when +
+                 " UT, after the present moment: the system clock or the file's time stamp is "
+                 "wrong, and its time no longer tells whether Cubic.Eph is newer.\n";
+  }
+  return r;
+}
+
+SiteFileId SiteFileIdOf(const char *path) {
+  struct stat st{};
+  return stat(path, &st) == 0 ? IdOfStat(st) : SiteFileId{};
 }
 
 bool FirstSite(SiteRecord *site, SiteReadResult *result, ZonePlace *place) {

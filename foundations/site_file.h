@@ -23,6 +23,20 @@ struct SiteRecord {
   double Latitude;  // radians, north positive
 };
 
+// What identifies one version of a file on the disk: a file replaced,
+// rewritten, copied over or touched has another (a copy that sets the
+// modification time back still gets a new change time).
+struct SiteFileId {
+  bool exists = false;
+  unsigned long long dev = 0, ino = 0;
+  long long size = 0;
+  long long mtimeSec = 0, mtimeNsec = 0; // last modification
+  long long ctimeSec = 0, ctimeNsec = 0; // last change of content or status
+  bool operator==(const SiteFileId &) const = default;
+};
+// The identity of the file at path now; exists = false when there is none.
+SiteFileId SiteFileIdOf(const char *path);
+
 // What a read of the site file found.
 struct SiteReadResult {
   bool opened;       // the file could be opened
@@ -40,6 +54,9 @@ struct SiteReadResult {
   // The file is missing and the site is the principal place of the
   // system's time zone (FirstSite); opened is false then too.
   bool firstSite = false;
+  // The version of the file that was read (ReadSiteFile); exists = false
+  // when none was.
+  SiteFileId file;
 };
 
 // Reads the site items from text over the values already in *site: each
@@ -62,7 +79,9 @@ SiteReadResult ParseSiteText(const char *text, unsigned long length, SiteRecord 
 // own. An unreadable file, one that is no regular file (a directory, a
 // FIFO: never waited on), or a missing one without such a place, leaves
 // *site alone, reports opened = false and gives the notice that names it
-// and the default site used. Runs of white space count as
+// and the default site used. A file last changed more than a minute after
+// the present moment gets a notice too: its time stamps no longer tell
+// what is newer. Runs of white space count as
 // one character, so blanks of any amount cost no memory; the first MiB of
 // other text is looked at.
 SiteReadResult ReadSiteFile(const char *path, SiteRecord *site);

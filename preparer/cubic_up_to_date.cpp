@@ -42,16 +42,8 @@ short CubicFileIsCurrent(const char *path, short month, short day,
   return IsStamped(state, rec, month, day, year);
 }
 
-bool CubicOlderThanSite(const char *cubic, const char *site) {
-  struct stat c{}, s{};
-  if (stat(cubic, &c) != 0 || stat(site, &s) != 0) return false;
-  if (c.st_mtim.tv_sec != s.st_mtim.tv_sec) return c.st_mtim.tv_sec < s.st_mtim.tv_sec;
-  return c.st_mtim.tv_nsec < s.st_mtim.tv_nsec;
-}
-
-short CubicUpToDate() {
-  const SiteDay today = SiteToday(ReadPreparerZone(kSiteFileName, kDefaultTimeZone, nullptr));
-  const short month = today.month, day = today.day, year = today.year;
+short CubicUpToDate(const PreparerZone &zone, bool precise) {
+  const SiteDay today = SiteToday(zone);
   CubicRecord rec;
   const char *reason = "";
   const CubicFileState state = ReadCubicFile(kCubicFileName, &rec, &reason);
@@ -59,6 +51,7 @@ short CubicUpToDate() {
   // the user hears why.
   if (state == CubicFileState::kUnreadable)
     std::fprintf(stderr, "cubiprep: cannot read %s: %s\n", kCubicFileName, reason);
-  if (CubicOlderThanSite(kCubicFileName, kSiteFileName)) return 0;
-  return IsStamped(state, rec, month, day, year);
+  return CubicIsTheDays(state, rec, today.month, today.day, today.year, zone, precise)
+             ? 1
+             : 0;
 }

@@ -107,7 +107,11 @@ void RemoveStaleTemps(const char *path) {
 bool WriteCubicFile(const char *path, const CubicRecord *rec, int *error) {
   unsigned char bytes[kCubicRecordSize];
   SerializeCubicRecord(rec, bytes);
+  return WriteFileAtomically(path, bytes, sizeof bytes, error);
+}
 
+bool WriteFileAtomically(const char *path, const unsigned char *bytes, std::size_t size,
+                         int *error, bool durable) {
   RemoveStaleTemps(path);
 
   std::string temp = std::string(path) + ".XXXXXX";
@@ -155,8 +159,8 @@ bool WriteCubicFile(const char *path, const CubicRecord *rec, int *error) {
   umask(mask);
   (void)fchmod(fd, 0666 & ~mask);
   int failed = 0;
-  if (!WriteAll(fd, bytes, sizeof bytes)) failed = errno;
-  if (failed == 0 && fsync(fd) != 0) failed = errno;
+  if (!WriteAll(fd, bytes, size)) failed = errno;
+  if (failed == 0 && durable && fsync(fd) != 0) failed = errno;
   if (close(fd) != 0 && failed == 0) failed = errno;
   if (failed == 0 && rename(temp.c_str(), path) != 0) failed = errno;
   if (failed != 0) unlink(temp.c_str());
@@ -167,6 +171,7 @@ bool WriteCubicFile(const char *path, const CubicRecord *rec, int *error) {
   }
   // Makes the rename itself durable. The new file is in place already, so
   // a directory that cannot be synced is not reported.
+  if (!durable) return true;
   const int dir = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY);
   if (dir >= 0) {
     fsync(dir);

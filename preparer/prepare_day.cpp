@@ -113,12 +113,15 @@ PrepareResult PrepareCubicRecord(short month, short day, short year, const Prepa
   return result;
 }
 
-PrepareResult PrepareCubic(short month, short day, short year, std::FILE *report) {
-  const PreparerZone zone = ReadPreparerZone(kSiteFileName, kDefaultTimeZone, nullptr);
+bool PreparingPrecisely() { return PreciseSource != nullptr; }
+
+PrepareResult PrepareCubic(short month, short day, short year, const PreparerZone &zone,
+                           std::FILE *report) {
   PrepareResult result = PrepareCubicRecord(month, day, year, zone, report);
   if (result.outcome != PrepareOutcome::kWritten) return result;
   const CubicRecord &rec = result.record;
-  if (!WriteCubicFile(kCubicFileName, &rec, &result.error)) {
+  if (!WriteCubicFile(kCubicFileName, &rec, &result.error) ||
+      !WriteCubicSource(rec, zone, PreparingPrecisely(), &result.error)) {
     result.outcome = PrepareOutcome::kNotWritten;
     return result;
   }

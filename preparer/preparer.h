@@ -25,6 +25,7 @@
 
 #include "cubic_record.h"
 #include "swiss_ephemeris.h"
+#include "site_file.h"
 #include "site_zone.h"
 
 // Ten longitudes in BodyIndex order, radians in [0, 2pi): one epoch.
@@ -81,17 +82,19 @@ struct PrepareResult {
 // OuterTableFailureText's.
 std::string PrepareTableFailureText(const PrepareResult &made, const char *name);
 
+struct PreparerZone;
 // The day's ephemeris for the local date month/day/year, as cubiprep makes
-// it after its up-to-date test: the time zone from Velorin.Dat (default
-// kDefaultTimeZone), the four epochs at local midnight of the day before,
-// the day, and the two days after, one cubic per body, the stamp, and
-// Cubic.Eph replaced atomically, all in the working directory. With a
+// it after its up-to-date test: for the site's zone as the caller read it
+// (the file is not read again), the four epochs at local midnight of the
+// day before, the day, and the two days after, one cubic per body, the
+// stamp, and Cubic.Eph replaced atomically, then Cubic.Src saying what
+// made it (WriteCubicSource), all in the working directory. With a
 // report stream it prints there what cubiprep prints on standard output
 // ("Time Zone", "Preparing Cubic", the blocks, "Cubic ready"), except the
 // line of a table failure, which the caller prints; nullptr prints nothing.
 // Never ends the program.
-PrepareResult PrepareCubic(short month, short day, short year, std::FILE *report);
-struct PreparerZone;
+PrepareResult PrepareCubic(short month, short day, short year, const PreparerZone &zone,
+                           std::FILE *report);
 // PrepareCubic's record for a zone given, in memory: no file is read or
 // written, and the report has no "Cubic ready"; kWritten means the record
 // is complete.
@@ -104,6 +107,8 @@ PrepareResult PrepareCubicRecord(short month, short day, short year, const Prepa
 // the report begins with a line naming it, the files' directory or its
 // analytical theory where the files do not cover the epochs.
 void SetPreciseBodies(const SwissEphemeris *swe);
+// True while PrepareCubic's bodies come from the Swiss Ephemeris.
+bool PreparingPrecisely();
 
 // ---- Precise bodies (precise_bodies.cpp) -------------------------------------
 
@@ -148,17 +153,43 @@ void GetToday(short *month, short *day, short *year);
 // GetToday); *year receives it in full.
 bool TodayFitsStamp(int *year);
 
-// 1 if Cubic.Eph in the working directory is a complete record (exactly
-// 324 bytes) stamped with today's date at the site (SiteToday: the date of
-// a zone named in Velorin.Dat, else the system's) and not older than
-// Velorin.Dat (CubicOlderThanSite), else 0. A Cubic.Eph that is there but
-// cannot be read (or is no regular file) gives a line on standard error,
-// "cubiprep: cannot read Cubic.Eph: REASON", and 0.
-short CubicUpToDate();
+// 1 if Cubic.Eph in the working directory is the day's for the site zone
+// and the mode (precise or not) of this run (CubicIsTheDays, with today's
+// date at the site: SiteToday), else 0. A Cubic.Eph that is there but cannot be read (or is
+// no regular file) gives a line on standard error, "cubiprep: cannot read
+// Cubic.Eph: REASON", and 0.
+short CubicUpToDate(const PreparerZone &zone, bool precise);
 
-// True when both files exist and the ephemeris at cubic was last modified
-// before the site file at site: it was made before the site was edited.
-bool CubicOlderThanSite(const char *cubic, const char *site);
+// ---- What made Cubic.Eph (cubic_source.cpp) ----------------------------------
+
+// Cubic.Src beside Cubic.Eph records the mode and the site's zone that
+// made it, bound to the record's bytes; written after each Cubic.Eph.
+inline constexpr const char *kCubicSourceName = "Cubic.Src";
+
+enum class CubicSource {
+  kThis,      // rec was made in this mode for this zone
+  kOtherMode, // for this zone, in the other mode
+  kOtherZone, // for another zone
+  kUnknown,   // no Cubic.Src, or one that speaks of other bytes than rec's
+};
+CubicSource CubicSourceOf(const CubicRecord &rec, const PreparerZone &zone, bool precise);
+// Replaces Cubic.Src (atomically) with what made rec; false and *error
+// (errno) when it cannot be written.
+bool WriteCubicSource(const CubicRecord &rec, const PreparerZone &zone, bool precise, int *error);
+
+// True when the file at cubic was last modified strictly after the site
+// file's version site last changed, in modification or change time (which
+// a copy cannot set back); true without a site file. Equal times are not
+// newer.
+bool CubicNewerThanSite(const char *cubic, const SiteFileId &site);
+
+// Whether rec, read from Cubic.Eph with state, is the day's: complete,
+// stamped month/day/year, and made in this mode for this zone (Cubic.Src).
+// A record Cubic.Src does not speak of (written by another program) counts
+// as classic: the day's for a classic run when newer than the site file
+// the zone was read from (zone.file), never for a precise one.
+bool CubicIsTheDays(CubicFileState state, const CubicRecord &rec, short month, short day,
+                    short year, const PreparerZone &zone, bool precise);
 
 // 1 if the file at path holds exactly 324 bytes whose stamp is the given
 // date, else 0 (also for a missing or unreadable file).
@@ -172,6 +203,7 @@ struct PreparerZone {
   bool opened;               // the site file could be read
   double hours;              // a number item, else the default given
   char name[kZoneNameSize];  // a zone name item, else ""
+  SiteFileId file{};         // the version of the site file read
 };
 
 // Reads the site file at path; the reader's notices go to notices (each
@@ -244,3 +276,8 @@ const char *ZodSecStr(double x);
 //   error  output: errno of the failure (untouched on success)
 // Returns true when path now holds the new record.
 bool WriteCubicFile(const char *path, const CubicRecord *rec, int *error);
+// The same for any bytes: path replaced atomically by size bytes. With
+// durable false neither the file nor the rename is synced to the disk, for a
+// file whose loss in a crash costs nothing but a second look.
+bool WriteFileAtomically(const char *path, const unsigned char *bytes, std::size_t size,
+                         int *error, bool durable = true);

@@ -31,13 +31,13 @@ int PrepareToday() {
                   full_year);
     return 2;
   }
-  if (CubicUpToDate()) {
+  if (CubicUpToDate(zone, PreparingPrecisely())) {
     std::printf("Cubic is up-to-date\n");
     return 0;
   }
 
   const SiteDay today = SiteToday(zone);
-  const PrepareResult r = PrepareCubic(today.month, today.day, today.year, stdout);
+  const PrepareResult r = PrepareCubic(today.month, today.day, today.year, zone, stdout);
   switch (r.outcome) {
   case PrepareOutcome::kWritten:
     return 0;

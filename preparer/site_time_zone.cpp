@@ -21,7 +21,7 @@ PreparerZone ReadPreparerZone(const char *path, double defaultHours, std::FILE *
     std::string line;
     while (std::getline(lines, line)) std::fprintf(notices, "cubiprep: %s\n", line.c_str());
   }
-  PreparerZone zone{r.opened, site.TimeZone, {}};
+  PreparerZone zone{r.opened, site.TimeZone, {}, r.file};
   std::snprintf(zone.name, sizeof zone.name, "%s", r.zoneName);
   return zone;
 }

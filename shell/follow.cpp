@@ -103,7 +103,7 @@ int FollowTicks(const std::function<std::string(const SiteNow &, const ClockText
   ClockTexts bodies{};
   long long next = Ns(Monotonic());
   while (!g_stop) {
-    const SiteNow now = UfSiteNow();
+    const SiteNow now = UfTickInstant(); // the site followed first
     ClockTexts t;
     UfTick(&now, &t);
     if (UfPreciseFailed()) return 1; // its notice given; the reading is not written

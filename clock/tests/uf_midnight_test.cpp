@@ -68,7 +68,15 @@ protected:
     unsigned char bytes[kCubicRecordSize];
     SerializeCubicRecord(&rec, bytes);
     WriteWholeFile(dir / "Cubic.Eph", std::string(reinterpret_cast<char *>(bytes), sizeof bytes));
+    // Written after the site, as another program would, a second later than
+    // the last: within one tick of the file system's clock it would count as
+    // not newer than the site.
+    struct stat site{};
+    ASSERT_EQ(stat((dir / "Velorin.Dat").c_str(), &site), 0);
+    const timespec t[2] = {{0, UTIME_OMIT}, {site.st_ctim.tv_sec + ++written, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir / "Cubic.Eph").c_str(), t, 0), 0);
   }
+  int written = 0; // Cubic.Eph files written by WriteLinear
   // One tick at the given moment; its notices are appended to notices.
   ClockTexts Tick(const DATETIME &now) {
     fixedNow = now;
@@ -186,7 +194,7 @@ TEST_F(Midnight, WithTableEachDayPreparedAsCubiprepDoes) {
   }
   EXPECT_EQ(notices, "");
   EXPECT_EQ(ListDir(dir.path()),
-            (std::vector<std::string>{"Cubic.Eph", "TABLE.LBR", "Velorin.Dat"}));
+            (std::vector<std::string>{"Cubic.Eph", "Cubic.Src", "TABLE.LBR", "Velorin.Dat"}));
 }
 
 // A Cubic.Eph that another program wrote is read, not made again: at the

@@ -63,33 +63,40 @@ TEST(CubicFileIsCurrent, NonFiniteCoefficientIsNotCurrent) {
   EXPECT_EQ(CubicFileIsCurrent(path.c_str(), 5, 31, 1993), 0);
 }
 
-// Modification times to the nanosecond decide; a missing file of either
-// kind makes no ephemeris older than its site.
-TEST(CubicOlderThanSite, ModificationTimesTable) {
+// Times to the nanosecond decide, the site's change time as much as its
+// modification time (a copy sets the one back, not the other); equal times
+// are not newer; without a site file any ephemeris is newer.
+TEST(CubicNewerThanSite, TimesTable) {
   struct Case {
     const char *what;
-    long cubicSec, cubicNsec, siteSec, siteNsec; // -1: no such file
+    long cubicSec, cubicNsec;       // the ephemeris' modification time
+    long siteSec, siteNsec;         // the site's modification time; -1: no site file
+    long changeSec, changeNsec;     // the site's change time
     bool want;
   } cases[] = {
-      {"site edited a second later", 1000, 0, 1001, 0, true},
-      {"site edited a nanosecond later", 1000, 5, 1000, 6, true},
-      {"same instant", 1000, 5, 1000, 5, false},
-      {"ephemeris made after the site", 1001, 0, 1000, 999999999, false},
-      {"no site file", 1000, 0, -1, 0, false},
-      {"no ephemeris", -1, 0, 1000, 0, false},
+      {"site edited a second later", 1000, 0, 1001, 0, 1001, 0, false},
+      {"site edited a nanosecond later", 1000, 5, 1000, 6, 1000, 6, false},
+      {"same instant", 1000, 5, 1000, 5, 1000, 5, false},
+      {"ephemeris made after the site", 1001, 0, 1000, 999999999, 1000, 999999999, true},
+      {"site copied later with its old time", 1000, 0, 900, 0, 1100, 0, false},
+      {"site changed at the ephemeris' instant", 1000, 7, 900, 0, 1000, 7, false},
+      {"no site file", 1000, 0, -1, 0, 0, 0, true},
   };
   for (const auto &c : cases) {
     TempDir dir;
-    const std::string cubic = dir / "Cubic.Eph", site = dir / "Velorin.Dat";
-    const auto put = [](const std::string &path, long sec, long nsec) {
-      if (sec < 0) return;
-      WriteWholeFile(path, "x");
-      const timespec t[2] = {{sec, nsec}, {sec, nsec}};
-      ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), t, 0), 0);
-    };
-    put(cubic, c.cubicSec, c.cubicNsec);
-    put(site, c.siteSec, c.siteNsec);
-    EXPECT_EQ(CubicOlderThanSite(cubic.c_str(), site.c_str()), c.want) << c.what;
+    const std::string cubic = dir / "Cubic.Eph";
+    WriteWholeFile(cubic, "x");
+    const timespec t[2] = {{c.cubicSec, c.cubicNsec}, {c.cubicSec, c.cubicNsec}};
+    ASSERT_EQ(utimensat(AT_FDCWD, cubic.c_str(), t, 0), 0);
+    SiteFileId site;
+    if (c.siteSec >= 0) {
+      site.exists = true;
+      site.mtimeSec = c.siteSec;
+      site.mtimeNsec = c.siteNsec;
+      site.ctimeSec = c.changeSec;
+      site.ctimeNsec = c.changeNsec;
+    }
+    EXPECT_EQ(CubicNewerThanSite(cubic.c_str(), site), c.want) << c.what;
   }
 }
 

@@ -210,7 +210,7 @@ TEST_F(CubiprepRun, FullRunFollowsTheRules) {
   ASSERT_EQ(bytes.size(), 324u);
   EXPECT_EQ(StampHex(bytes), "06 0C C9 07");
   EXPECT_EQ(ListDir(dir_.path()),
-            (std::vector<std::string>{"Cubic.Eph", "TABLE.LBR", "Velorin.Dat"}));
+            (std::vector<std::string>{"Cubic.Eph", "Cubic.Src", "TABLE.LBR", "Velorin.Dat"}));
   const FileRecord file = DecodeFile(bytes);
 
   double lon[4][kBodyCount];

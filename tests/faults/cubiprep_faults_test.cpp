@@ -248,13 +248,16 @@ protected:
         EXPECT_TRUE(ReadWholeFile(cubic.string()) == before) << "the old Cubic.Eph changed";
       }
     }
-    // Nothing but Cubic.Eph may have come or gone (no temporary file left).
+    // Nothing but Cubic.Eph and what made it (Cubic.Src) may have come or
+    // gone (no temporary file left).
     auto names_after = ListDir(dir);
     auto names_want = names_before;
-    if (std::find(names_want.begin(), names_want.end(), "Cubic.Eph") == names_want.end() &&
-        row.outcome == Outcome::kWritten) {
-      names_want.push_back("Cubic.Eph");
-      std::sort(names_want.begin(), names_want.end());
+    for (const char *made : {"Cubic.Eph", "Cubic.Src"}) {
+      if (std::find(names_want.begin(), names_want.end(), made) == names_want.end() &&
+          row.outcome == Outcome::kWritten) {
+        names_want.push_back(made);
+        std::sort(names_want.begin(), names_want.end());
+      }
     }
     EXPECT_EQ(names_after, names_want);
   }
@@ -559,10 +562,17 @@ TEST_F(CubiprepFaults, StandardStreams) {
     SCOPED_TRACE(row.what);
     TempDir dir;
     PutGoodFiles(dir.path());
-    // A complete site, so that standard error holds only the row's own lines.
+    // A complete site, so that standard error holds only the row's own lines;
+    // the ephemeris made after it.
     WriteWholeFile(dir / "Velorin.Dat", "4\n71W14\n42N23\n");
+    const timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 2, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir / "Cubic.Eph").c_str(), later, 0), 0);
     if (!row.table) fs::remove(dir / "TABLE.LBR");
-    const auto names_before = ListDir(dir.path());
+    auto names_before = ListDir(dir.path());
+    if (row.written) {
+      names_before.push_back("Cubic.Src"); // what made the new Cubic.Eph
+      std::sort(names_before.begin(), names_before.end());
+    }
     RunOptions o;
     o.dir = dir.path();
     o.fake_time = row.when;
@@ -789,7 +799,7 @@ TEST_F(CubiprepFaults, LeftTemporaryFilesAreRemovedWhenStale) {
       {"Cubic.Eph.Dir123", true, 3600, true},     // no regular file
       {"Velorin.Dat.Ab3xY9", false, 3600, true},  // another file's name
   };
-  std::vector<std::string> want = {"Cubic.Eph", "TABLE.LBR"};
+  std::vector<std::string> want = {"Cubic.Eph", "Cubic.Src", "TABLE.LBR"};
   for (const Left &l : left) {
     const std::string path = dir / l.name;
     if (l.directory)
