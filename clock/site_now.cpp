@@ -194,6 +194,27 @@ void UfShowInstant(std::int64_t ut) {
 
 void UfShowNow() { g_shown = Shown::kNow; }
 
+bool UfSteppedInstant(long minutes, int days, std::int64_t *ut) {
+  const SiteNow from = UfSiteNow();
+  std::int64_t to = from.ut + minutes * 60L;
+  if (days != 0) {
+    // The same clock time on the other day: through the calendar, so that
+    // a day with a clock change keeps the hour.
+    std::tm tm{};
+    tm.tm_year = from.local.year - 1900, tm.tm_mon = from.local.month - 1;
+    tm.tm_mday = from.local.day + days;
+    tm.tm_hour = from.local.hours, tm.tm_min = from.local.minutes, tm.tm_sec = from.local.seconds;
+    timegm(&tm);
+    MomentText m{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                 false, 0};
+    to = MomentUt(m) + minutes * 60L;
+  }
+  const SiteNow landed = ShownAt(to);
+  if (landed.local.year < kFirstMomentYear || landed.local.year > kLastMomentYear) return false;
+  *ut = to;
+  return true;
+}
+
 bool UfMomentShown() { return g_shown != Shown::kNow; }
 
 void UfSetClockSource(void (*source)(DATETIME *system)) { g_source = source; }

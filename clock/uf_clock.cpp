@@ -267,6 +267,33 @@ void UfStartTimer(PGPFPARMS pgp) {
 
 void UfStopTimer(PGPFPARMS pgp) { WinStopTimer(pgp->hab, pgp->hwnd, kClockTimer); }
 
+bool UfStepMoment(PGPFPARMS pgp, long minutes, int days) {
+  const bool wasShown = UfMomentShown();
+  const std::int64_t was = UfSiteNow().ut;
+  std::int64_t to = 0;
+  if (!UfSteppedInstant(minutes, days, &to)) return false;
+  UfShowInstant(to);
+  const SiteNow now = UfSiteNow();
+  UfEnsureEphemeris(&now.local);
+  if (UfMemoryEphemerisFailed()) {
+    // Back where it was, with that day's cubics again.
+    if (wasShown) UfShowInstant(was);
+    else UfShowNow();
+    const SiteNow back = UfSiteNow();
+    UfEnsureEphemeris(&back.local);
+    return false;
+  }
+  UfUpdateClock(pgp);
+  return true;
+}
+
+void UfBackToNow(PGPFPARMS pgp) {
+  if (!UfMomentShown()) return;
+  UfShowNow();
+  PlanetCounter = 1; // the present's bodies at once
+  UfUpdateClock(pgp);
+}
+
 void UfComputeClock(const SiteNow *at, bool withBodies, ClockTexts *texts) {
   const DATETIME *now = &at->local;
   const int h = now->hours, m = now->minutes, s = now->seconds;
@@ -338,7 +365,13 @@ void UfTick(const SiteNow *now, ClockTexts *texts) {
 void UfUpdateClock(PGPFPARMS pgp) {
   const SiteNow now = UfTickInstant();
   ClockTexts texts;
-  UfTick(&now, &texts);
+  if (UfMomentShown()) {
+    // A moment standing still: its bodies with every update.
+    UfEnsureEphemeris(&now.local);
+    UfComputeClock(&now, true, &texts);
+  } else {
+    UfTick(&now, &texts);
+  }
   if (SweFailed) {
     // The window ends as when closed, with status 1 (VelorinShutdown).
     WinPostMsg(pgp->hwnd, WM_QUIT, 0, 0);

@@ -53,6 +53,7 @@ unsigned g_siteVersion; // the site (UfSiteVersion) cubicRecord was made for
 double g_dayOffset;   // days from the record's stamp to the local date
 std::string g_notice; // what the last notice was about; empty: all well
 bool g_inMemory;      // cubicRecord was prepared in memory, not Cubic.Eph's
+bool g_memoryFailed;  // and that preparation failed (the bodies at 0 Aries)
 
 long DateKey(const DATETIME &d) { return d.year * 10000L + d.month * 100L + d.day; }
 
@@ -187,7 +188,8 @@ bool UfEnsureEphemeris(const DATETIME *now) {
         PrepareCubicRecord(static_cast<short>(now->month), static_cast<short>(now->day),
                            static_cast<short>(now->year), UfSitePreparerZone(), nullptr);
     g_dayOffset = 0.0;
-    if (made.outcome == PrepareOutcome::kWritten) {
+    g_memoryFailed = made.outcome != PrepareOutcome::kWritten;
+    if (!g_memoryFailed) {
       cubicRecord = made.record;
       g_notice.clear();
       return true;
@@ -265,6 +267,8 @@ bool UfEnsureEphemeris(const DATETIME *now) {
 double UfCubicTime(double dayFraction) {
   return std::clamp(dayFraction + g_dayOffset, kFirstT, kLastT);
 }
+
+bool UfMemoryEphemerisFailed() { return g_inMemory && g_memoryFailed; }
 
 bool UfCheckShownMoment(std::string *why) {
   UfReadSite(false);

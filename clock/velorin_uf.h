@@ -198,6 +198,20 @@ double UfSiteHours();
 // Ephemeris) has no bodies for it: the line names the first and last
 // dates that can be shown at the site.
 bool UfCheckShownMoment(std::string *why);
+// True when the cubics of the last UfEnsureEphemeris were to be prepared in
+// memory and could not be.
+bool UfMemoryEphemerisFailed();
+// Moves the shown moment (the present one, when none is shown yet) by
+// minutes, and by days of the site's calendar at the same clock time; a
+// moment outside the years that can be shown, or a day whose bodies cannot
+// be prepared, leaves it where it was. Then one update of the window:
+// texts, bodies and the wheel. Returns false when the step was refused.
+bool UfStepMoment(PGPFPARMS pgp, long minutes, int days);
+// Back to the present and live ticking, with one update of the window.
+void UfBackToNow(PGPFPARMS pgp);
+// The instant a step from the shown moment (or now) lands on, as
+// UfStepMoment takes it; false outside the years that can be shown.
+bool UfSteppedInstant(long minutes, int days, std::int64_t *ut);
 // The zone name of the site file, or "" for a numeric zone.
 const char *UfSiteZoneName();
 // Starts and stops timer 1 (4000 ms) of the record's window.

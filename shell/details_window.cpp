@@ -120,6 +120,11 @@ void UpdateDetailsWindow() {
 
 bool VelorinKey(MPARAM mp1, MPARAM mp2) {
   const USHORT flags = SHORT1FROMMP(mp1);
+  // The time keys are the main window's, wherever the focus is.
+  if (TimeKeyOf(flags, USHORT2FROMMP(mp2)).handled) {
+    WinPostMsg(hwndMainWindow, WM_CHAR, mp1, mp2);
+    return true;
+  }
   if ((flags & KC_KEYUP) || !(flags & KC_CHAR) || (flags & (KC_CTRL | KC_ALT))) return false;
   const USHORT ch = SHORT1FROMMP(mp2);
   if (ch == 'd' || ch == 'D') {

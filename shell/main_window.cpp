@@ -72,9 +72,39 @@ void WmShowMainWindow(PGPFPARMS pgp) {
 
 void WmTimerMainWindow(PGPFPARMS pgp) {
   pgp->mresult = 0;
+  // A moment other than now stands still: nothing to update.
+  if (UfMomentShown()) return;
   UfUpdateClock(pgp);
   UpdateDetailsWindow();
   NotifyTick(timeData.JD);
+}
+
+TimeKey TimeKeyOf(USHORT flags, USHORT vk) {
+  TimeKey key{false, false, 0, 0};
+  if ((flags & KC_KEYUP) || !(flags & KC_VIRTUALKEY)) return key;
+  const USHORT mods = flags & (KC_SHIFT | KC_CTRL | KC_ALT);
+  if (vk == VK_HOME && mods == 0) {
+    key.handled = key.backToNow = true;
+    return key;
+  }
+  if (vk != VK_LEFT && vk != VK_RIGHT) return key;
+  const int sign = vk == VK_RIGHT ? 1 : -1;
+  if (mods == KC_CTRL) key.minutes = sign;
+  else if (mods == KC_SHIFT) key.minutes = 60 * sign;
+  else if (mods == KC_ALT) key.days = sign;
+  else return key;
+  key.handled = true;
+  return key;
+}
+
+bool WmCharMainWindow(PGPFPARMS pgp) {
+  const TimeKey key = TimeKeyOf(USHORT1FROMMP(pgp->mp1), USHORT2FROMMP(pgp->mp2));
+  if (!key.handled) return false;
+  if (key.backToNow) UfBackToNow(pgp);
+  else UfStepMoment(pgp, key.minutes, key.days);
+  UpdateDetailsWindow(); // the details view follows the shown moment
+  pgp->mresult = kTrue;
+  return true;
 }
 
 void WmDestroyMainWindow(PGPFPARMS pgp) {
@@ -106,6 +136,7 @@ MRESULT ProcessMainWindow(PGPFPARMS pgp) {
     WmTimerMainWindow(pgp);
     return pgp->mresult;
   case WM_CHAR:
+    if (WmCharMainWindow(pgp)) return pgp->mresult;
     if (VelorinKey(pgp->mp1, pgp->mp2)) return kTrue;
     break;
   case WM_PAINT: {

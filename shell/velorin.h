@@ -154,6 +154,19 @@ void CommandMainWindow(PGPFPARMS pgp);
 void WmInitWndMainWindow(PGPFPARMS pgp);
 void WmShowMainWindow(PGPFPARMS pgp);
 void WmTimerMainWindow(PGPFPARMS pgp);
+// The time keys of the main window: Ctrl+Left/Right a minute back or on,
+// Shift+Left/Right an hour, Alt+Left/Right a day (the same clock time),
+// Home back to now. What a key press (flags, virtual key of WM_CHAR) does.
+struct TimeKey {
+  bool handled;   // one of the time keys, pressed (not released)
+  bool backToNow; // Home
+  long minutes;   // the step, with its sign
+  int days;
+};
+TimeKey TimeKeyOf(USHORT flags, USHORT vk);
+// WM_CHAR: a time key moves the shown moment (one update of the window);
+// false for any other key, which goes on to the default handling.
+bool WmCharMainWindow(PGPFPARMS pgp);
 void WmDestroyMainWindow(PGPFPARMS pgp);
 
 // ---- Wheel window (wheel_window.cpp) ---------------------------------------------------

@@ -56,3 +56,13 @@ add_test(NAME velorin_x11_details
                  --help-library ${CMAKE_SOURCE_DIR}/shell/data/Velorin.Hlp)
 set_tests_properties(velorin_x11_details PROPERTIES TIMEOUT 180 PASS_REGULAR_EXPRESSION "PASS"
                      RESOURCE_LOCK xserver)
+
+# The time keys pressed with xdotool, each step against the headless
+# snapshot of the moment it lands on.
+add_test(NAME velorin_x11_time_keys
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/x11/velorin_time_keys_test.py
+                 --velorin $<TARGET_FILE:velorin> --cubiprep $<TARGET_FILE:cubiprep>
+                 --table ${VELORIN_TABLE_LBR}
+                 --help-library ${CMAKE_SOURCE_DIR}/shell/data/Velorin.Hlp)
+set_tests_properties(velorin_x11_time_keys PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "PASS"
+                     RESOURCE_LOCK xserver)

@@ -2,13 +2,17 @@
 add_executable(shell_tests ${CMAKE_CURRENT_LIST_DIR}/shell_test.cpp)
 target_link_libraries(shell_tests PRIVATE velorin_shell GTest::gtest_main)
 target_compile_definitions(shell_tests PRIVATE
-  VELORIN_HELP_LIBRARY="${CMAKE_CURRENT_SOURCE_DIR}/data/Velorin.Hlp")
+  VELORIN_HELP_LIBRARY="${CMAKE_CURRENT_SOURCE_DIR}/data/Velorin.Hlp"
+  VELORIN_TABLE_LBR="${VELORIN_TABLE_LBR}")
+add_dependencies(shell_tests table_lbr)
 gtest_discover_tests(shell_tests)
 
 add_executable(bench_shell ${CMAKE_CURRENT_LIST_DIR}/shell_bench.cpp)
 target_link_libraries(bench_shell PRIVATE velorin_shell benchmark::benchmark_main)
 target_compile_definitions(bench_shell PRIVATE
-  VELORIN_HELP_LIBRARY="${CMAKE_CURRENT_SOURCE_DIR}/data/Velorin.Hlp")
+  VELORIN_HELP_LIBRARY="${CMAKE_CURRENT_SOURCE_DIR}/data/Velorin.Hlp"
+  VELORIN_TABLE_LBR="${VELORIN_TABLE_LBR}")
+add_dependencies(bench_shell table_lbr)
 
 add_executable(long_run_tests ${CMAKE_CURRENT_LIST_DIR}/long_run_test.cpp)
 target_link_libraries(long_run_tests PRIVATE velorin_shell GTest::gtest_main)

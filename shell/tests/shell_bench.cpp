@@ -21,6 +21,7 @@ struct Clock {
     old = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     std::filesystem::copy_file(VELORIN_HELP_LIBRARY, dir / "Velorin.Hlp");
+    std::filesystem::copy_file(VELORIN_TABLE_LBR, dir / "TABLE.LBR");
     PmSelectBackend(PM_BACKEND_HEADLESS);
     VelorinStartup();
   }
@@ -103,8 +104,26 @@ void BM_PaintWheelWindow(benchmark::State &state) {
   for (auto _ : state) WinInvalidateRect(hwndWndWheel, nullptr, kTrue); // painted at once
 }
 
+// One press of a time key, as the window takes it: the key's message, the
+// step (a day: that day's cubics prepared in memory; a minute: the same
+// day's), the update of every text and the wheel's repaint, all within the
+// frame the press is shown in.
+void TimeKeyStep(benchmark::State &state, USHORT flags) {
+  Clock c;
+  int n = 0;
+  for (auto _ : state) {
+    PmHeadlessKey(hwndFrameMainWindow, (n++ / 50) % 2 ? VK_LEFT : VK_RIGHT, 0, flags);
+    c.Drain();
+  }
+  UfShowNow();
+}
+void BM_TimeKeyDay(benchmark::State &state) { TimeKeyStep(state, KC_ALT); }
+void BM_TimeKeyMinute(benchmark::State &state) { TimeKeyStep(state, KC_CTRL); }
+
 } // namespace
 
+BENCHMARK(BM_TimeKeyDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeKeyMinute)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateClock)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateClockWithBodies)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateClockPrecise)->Unit(benchmark::kMicrosecond);

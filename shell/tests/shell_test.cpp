@@ -482,4 +482,92 @@ TEST_F(Shell, F1ShowsTheGeneralHelpPanel) {
   EXPECT_STREQ(title, "Velorin: General Help") << "the title names the panel";
 }
 
+
+// The time keys, pressed in the window: each moves the shown moment and
+// updates the window at once, the texts then those of the same moment
+// printed with the moment given; Home goes back to now and live ticking;
+// released keys, plain arrows and steps out of the years that can be
+// shown change nothing.
+TEST_F(Shell, TimeKeysStepTheShownMomentAndHomeGoesBackToNow) {
+  std::filesystem::copy_file(VELORIN_TABLE_LBR, dir / "TABLE.LBR");
+  Start();
+  PmHeadlessAdvance(4000);
+  Drain();
+  const std::string nowClock = Text(kItemClock);
+  struct Step {
+    USHORT vk, flags;
+    const char *clock; // the time text after it
+    const char *title; // the window's title after it
+  } steps[] = {
+      {VK_RIGHT, KC_CTRL, "not now 2026-12-21 10:01AM", "Velorin - not now: 2026-12-21 10:01:00AM"},
+      {VK_RIGHT, KC_CTRL | KC_KEYUP, "not now 2026-12-21 10:01AM", nullptr},
+      {VK_LEFT, KC_SHIFT, "not now 2026-12-21 9:01AM", "Velorin - not now: 2026-12-21 9:01:00AM"},
+      {VK_LEFT, 0, "not now 2026-12-21 9:01AM", nullptr},
+      {VK_RIGHT, KC_ALT, "not now 2026-12-22 9:01AM", nullptr},
+      {VK_LEFT, KC_CTRL | KC_SHIFT, "not now 2026-12-22 9:01AM", nullptr},
+      {VK_LEFT, KC_ALT, "not now 2026-12-21 9:01AM", nullptr},
+      {VK_LEFT, KC_CTRL, "not now 2026-12-21 9:00AM", nullptr},
+      {VK_HOME, 0, "10:00:00AM", "Velorin"},
+  };
+  for (const Step &s : steps) {
+    SCOPED_TRACE(s.clock);
+    PmHeadlessKey(hwndFrameMainWindow, s.vk, 0, s.flags);
+    Drain();
+    EXPECT_EQ(Text(kItemClock), s.clock);
+    if (s.title) {
+      char title[96] = "";
+      WinQueryWindowText(hwndFrameMainWindow, sizeof title, title);
+      EXPECT_STREQ(title, s.title);
+    }
+  }
+  EXPECT_EQ(Text(kItemClock), nowClock);
+  EXPECT_FALSE(UfMomentShown());
+
+  // Stepped texts against the same moment given directly.
+  PmHeadlessKey(hwndFrameMainWindow, VK_RIGHT, 0, KC_ALT);
+  PmHeadlessKey(hwndFrameMainWindow, VK_RIGHT, 0, KC_SHIFT);
+  Drain();
+  const ULONG ids[] = {10017, 10019, 10030, 10034, 10020, 10035, 10036, 10049, 10050,
+                       10051, 10052, 10053, 10054, 10055, 10056, 10057, 10058};
+  std::string window;
+  for (ULONG id : ids) window += Text(id) + "\n";
+  // The timer does not move a shown moment.
+  PmHeadlessAdvance(8000);
+  Drain();
+  EXPECT_EQ(Text(kItemClock), "not now 2026-12-22 11:00AM");
+  MomentText m{2026, 12, 22, 11, 0, 0, false, 0};
+  UfShowMoment(m);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(VelorinPrint(false), 0);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  std::string values;
+  std::size_t pos = printed.find('\n') + 1;
+  while (pos < printed.size()) {
+    const std::size_t end = printed.find('\n', pos);
+    const std::string line = printed.substr(pos, end - pos);
+    values += line.substr(line.find('\t') + 1) + "\n";
+    pos = end + 1;
+  }
+  EXPECT_EQ(values, window);
+  UfShowNow();
+}
+
+// At the first day that can be shown, a day back is refused: the moment
+// stays, and so do its bodies.
+TEST_F(Shell, AStepPastTheTableStaysWhereItWas) {
+  std::filesystem::copy_file(VELORIN_TABLE_LBR, dir / "TABLE.LBR");
+  MomentText m{1600, 1, 2, 12, 0, 0, false, 0};
+  UfShowMoment(m);
+  Start();
+  Drain();
+  const std::string sun = Text(kItemFirstBody);
+  EXPECT_EQ(Text(kItemClock), "not now 1600-01-02 12:00PM");
+  PmHeadlessKey(hwndFrameMainWindow, VK_LEFT, 0, KC_ALT);
+  Drain();
+  EXPECT_EQ(Text(kItemClock), "not now 1600-01-02 12:00PM");
+  EXPECT_EQ(Text(kItemFirstBody), sun);
+  EXPECT_NE(sun, " 0Ar00.0'");
+  UfShowNow();
+}
+
 } // namespace
