@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pmbackend.h"
+#include "notice_text.h"
 #include "velorin.h"
 #include "velorin_uf.h"
 
@@ -209,47 +210,6 @@ int VelorinStartup() {
   if (detailsAtStart) ShowDetailsWindow();
   return -1; // running
 }
-
-namespace {
-
-// Text for a message box: each notice a paragraph, its lines broken at
-// blanks to at most width characters (UTF-8 sequences count as one).
-std::string WrapNotices(const std::string &notices, std::size_t width) {
-  std::string out, line, word;
-  std::size_t lineChars = 0, wordChars = 0;
-  const auto endWord = [&] {
-    if (word.empty()) return;
-    if (lineChars > 0 && lineChars + 1 + wordChars > width) {
-      out += line + "\n";
-      line.clear();
-      lineChars = 0;
-    }
-    if (lineChars > 0) line += ' ', ++lineChars;
-    line += word;
-    lineChars += wordChars;
-    word.clear();
-    wordChars = 0;
-  };
-  for (const char c : notices) {
-    if (c == ' ' || c == '\n') {
-      endWord();
-      if (c == '\n') {
-        out += line + "\n\n";
-        line.clear();
-        lineChars = 0;
-      }
-    } else {
-      word += c;
-      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++wordChars;
-    }
-  }
-  endWord();
-  if (!line.empty()) out += line;
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
-
-} // namespace
 
 std::string settingsNotices;
 

@@ -67,13 +67,15 @@ TEST(Chart, PublishedSiderealTimes) {
   }
 }
 
-TEST(Chart, ZeroHoursGivesRamcOfS0) {
+// At Greenwich and 0 h UT the RAMC is the day's Greenwich sidereal time:
+// 2000 January 1, 6h 39m 52.27s (Astronomical Almanac 2000, B6), within
+// half a second of time.
+TEST(Chart, ZeroHoursGivesGreenwichSiderealTime) {
   Chart c;
   c.terr.Longitude = 0.0;
   CalcPlanets(1, 1, 2000, 0.0, &c.terr, &c.time);
-  const double t = c.time.T;
-  const double s0 = std::fmod((2.581e-05 * t + 2400.051262) * t + 6.6460656, 24.0);
-  EXPECT_NEAR(c.terr.Ramc, s0 * 15.0 * kDeg, 1e-12);
+  const double gstHours = 6.0 + 39.0 / 60 + 52.27 / 3600;
+  EXPECT_NEAR(Degrees(c.terr.Ramc) / 15.0, gstHours, 0.5 / 3600);
 }
 
 TEST(Chart, HoursPastMidnightLandOnNextDay) {

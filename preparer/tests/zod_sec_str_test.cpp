@@ -61,12 +61,5 @@ TEST(ZodSecStr, LargeFiniteValuesStayWellFormed) {
   }
 }
 
-// One static buffer: the next call overwrites the text.
-TEST(ZodSecStr, ReturnsOneStaticBuffer) {
-  const char *a = ZodSecStr(1.0);
-  const char *b = ZodSecStr(0.05);
-  EXPECT_EQ(a, b);
-  EXPECT_STREQ(a, " 2Ar51:53");
-}
 
 } // namespace

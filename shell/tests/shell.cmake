@@ -18,7 +18,7 @@ add_executable(long_run_tests ${CMAKE_CURRENT_LIST_DIR}/long_run_test.cpp)
 target_link_libraries(long_run_tests PRIVATE velorin_shell GTest::gtest_main)
 target_compile_definitions(long_run_tests PRIVATE VELORIN_TABLE_LBR="${VELORIN_TABLE_LBR}")
 add_dependencies(long_run_tests table_lbr)
-gtest_discover_tests(long_run_tests PROPERTIES TIMEOUT 600)
+gtest_discover_tests(long_run_tests PROPERTIES TIMEOUT 600 LABELS long)
 
 # The settings file's keys.
 add_executable(settings_tests ${CMAKE_CURRENT_LIST_DIR}/settings_test.cpp)
@@ -31,3 +31,8 @@ target_compile_definitions(settings_tests PRIVATE
 add_executable(details_text_tests ${CMAKE_CURRENT_LIST_DIR}/details_text_test.cpp)
 target_link_libraries(details_text_tests PRIVATE velorin_shell GTest::gtest_main)
 gtest_discover_tests(details_text_tests)
+
+# The notice box's word wrapping.
+add_executable(notice_text_tests ${CMAKE_CURRENT_LIST_DIR}/notice_text_test.cpp)
+target_link_libraries(notice_text_tests PRIVATE velorin_shell GTest::gtest_main)
+gtest_discover_tests(notice_text_tests)

@@ -7,11 +7,12 @@
 
 #include "pmdos.h"
 
-TEST(DosDateTime, MatchesTheSystemClock) {
-  // ctest runs this under faketime with TZ and the expected local time in
-  // VELORIN_WANT_DATETIME ("YYYY-MM-DDThh:mm:ss").
+// Disabled among the plain tests: ctest runs it alone, under faketime with
+// TZ and the expected local time in VELORIN_WANT_DATETIME
+// ("YYYY-MM-DDThh:mm:ss"), as win_dos_datetime_faketime.
+TEST(DosDateTime, DISABLED_MatchesTheSystemClock) {
   const char *want = std::getenv("VELORIN_WANT_DATETIME");
-  if (!want) GTEST_SKIP() << "runs under faketime only (ctest -R win_dos_datetime_faketime)";
+  ASSERT_NE(want, nullptr) << "VELORIN_WANT_DATETIME is not set";
   int y, mo, d, h, mi, s;
   ASSERT_EQ(std::sscanf(want, "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s), 6);
   DATETIME dt{};

@@ -46,7 +46,11 @@ TEST_F(Timers, ArriveThroughTheQueueAtTheInterval) {
 TEST_F(Timers, WaitInTheQueueBehindEarlierPostsAndNeverTwice) {
   WinStartTimer(hab, w, 1, 4000);
   WinPostMsg(w, WM_USER, 0, 0);
-  PmHeadlessAdvance(20000); // five intervals while the program is busy
+  // Five intervals while the program is busy: the timer falls due at
+  // 4000 ms and again at 8000 ms while its first WM_TIMER still waits.
+  PmHeadlessAdvance(4000);
+  PmHeadlessAdvance(4000);
+  PmHeadlessAdvance(12000);
   WinPostMsg(w, WM_USER + 1, 0, 0);
   Pump();
   ASSERT_EQ(Log().size(), 3u);
