@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -97,6 +98,23 @@ void Notice(const std::string &key, const std::string &line) {
   UfNotice("%s", line.c_str());
 }
 
+// What mends a Cubic.Eph that cannot be written, by the system's reason.
+std::string WriteAdvice(int error) {
+  switch (error) {
+  case ENOSPC:
+  case EDQUOT:
+    return "free some space on this directory's file system";
+  case EISDIR:
+  case ENOTEMPTY:
+  case EEXIST:
+    return std::string("remove or rename the directory ") + kCubicFile + " that stands in its place";
+  case EROFS:
+    return "run the clock in a directory on a writable file system";
+  default:
+    return "make this directory writable";
+  }
+}
+
 // Why PrepareCubic could not make the day's record, and what mends it.
 void WhyNotMade(const PrepareResult &made, std::string *why, std::string *todo) {
   if (made.outcome == PrepareOutcome::kNoTable) {
@@ -112,7 +130,7 @@ void WhyNotMade(const PrepareResult &made, std::string *why, std::string *todo) 
     *todo = "use a TABLE.LBR that covers the date";
   } else {
     *why = std::string("it cannot be written: ") + std::strerror(made.error);
-    *todo = "make this directory writable";
+    *todo = WriteAdvice(made.error);
   }
 }
 

@@ -297,6 +297,36 @@ def main():
             check(r.returncode == 1 and f"the Swiss Ephemeris files are not in {empty}" in r.stderr
                   and r.stdout == "", " ".join(args), f"status {r.returncode} {r.stderr!r}")
 
+        # A day's Cubic.Eph the clock cannot write gets the advice that fits
+        # the cause: a directory in the file's place, a full file system (a
+        # small one of this run's own, where mounting is allowed).
+        d = workdir("cubic dir in place", None)
+        shutil.copy(a.table, os.path.join(d, "TABLE.LBR"))
+        os.mkdir(os.path.join(d, "Cubic.Eph"))
+        r = run(["--print"], d, a.velorin)
+        check(r.returncode == 0 and "it cannot be written: Is a directory; the bodies stand at 0 "
+              "Aries. To mend: remove or rename the directory Cubic.Eph that stands in its place, "
+              "then run cubiprep in this directory." in r.stderr, "Cubic.Eph a directory, --print",
+              f"status {r.returncode} {r.stderr!r}")
+        site_src = workdir("full disk site", None)  # the mount hides the directory's files
+        full = os.path.join(root, "full-disk")
+        os.mkdir(full)
+        probe = subprocess.run(["unshare", "-m", "true"], capture_output=True)
+        if probe.returncode == 0:
+            script = ('mount -t tmpfs -o size=96k tmpfs "$1" && cp "$2" "$3" "$1"/ && '
+                      '{ dd if=/dev/zero of="$1/fill" bs=4k 2>/dev/null; true; } && cd "$1" && '
+                      'exec faketime "$4" "$5" --print')
+            r = subprocess.run(["unshare", "-m", "sh", "-c", script, "sh", full, a.table,
+                                os.path.join(site_src, "Velorin.Dat"), START, a.velorin],
+                               env=clock_dir.clock_env("America/New_York"), capture_output=True,
+                               text=True, timeout=30)
+            check(r.returncode == 0 and "it cannot be written: No space left on device; the "
+                  "bodies stand at 0 Aries. To mend: free some space on this directory's file "
+                  "system, then run cubiprep in this directory." in r.stderr,
+                  "Cubic.Eph on a full file system, --print", f"status {r.returncode} {r.stderr!r}")
+        else:
+            print("skipped: the full file system (no mount namespace here)")
+
         # The table's first and last days: a day needs the day before it and
         # the two after it, so the clock says which days it can prepare.
         # The site is five hours west, as New York's clock in winter.

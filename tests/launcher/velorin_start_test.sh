@@ -55,21 +55,31 @@ if ! start "$root/h1" "$root/links/velorin-start"; then fail "symbolic link: $(c
 grep -q "^velorin $root/h1/.local/share/velorin" "$log" || fail "symbolic link: no clock ran: $(cat "$root/err")"
 [ -f "$root/h1/.local/share/velorin/Velorin.Hlp" ] || fail "symbolic link: no help library copied"
 
-# Two first starts at once, many times: both succeed, no file is left over.
+# Four first starts at once, many times: all succeed, no file is left
+# over, and only the one that wrote the site file says so; with a zone the
+# clock refuses too (the example's place is written then).
 i=0
 while [ $i -lt 30 ]; do
   h=$root/twice$i
   mkdir "$h"
-  HOME=$h VELORIN_START_LOG=$h.log "$prefix/bin/velorin-start" 2>"$h.err1" &
-  a=$!
-  HOME=$h VELORIN_START_LOG=$h.log "$prefix/bin/velorin-start" 2>"$h.err2" &
-  b=$!
-  wait $a || fail "two first starts ($i): the first failed: $(cat "$h.err1")"
-  wait $b || fail "two first starts ($i): the second failed: $(cat "$h.err2")"
-  [ "$(grep -v -e --set-site "$h.log" | grep -c '^velorin ')" = 2 ] ||
-    fail "two first starts ($i): $(cat "$h.log")"
+  zone=UTC
+  [ $((i % 2)) = 1 ] && zone=Asia/Tokyo
+  pids=""
+  for n in 1 2 3 4; do
+    TZ=$zone HOME=$h VELORIN_START_LOG=$h.log "$prefix/bin/velorin-start" 2>"$h.err$n" &
+    pids="$pids $!"
+  done
+  n=1
+  for p in $pids; do
+    wait "$p" || fail "four first starts ($i): start $n failed: $(cat "$h.err$n")"
+    n=$((n + 1))
+  done
+  [ "$(grep -v -e --set-site "$h.log" | grep -c '^velorin ')" = 4 ] ||
+    fail "four first starts ($i): $(cat "$h.log")"
+  wrote=$(cat "$h.err1" "$h.err2" "$h.err3" "$h.err4" | grep -c "velorin-start: wrote" || true)
+  [ "$wrote" = 1 ] || fail "four first starts ($i): $wrote say they wrote the site file"
   left=$(ls -A "$h/.local/share/velorin" | grep -v '^Velorin\.\(Hlp\|Dat\)$')
-  [ -z "$left" ] || fail "two first starts ($i): left behind: $left"
+  [ -z "$left" ] || fail "four first starts ($i): left behind: $left"
   i=$((i + 1))
 done
 
