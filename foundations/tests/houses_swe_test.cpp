@@ -25,21 +25,29 @@ const System kSystems[] = {{kSemiArc, 'P', 40.0},  {kKoch, 'K', 1.0},
                            {kEqual, 'E', 1.0},     {kWholeSign, 'W', 1.0},
                            {kTopocentric, 'T', 1.0}};
 
+struct Row {
+  double latitude, ramc, obliquity; // degrees
+};
+
+// The record of a row: latitude, sidereal time and obliquity in radians.
+TerrData RecordOf(const Row &r) {
+  TerrData terr{};
+  terr.Latitude = r.latitude * kDeg;
+  terr.Ramc = r.ramc * kDeg;
+  terr.Obliquity = r.obliquity * kDeg;
+  terr.TanLatTanObl = std::tan(terr.Latitude) * std::tan(terr.Obliquity);
+  return terr;
+}
+
 TEST(HousesSwe, EachSystemAgreesWithSweHousesArmc) {
-  struct Row {
-    double latitude, ramc, obliquity; // degrees
-  } rows[] = {
+  const Row rows[] = {
       {42.3833, 280.46, 23.4393}, {-33.87, 15.0, 23.44},  {51.48, 123.4, 23.45},
       {0.5, 200.0, 23.44},        {60.2, 330.0, 23.43},   {-45.0, 95.5, 23.46},
   };
   for (const System &s : kSystems) {
     double worst = 0.0;
     for (const Row &r : rows) {
-      TerrData terr{};
-      terr.Latitude = r.latitude * kDeg;
-      terr.Ramc = r.ramc * kDeg;
-      terr.Obliquity = r.obliquity * kDeg;
-      terr.TanLatTanObl = std::tan(terr.Latitude) * std::tan(terr.Obliquity);
+      TerrData terr = RecordOf(r);
       double cusps[13], ascmc[10];
       ASSERT_EQ(swe_houses_armc(r.ramc, r.latitude, r.obliquity, s.letter, cusps, ascmc), OK);
       terr.Mc = ascmc[SE_MC] * kDeg;
@@ -69,18 +77,12 @@ TEST(HousesSwe, EachSystemAgreesWithSweHousesArmc) {
 // quadrant cusp half a circle; the clock keeps the Midheaven, so its
 // topocentric cusps are then the library's turned back.
 TEST(HousesSwe, SystemsDefinedAtThePolesAgreeInsideThePolarCircles) {
-  struct Row {
-    double latitude, ramc, obliquity; // degrees
-  } rows[] = {{69.65, 10.0, 23.44}, {78.22, 250.0, 23.44}, {-75.1, 140.0, 23.44},
+  const Row rows[] = {{69.65, 10.0, 23.44}, {78.22, 250.0, 23.44}, {-75.1, 140.0, 23.44},
               {70.0, 89.9, 23.44},  {-68.0, 271.0, 23.44}};
   for (const System &s : kSystems) {
     if (s.system != kEqual && s.system != kWholeSign && s.system != kTopocentric) continue;
     for (const Row &r : rows) {
-      TerrData terr{};
-      terr.Latitude = r.latitude * kDeg;
-      terr.Ramc = r.ramc * kDeg;
-      terr.Obliquity = r.obliquity * kDeg;
-      terr.TanLatTanObl = std::tan(terr.Latitude) * std::tan(terr.Obliquity);
+      TerrData terr = RecordOf(r);
       terr.Mc = EcLong(terr.Ramc, &terr);
       FindAsc(&terr, s.system);
       double cusps[13], ascmc[10];
