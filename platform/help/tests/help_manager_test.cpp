@@ -421,6 +421,21 @@ TEST_F(Help, APanelTallerThanTheDesktopScrolls) {
   PmHeadlessClick(win, c.x + c.cx - kBar / 2, c.y + 2);
   Pump();
   EXPECT_TRUE(now() == page) << "a click on the bar below the thumb is a page";
+  key(VK_HOME);
+  // The thumb taken at the top and dragged to the bottom: the end.
+  const SHORT barX = static_cast<SHORT>(c.cx - kBar / 2);
+  WinPostMsg(text, WM_BUTTON1DOWN, MPFROM2SHORT(barX, c.cy - 3), 0);
+  WinPostMsg(text, WM_MOUSEMOVE, MPFROM2SHORT(barX, c.cy / 2), 0);
+  Pump();
+  const LONG halfway = TextRight(now(), c, kBar);
+  WinPostMsg(text, WM_MOUSEMOVE, MPFROM2SHORT(barX, 0), 0);
+  WinPostMsg(text, WM_BUTTON1UP, MPFROM2SHORT(barX, 0), 0);
+  Pump();
+  EXPECT_GT(TextRight(now(), c, kBar), narrow + 100) << "the thumb dragged to the bottom";
+  EXPECT_LT(halfway, narrow + 100) << "half-way is not the end";
+  WinPostMsg(text, WM_MOUSEMOVE, MPFROM2SHORT(barX, c.cy - 3), 0);
+  Pump();
+  EXPECT_GT(TextRight(now(), c, kBar), narrow + 100) << "let go, the thumb no longer follows";
 
   // A panel that fits has no bar, and the keys leave it.
   ASSERT_EQ(WinSendMsg(h, HM_DISPLAY_HELP, MPFROMSHORT(2), HM_RESOURCEID), 0u);
