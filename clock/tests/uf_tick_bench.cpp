@@ -30,9 +30,9 @@ DATETIME At(int d, int h) {
 struct Work {
   TempDir dir;
   std::filesystem::path old = std::filesystem::current_path();
-  explicit Work(bool withTable) {
+  explicit Work(bool withTable, const char *zone = "5") {
     std::filesystem::current_path(dir.path());
-    WriteWholeFile(dir / "Velorin.Dat", "5\n71W14\n42N23\n");
+    WriteWholeFile(dir / "Velorin.Dat", std::string(zone) + "\n71W14\n42N23\n");
     if (withTable) std::filesystem::copy_file(VELORIN_TABLE_LBR, dir / "TABLE.LBR");
     UfSetClockSource(FixedClock);
     fixedNow = At(21, 12);
@@ -55,6 +55,19 @@ void BM_OrdinaryTick(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_OrdinaryTick);
+
+// The same with a named zone: its local time and offset at the tick's
+// instant and the start of its local day, from the zone's rules.
+void BM_OrdinaryTickNamedZone(benchmark::State &state) {
+  Work w(true, "America/New_York");
+  ClockTexts texts;
+  for (auto _ : state) {
+    const SiteNow now = UfSiteNow();
+    UfTick(&now, &texts);
+    benchmark::DoNotOptimize(texts);
+  }
+}
+BENCHMARK(BM_OrdinaryTickNamedZone);
 
 // Every tick falls on another date than the last: each makes a Cubic.Eph.
 void BM_DateChangeTickPrepares(benchmark::State &state) {
