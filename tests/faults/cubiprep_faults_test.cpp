@@ -652,30 +652,6 @@ std::string TempFileIn(const std::string &dir) {
   return "";
 }
 
-// The precise mode without the Swiss Ephemeris files: status 1 and the
-// line that says so; no quiet fall back on the built-in theories, and the
-// old Cubic.Eph is kept.
-TEST_F(CubiprepFaults, PreciseWithoutTheSwissEphemeris) {
-  TempDir dir, empty;
-  PutGoodFiles(dir.path());
-  WriteWholeFile(dir / "Velorin.Dat", "4\n71W14\n42N23\n");
-  const std::string before = ReadWholeFile(dir / "Cubic.Eph");
-  RunOptions o;
-  o.dir = dir.path();
-  o.fake_time = "1993-05-31 12:00:00";
-  o.args = {"--precise"};
-  o.env = {{"SE_EPHE_PATH", empty.path()}};
-  o.timeout_ms = 20000;
-  const ProcessResult r = RunProgram(kBinary, o);
-  ASSERT_FALSE(r.timed_out);
-  EXPECT_EQ(r.status, 1) << r.out << r.err;
-  EXPECT_NE(r.err.find("cubiprep: the Swiss Ephemeris files are not in " + empty.path()),
-            std::string::npos)
-      << r.err;
-  EXPECT_EQ(r.out.find("Cubic ready"), std::string::npos) << r.out;
-  EXPECT_EQ(ReadWholeFile(dir / "Cubic.Eph"), before);
-}
-
 // Swiss Ephemeris files damaged where today's date lies: bytes 37 to 39 %
 // of the Moon's file overwritten with fixed pseudo-random bytes, in a copy
 // of the installed files in dir.
@@ -691,17 +667,21 @@ void DamagedMoonFiles(const fs::path &dir) {
   WriteWholeFile((dir / "semo_18.se1").string(), moon);
 }
 
-// A Swiss Ephemeris that fails or lies: status 1 with the failure in the
-// library's own words (or, for a value that is none, what it gave), no
-// report and no "Cubic ready", and the old Cubic.Eph kept.
-TEST_F(CubiprepFaults, PreciseWithASwissEphemerisThatFailsOrLies) {
-  TempDir damaged;
+// The precise mode without the Swiss Ephemeris files, or with one that
+// fails or lies: status 1 with the failure in the library's own words (or,
+// for a value that is none, what it gave); no quiet fall back on the
+// built-in theories, no report and no "Cubic ready", and the old Cubic.Eph
+// kept.
+TEST_F(CubiprepFaults, PreciseWithoutAWorkingSwissEphemeris) {
+  TempDir damaged, empty;
   DamagedMoonFiles(damaged.path());
   const struct {
     const char *what;
     std::vector<std::pair<std::string, std::string>> env;
     std::string err; // a phrase of standard error
   } rows[] = {
+      {"no files", {{"SE_EPHE_PATH", empty.path()}},
+       "cubiprep: the Swiss Ephemeris files are not in " + empty.path()},
       {"a library whose every value is NaN", {{"LD_LIBRARY_PATH", LYING_SWE_DIR}},
        "cubiprep: the Swiss Ephemeris gives the Sun a longitude of nan degrees for 2000-01-01, "
        "which is none (the library libswe.so.2 does not work as it should); --precise does not "
