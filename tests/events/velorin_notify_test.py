@@ -4,7 +4,8 @@ one Notify with the event's summary within one tick of its instant; none
 again after a restart within the minute (the state in XDG_STATE_HOME),
 though a restart without that state sends it; a notice a lead time before
 from the settings file; one summary for the events passed while the clock
-was away (its wall clock jumping on); and without a daemon or a bus one
+was away (its wall clock jumping on); the window with the setting
+notify = yes; and without a daemon or a bus one
 notice while the clock goes on."""
 import argparse
 import datetime
@@ -17,9 +18,13 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "x11"))
+import xvfb  # noqa: E402
+
 ap = argparse.ArgumentParser()
 ap.add_argument("--velorin", required=True)
 ap.add_argument("--table", required=True)
+ap.add_argument("--help-library", required=True)
 a = ap.parse_args()
 failures = []
 PY = "/usr/bin/python3"
@@ -41,6 +46,7 @@ try:
     work = os.path.join(root, "w")
     os.mkdir(work)
     shutil.copy(a.table, os.path.join(work, "TABLE.LBR"))
+    shutil.copy(a.help_library, os.path.join(work, "Velorin.Hlp"))
     with open(os.path.join(work, "Velorin.Dat"), "w") as f:
         f.write("5\n71W04\n42N21\n")
 
@@ -72,7 +78,8 @@ try:
         with open(log) as f:
             return [l for l in f if " Notify " in l]
 
-    def clock(start, ticks, state, bus_address=address, config=None, timestamp_file=None):
+    def clock(start, ticks, state, bus_address=address, config=None, timestamp_file=None,
+              window=None):
         """velorin --follow --notify with its wall clock at start (local
         time), stopped after about ticks ticks; (status, stdout, stderr,
         the real time it started)."""
@@ -87,7 +94,10 @@ try:
         else:
             env["FAKETIME"] = "@" + local(start)
         t0 = time.time()
-        p = subprocess.Popen([a.velorin, "--follow", "--notify"], cwd=work, env=env,
+        if window:
+            env["DISPLAY"] = window
+        p = subprocess.Popen([a.velorin] if window else [a.velorin, "--follow", "--notify"],
+                             cwd=work, env=env,
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         procs.append(p)
         return p, t0, ticks
@@ -152,6 +162,16 @@ try:
     sent = notifies()[before:]
     check(status == 0 and len(sent) == 1 and "events passed while the clock could not tell you" in sent[0]
           and summary in sent[0], f"one summary after the jump: {sent} {err!r}")
+
+    # The window, told by the settings file: the same one Notify.
+    with open(os.path.join(conf, "velorin", "velorin.conf"), "w") as f:
+        f.write("notify = yes\n")
+    with xvfb.Xvfb() as x:
+        before = len(notifies())
+        finish(clock(instant - datetime.timedelta(seconds=6), 3, os.path.join(root, "window"),
+                     config=conf, window=x.display))
+        sent = notifies()[before:]
+        check(sum(f'"{summary}"' in l for l in sent) == 1, f"the window's notices: {sent}")
 
     # No daemon on the bus, or no bus: one notice, and the clock goes on.
     mock.send_signal(signal.SIGTERM)
