@@ -223,7 +223,13 @@ def main():
                  "--format of --events needs text, json or ics"),
                 (["--kinds", "ingress", "--print"], "--kinds goes with --events"),
                 (["--events", "2026-12-21", "2026-12-28", "--print"],
-                 "--events goes with none of")]:
+                 "--events goes with none of"),
+                (["--follow", "--format", "ics"],
+                 "--format of --follow needs text, json, waybar or i3bar"),
+                (["--print", "--format", "waybar"], "--format goes with --events or --follow"),
+                (["--follow", "--template", "{asc}"],
+                 "--template goes with --follow --format waybar or i3bar"),
+                (["--print", "--notify"], "--notify goes with the window or --follow")]:
             r = run(args, good, a.velorin)
             check(r.returncode == 2 and phrase in r.stderr and r.stdout == "", " ".join(args),
                   f"status {r.returncode} {r.stderr!r}")
