@@ -20,11 +20,15 @@ constexpr const char *kAngleNames[4] = {"MC", "Asc", "Desc", "IC"};
 constexpr const char *kAngleWords[4] = {"the Midheaven", "the Ascendant", "the Descendant",
                                         "the IC"};
 
+// format is always one of this file's literals.
 std::string UtcText(std::time_t ut, const char *format) {
   std::tm tm{};
   gmtime_r(&ut, &tm);
   char text[40];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
   std::strftime(text, sizeof text, format, &tm);
+#pragma GCC diagnostic pop
   return text;
 }
 

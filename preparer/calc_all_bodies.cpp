@@ -10,10 +10,10 @@ namespace {
 // 31 equals signs.
 constexpr const char *kSeparator = "===============================";
 
-// The report's name of each body, by BodyIndex; Pluto's line ends in a blank.
-constexpr const char *kReportFormat[kBodyCount] = {
-    "Sun  %s\n", "Moon  %s\n", "Mer  %s\n", "Ven  %s\n", "Mar  %s\n",
-    "Jup  %s\n", "Sat  %s\n",  "Ura  %s\n", "Nep  %s\n", "Plu  %s \n"};
+// The report's name of each body, by BodyIndex; a line is the name, two
+// blanks and the zodiac text, and Pluto's line ends in a blank.
+constexpr const char *kReportName[kBodyCount] = {"Sun", "Moon", "Mer", "Ven", "Mar",
+                                                 "Jup", "Sat",  "Ura", "Nep", "Plu"};
 
 // One report line per body, in the order the theories give them.
 void ReportBody(int body, double lon, void *report) {
@@ -25,7 +25,7 @@ void ReportBody(int body, double lon, void *report) {
 void ReportBlockStart(std::FILE *report) { std::fprintf(report, "%s\n", kSeparator); }
 
 void ReportBodyLine(std::FILE *report, int body, double lon) {
-  std::fprintf(report, kReportFormat[body], ZodSecStr(lon));
+  std::fprintf(report, "%s  %s%s\n", kReportName[body], ZodSecStr(lon), body == kBodyCount - 1 ? " " : "");
 }
 
 int CalcAllBodiesTo(double jd, BodyLongitudes out, std::FILE *report, int *table_year,

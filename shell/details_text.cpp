@@ -25,7 +25,11 @@ std::string Local(double jd, double zoneHours, const char *format) {
   std::tm tm{};
   gmtime_r(&t, &tm);
   char text[32];
+  // format is always one of this file's literals.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
   std::strftime(text, sizeof text, format, &tm);
+#pragma GCC diagnostic pop
   return text;
 }
 

@@ -1,6 +1,7 @@
 // velorin --events FROM TO: the events of a span at the site, as text, JSON
 // Lines or an iCalendar file.
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -18,9 +19,12 @@ namespace {
 constexpr double kLongestSpan = 100.0 * 365.25; // days
 constexpr double kUnixEpochJD = 2440587.5;      // 1970-01-01 0h UT
 
-int Refuse(const char *format, const char *a, const char *b = "") {
+__attribute__((format(printf, 1, 2))) int Refuse(const char *format, ...) {
   std::fprintf(stderr, "velorin: ");
-  std::fprintf(stderr, format, a, b);
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
   std::fputc('\n', stderr);
   return 2;
 }
@@ -105,12 +109,12 @@ int VelorinEvents(const char *fromText, const char *toText, EventKinds kinds, co
   const int status = FindEvents(jdFrom, jdTo, site, source, kinds, &events, &year);
   if (status == kSpanNoFiles)
     return Refuse("--events: in the precise mode the span must lie within the years the Swiss "
-                  "Ephemeris files cover, 1800 to 2399%s%s", "");
+                  "Ephemeris files cover, 1800 to 2399");
   if (status != kSpanOk) {
     double table[84];
     int lastYear = 0, block = year - ((year % 5) + 5) % 5;
     const int why = LoadOuterBlock(FindOuterTable(), block, table, &lastYear);
-    return Refuse("--events: no positions for the span: %s%s",
+    return Refuse("--events: no positions for the span: %s",
                   OuterTableFailureText(why == kTableRead ? kTableDamaged : why, block, lastYear));
   }
   if (strcasecmp(format, "ics") == 0) {
