@@ -78,6 +78,8 @@ void PlaceDetailsWindow() {
 
 bool DetailsWindowShown() { return g_shown; }
 
+HWND DetailsWindowClient() { return hwndDetails; }
+
 void ShowDetailsWindow() {
   if (hwndFrameDetails == 0) {
     WinRegisterClass(habMainTask, "DetailsWindow", fnwpDetailsWindow, kClientClassStyles, 16);

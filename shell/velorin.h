@@ -73,6 +73,8 @@ inline constexpr ULONG kItemDetailsRight = 10130; // its right column's rows, 10
 void ShowDetailsWindow();
 void DismissDetailsWindow();
 bool DetailsWindowShown();
+// The details view's client window, 0 before its first showing.
+HWND DetailsWindowClient();
 // Its texts from the last clock update (UfReadChart), when it is shown:
 // after every tick.
 void UpdateDetailsWindow();

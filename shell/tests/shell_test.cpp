@@ -570,4 +570,42 @@ TEST_F(Shell, AStepPastTheTableStaysWhereItWas) {
   UfShowNow();
 }
 
+
+// The details view's rows, as its window shows them.
+std::vector<std::string> DetailsRows() {
+  std::vector<std::string> rows;
+  for (ULONG id = kItemDetailsLeft; id < kItemDetailsLeft + 18; ++id) {
+    char text[96] = "";
+    WinQueryDlgItemText(DetailsWindowClient(), id, sizeof text, text);
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+// With the details view open, a time key moves it with the clock: its rows
+// are then those of a start at the moment stepped to.
+TEST_F(Shell, TheDetailsViewFollowsTheShownMoment) {
+  std::filesystem::copy_file(VELORIN_TABLE_LBR, dir / "TABLE.LBR");
+  Start();
+  PmHeadlessKey(hwndFrameMainWindow, 0, 'd', 0);
+  Drain();
+  ASSERT_TRUE(DetailsWindowShown());
+  const std::vector<std::string> now = DetailsRows();
+  ASSERT_NE(now[1], "");
+  PmHeadlessKey(hwndFrameMainWindow, VK_RIGHT, 0, KC_ALT);
+  PmHeadlessKey(hwndFrameMainWindow, VK_RIGHT, 0, KC_SHIFT);
+  Drain();
+  const std::vector<std::string> stepped = DetailsRows();
+  EXPECT_NE(stepped, now);
+  VelorinShutdown();
+  std::filesystem::remove(dir / "Velorin.Hlp");
+  MomentText m{2026, 12, 22, 11, 0, 0, false, 0};
+  UfShowMoment(m);
+  Start();
+  PmHeadlessKey(hwndFrameMainWindow, 0, 'd', 0);
+  Drain();
+  EXPECT_EQ(DetailsRows(), stepped);
+  UfShowNow();
+}
+
 } // namespace
