@@ -7,6 +7,7 @@ bad ones end with status 2 (1 for a write that fails) and one line, the
 old site file kept."""
 import argparse
 import os
+import pty
 import shutil
 import subprocess
 import sys
@@ -116,6 +117,32 @@ def main():
             check(r.returncode == 0 and read(os.path.join(d, "Velorin.Dat")).decode() == BERLIN,
                   f"--set-site --lat {lat} --lon {lon}",
                   f"status {r.returncode} {r.stderr} {read(os.path.join(d, 'Velorin.Dat'))}")
+
+        # Asked on a terminal: a city with its place's defaults taken, or
+        # no city and everything typed; the end of the input refuses.
+        for answers, want_file, status in (
+                (b"berlin\n\n\n", BERLIN, 0),
+                (b"\n-1\n48.85\n2.35\n", "-1\n2E21\n48N51\n", 0),
+                (b"Paris\n\n55N75\n", None, 2),
+                (b"", None, 2)):
+            d = directory(root, f"ask-{len(os.listdir(root))}", a.table, BOSTON)
+            master, slave = pty.openpty()
+            e = dict(os.environ, TZ="UTC", VELORIN_LOCALTIME=os.path.join(d, "no-link"))
+            p = subprocess.Popen([a.velorin, "--set-site"], cwd=d, env=e, stdin=slave,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            os.close(slave)
+            os.write(master, answers)
+            if not answers:
+                os.write(master, b"\x04")  # end of input
+            try:
+                out, err = p.communicate(timeout=30)
+            finally:
+                os.close(master)
+            got = read(os.path.join(d, "Velorin.Dat")).decode()
+            what = f"--set-site answering {answers!r}"
+            check(p.returncode == status, what, f"status {p.returncode}: {err}")
+            check(got == (want_file or BOSTON), what, f"wrote {got!r}")
+            check("Latitude" in out or status != 0, what, f"asked {out!r}")
 
         # Refused: one line, status 2 (1 for a failed write), the old file kept.
         faults = [
