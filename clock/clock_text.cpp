@@ -8,10 +8,8 @@
 
 namespace {
 
-// The clock converts radians to degrees with this literal throughout.
-constexpr double kClockDegPerRad = 57.29578;
-constexpr long kTurn = 1296000; // arc-seconds
-constexpr long kSign = 108000;  // arc-seconds
+constexpr long kTurn = kArcSecPerCircle;
+constexpr long kSign = kArcSecPerSign;
 
 
 char zodBuffer[20];

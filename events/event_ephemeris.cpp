@@ -18,7 +18,7 @@ constexpr int kLastFileYear = 2399;
 struct OuterBlock {
   int year = -1;
   int status = kTableMissing;
-  double table[84] = {};
+  double table[kTableValuesPerBlock] = {};
 };
 OuterBlock g_block;
 

@@ -21,8 +21,8 @@
 namespace {
 
 // Degrees of a site item in radians: the divisor is the literal of the
-// system's site format, not 180/pi at full precision.
-constexpr double kSiteDegPerRad = 57.29578;
+// system's site format (the clock's), not 180/pi at full precision.
+constexpr double kSiteDegPerRad = kClockDegPerRad;
 constexpr unsigned long kMaxSiteText = 1ul << 20; // bytes other than blank runs
 constexpr double kLargestZone = 24.0;             // hours, exclusive
 // Seconds a file's time may lie ahead of the clock before it counts as

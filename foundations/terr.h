@@ -11,6 +11,13 @@ inline constexpr double kTwoPi = 6.28318530717959;       // radians
 inline constexpr double kHalfPi = 1.5707963267949;       // radians
 inline constexpr double kDegPerRad = 57.2957795130823;   // degrees per radian
 inline constexpr double kRadPerDeg = 0.0174532925199433; // radians per degree
+// Degrees per radian of the clock engine and the site file: this shorter
+// literal, not kDegPerRad, is what their texts and readings are made with.
+inline constexpr double kClockDegPerRad = 57.29578;
+// Whole arc-seconds in a circle and in a zodiac sign, as the wheel's
+// positions and the zodiac texts count them.
+inline constexpr long kArcSecPerCircle = 1296000;
+inline constexpr long kArcSecPerSign = 108000;
 
 // The epoch of the theories' time T, JD 2415020.0 (1900 January 0.5 ET), and
 // the days of a Julian century: T = (JD - kEpochJD) / kDaysPerCentury.

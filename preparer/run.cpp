@@ -21,7 +21,7 @@ int PrepareToday() {
   int full_year = 0;
   if (!TodayFitsStamp(&full_year)) {
     const int block_year = full_year - ((full_year % 5) + 5) % 5;
-    double block[84];
+    double block[kTableValuesPerBlock];
     int last_year = 0;
     const int status = LoadOuterBlock(FindOuterTable(), block_year, block, &last_year);
     if (status != kTableRead)

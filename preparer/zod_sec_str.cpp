@@ -8,7 +8,7 @@
 namespace {
 
 constexpr double kArcSecPerDeg = 3600.0;
-constexpr int kArcSecCircle = 1296000; // arc-seconds in the full circle
+constexpr int kArcSecCircle = static_cast<int>(kArcSecPerCircle);
 constexpr int kArcSecSign = 108000;    // arc-seconds in one sign (30 degrees)
 
 

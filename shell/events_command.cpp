@@ -111,7 +111,7 @@ int VelorinEvents(const char *fromText, const char *toText, EventKinds kinds, co
     return Refuse("--events: in the precise mode the span must lie within the years the Swiss "
                   "Ephemeris files cover, 1800 to 2399");
   if (status != kSpanOk) {
-    double table[84];
+    double table[kTableValuesPerBlock];
     int lastYear = 0, block = year - ((year % 5) + 5) % 5;
     const int why = LoadOuterBlock(FindOuterTable(), block, table, &lastYear);
     return Refuse("--events: no positions for the span: %s",

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "table_lbr.h"
+
 // Result of one body for one epoch.
 struct BodyRecord {
   double HelioLong; // heliocentric ecliptic longitude (radians); Sun: geometric geocentric longitude

@@ -48,10 +48,7 @@ void GpfShowOnTop(HWND hwndFrame, HWND hwndClient) {
 }
 
 void GpfHandleNoCommand(PGPFPARMS pgp) {
-  // A command function claims the message on entry and gives it back in the
-  // default case of its switch over command identifiers; with no identifier
-  // of its own both happen, so the message goes on to the default handling.
-  pgp->Flag |= GPF_FLAG_HANDLED;
+  // No command of its own: the message goes on to the default handling.
   pgp->Flag &= ~GPF_FLAG_HANDLED;
 }
 

@@ -102,7 +102,7 @@ protected:
   static bool Covered(const Date &d, double tz) {
     const double jd = MeeusJD(d.year, d.month, d.day, tz);
     for (int e = 0; e < 4; ++e) {
-      double table[84];
+      double table[kTableValuesPerBlock];
       int last_year = 0;
       if (LoadOuterBlock("TABLE.LBR", BlockYear(jd + e - 1), table, &last_year) != kTableRead)
         return false;

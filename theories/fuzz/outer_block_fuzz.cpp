@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const size_t bytes_size = size - 3;
   file.Set(bytes, bytes_size);
 
-  double table[84];
+  double table[kTableValuesPerBlock];
   for (double &v : table) v = 99.0;
   int last_year = -7;
   const int status = LoadOuterBlock(file.path(), year, table, &last_year);

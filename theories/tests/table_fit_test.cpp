@@ -37,7 +37,7 @@ TEST_F(TableFit, CoversSixteenHundredToTwentyThreeNinetyNine) {
 // real table.
 TEST_F(TableFit, EveryBlockIsPlausible) {
   for (int year = 1600; year <= 2395; year += 5) {
-    double table[84];
+    double table[kTableValuesPerBlock];
     int last_year = 0;
     ASSERT_EQ(LoadOuterBlock("TABLE.LBR", year, table, &last_year), kTableRead) << year;
     double distance = 0.0;
