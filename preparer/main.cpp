@@ -15,7 +15,7 @@ constexpr const char *kUsage =
     "Prepares the day's cubic ephemeris Cubic.Eph for the clock, in the\n"
     "working directory. Reads the time zone from Velorin.Dat there (4 hours\n"
     "west of Greenwich without it). Does nothing when Cubic.Eph already\n"
-    "carries today's date and is not older than Velorin.Dat.\n"
+    "carries today's date and was made in this mode for that zone (Cubic.Src).\n"
     "  --precise  the bodies from the Swiss Ephemeris (libswe and its files,\n"
     "             Debian's swe-basic-data, or the directory in SE_EPHE_PATH)\n"
     "Exit status: 0 done or up to date; 1 Cubic.Eph or standard output could\n"

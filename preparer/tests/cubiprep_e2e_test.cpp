@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -308,6 +309,96 @@ TEST_F(CubiprepRun, SiteEditedAfterTheEphemerisPreparesAgain) {
   EXPECT_NEAR((moonSecond - moonFirst) * 57.2957795130823, 0.55, 0.12);
   // The new ephemeris is newer than the site: up to date.
   EXPECT_EQ(Run("1993-06-12 11:00:00").out, "Cubic is up-to-date\n");
+}
+
+// What made the day's file decides, not its time alone: a run of the other
+// mode or for another zone prepares again (also when the site was put back
+// with an older time, as cp -p does), and a file of unknown making (no
+// Cubic.Src, as another program leaves it) counts only as classic, and only
+// when strictly newer than both the site's modification and change times.
+TEST_F(CubiprepRun, ModeZoneAndTimesDecideWhatIsUpToDate) {
+  PutTable();
+  if (!std::filesystem::exists("/usr/share/libswe/ephe") && !std::getenv("SE_EPHE_PATH"))
+    GTEST_SKIP() << "no Swiss Ephemeris files";
+  const auto setTime = [](const std::filesystem::path &path, long sec) {
+    const timespec t[2] = {{0, UTIME_OMIT}, {sec, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), t, 0), 0);
+  };
+  const auto changed = [&](const char *name) {
+    struct stat st{};
+    EXPECT_EQ(stat((dir_ / name).c_str(), &st), 0);
+    return static_cast<long>(st.st_ctim.tv_sec);
+  };
+  enum Then { kPrepared, kUpToDate };
+  const struct Row {
+    const char *what;
+    std::vector<std::string> first;  // the run that makes the file
+    std::function<void()> between;   // what happens to the files then
+    std::vector<std::string> second; // the run looked at
+    Then then;
+  } rows[] = {
+      {"classic, then classic", {}, [] {}, {}, kUpToDate},
+      {"precise, then precise", {"--precise"}, [] {}, {"--precise"}, kUpToDate},
+      {"classic, then precise", {}, [] {}, {"--precise"}, kPrepared},
+      {"precise, then classic", {"--precise"}, [] {}, {}, kPrepared},
+      {"zone changed, site set back an hour (cp -p)", {},
+       [&] {
+         PutSite("4\n71W14\n42N23\n");
+         setTime(dir_ / "Velorin.Dat", changed("Cubic.Eph") - 3600);
+       },
+       {}, kPrepared},
+      {"unknown making, site set back an hour (cp -p)", {},
+       [&] {
+         std::filesystem::remove(dir_ / "Cubic.Src");
+         PutSite("5\n71W14\n42N23\n");
+         setTime(dir_ / "Velorin.Dat", changed("Cubic.Eph") - 3600);
+       },
+       {}, kPrepared},
+      {"unknown making, made at the site's change time", {},
+       [&] {
+         std::filesystem::remove(dir_ / "Cubic.Src");
+         PutSite("5\n71W14\n42N23\n");
+         setTime(dir_ / "Cubic.Eph", changed("Velorin.Dat"));
+       },
+       {}, kPrepared},
+      {"unknown making, made a second after the site", {},
+       [&] {
+         std::filesystem::remove(dir_ / "Cubic.Src");
+         setTime(dir_ / "Cubic.Eph", changed("Velorin.Dat") + 1);
+       },
+       {}, kUpToDate},
+      {"unknown making, made a second after the site, precise run", {},
+       [&] {
+         std::filesystem::remove(dir_ / "Cubic.Src");
+         setTime(dir_ / "Cubic.Eph", changed("Velorin.Dat") + 1);
+       },
+       {"--precise"}, kPrepared},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(row.what);
+    std::filesystem::remove(dir_ / "Cubic.Eph");
+    std::filesystem::remove(dir_ / "Cubic.Src");
+    PutSite("5\n71W14\n42N23\n");
+    RunOptions o;
+    o.dir = dir_.path();
+    o.fake_time = "1993-06-12 09:00:00";
+    o.args = row.first;
+    const ProcessResult made = RunProgram(kBinary, o);
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    row.between();
+    o.fake_time = "1993-06-12 10:00:00";
+    o.args = row.second;
+    const ProcessResult r = RunProgram(kBinary, o);
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (row.then == kUpToDate) {
+      EXPECT_EQ(r.out, "Cubic is up-to-date\n");
+    } else {
+      EXPECT_NE(r.out.find("Preparing Cubic\n"), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("Cubic ready\n"), std::string::npos) << r.out;
+      // What it made is the day's for the same run.
+      EXPECT_EQ(RunProgram(kBinary, o).out, "Cubic is up-to-date\n");
+    }
+  }
 }
 
 // Files that are not today's complete record are rewritten: another year

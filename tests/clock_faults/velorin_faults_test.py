@@ -157,6 +157,16 @@ def main():
             else:
                 check(r.stderr == "", row, f"unexpected notice {r.stderr!r}")
 
+        # A site file dated a day after the present moment: told once, and
+        # the reading is the site's all the same.
+        d = workdir("future_site", cubic, SITE)
+        future = time.time() + 86400
+        os.utime(os.path.join(d, "Velorin.Dat"), (future, future))
+        r = run(["--print"], d, a.velorin)
+        check(r.returncode == 0 and well_formed(r.stdout) and r.stderr.count(
+              "UT, after the present moment: the system clock or the file's time stamp is wrong") == 1,
+              "site file dated in the future", f"status {r.returncode} {r.stderr!r}")
+
         # The working directory read-only: the clock only reads. As root
         # permission bits do not bind, so a read-only bind mount does it.
         ro = workdir("read_only")

@@ -130,7 +130,8 @@ std::string WithoutItemNotices(const std::string &err) {
     const std::string line = err.substr(start, end - start);
     bool item = false;
     for (const char *p : {"cubiprep: the site file has no ", "cubiprep: the time zone ",
-                          "cubiprep: the longitude ", "cubiprep: the latitude "})
+                          "cubiprep: the longitude ", "cubiprep: the latitude ",
+                          "cubiprep: Velorin.Dat was last changed at "})
       item = item || line.rfind(p, 0) == 0;
     if (!item) rest += line;
     start = end;
@@ -487,6 +488,16 @@ TEST_F(CubiprepFaults, SiteFile) {
        "cubiprep: the longitude '71W-14' is read as 70W46: a minus sign makes only the number "
        "after it negative (71 degrees and -14 minutes), it names no side; give the side by the "
        "letter alone, as 71W14 or 71E14.\n"},
+      // Dated a day after the present moment: told, and the day prepared.
+      {"site file dated in the future",
+       [](const std::string &dir) {
+         WriteWholeFile(dir + "/Velorin.Dat", "5\n71W14\n42N23\n");
+         const timespec t[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 86400, 0}};
+         ASSERT_EQ(utimensat(AT_FDCWD, (dir + "/Velorin.Dat").c_str(), t, 0), 0);
+       },
+       "1993-05-31 12:00:00", Outcome::kWritten, "Time Zone: 5.000000", "",
+       " UT, after the present moment: the system clock or the file's time stamp is wrong, and "
+       "its time no longer tells whether Cubic.Eph is newer.\n"},
       {"site file with CR-LF line ends", Site("-1.5\r\n71E14\r\n42N23\r\n"),
        "1993-05-31 12:00:00", Outcome::kWritten, "Time Zone: -1.500000"},
       {"site file of 10 MB after the time zone", Site("5\n" + lines), "1993-05-31 12:00:00",
