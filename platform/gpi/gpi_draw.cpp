@@ -5,6 +5,8 @@
 // (DRO_OUTLINE, DRO_FILL, DRO_OUTLINEFILL, any multiplier >= 0), GpiImage
 // (IMGF_MONO, any size up to 16384 x 16384, pixel exact at its own size,
 // traced as strokes at a finer resolution's size).
+#include <cmath>
+
 #include "gpi_space.h"
 
 using namespace gpi;
@@ -152,6 +154,25 @@ void AddTracedImage(const PresentationSpace *ps, const BYTE *data, LONG rowBytes
   }
 }
 
+// Tells the drawn hook of the pels that the path about to be filled (or
+// stroked) covers: Cairo's extents in user space, our pel x = column,
+// y = height - 1 - row. A sliver under a hundredth of a pel is no cover.
+void TellInk(const PresentationSpace *ps, bool stroke) {
+  if (!ps->drawnHook) return;
+  double x0, y0, x1, y1;
+  if (stroke)
+    cairo_stroke_extents(ps->cr, &x0, &y0, &x1, &y1);
+  else
+    cairo_fill_extents(ps->cr, &x0, &y0, &x1, &y1);
+  if (x1 <= x0 || y1 <= y0) return; // no set bits
+  constexpr double kSliver = 0.01;
+  const LONG h = ps->height;
+  TellDrawn(ps, PsDrawnBox{PsDrawnBox::kImage, static_cast<LONG>(std::floor(x0 + kSliver)),
+                           h - static_cast<LONG>(std::ceil(y1 - kSliver)),
+                           static_cast<LONG>(std::ceil(x1 - kSliver)) - 1,
+                           h - 1 - static_cast<LONG>(std::floor(y0 + kSliver)), nullptr, 0});
+}
+
 } // namespace
 
 LONG GpiImage(HPS hps, LONG format, const SIZEL *size, LONG length, const BYTE *data) {
@@ -187,6 +208,7 @@ LONG GpiImage(HPS hps, LONG format, const SIZEL *size, LONG length, const BYTE *
         }
       }
       cairo_set_antialias(ps->cr, CAIRO_ANTIALIAS_NONE);
+      TellInk(ps, false);
       cairo_fill(ps->cr);
     } else {
       const CairoPoint corner = PelToCairo(ps, x0 - 0.5, y0 + 0.5);
@@ -196,6 +218,7 @@ LONG GpiImage(HPS hps, LONG format, const SIZEL *size, LONG length, const BYTE *
       cairo_set_line_width(ps->cr, kTracedStroke * (cw < ch ? cw : ch));
       cairo_set_line_cap(ps->cr, CAIRO_LINE_CAP_ROUND);
       cairo_set_line_join(ps->cr, CAIRO_LINE_JOIN_ROUND);
+      TellInk(ps, true);
       cairo_stroke(ps->cr);
     }
   }

@@ -1,7 +1,8 @@
 // Making, checking and ending presentation spaces.
 //
 // Supported: PsCreateImage, PsCreateSvg, PsCreateForCairo, PsSetCairo,
-// PsDestroy, PsCairo, PsSavePng, PsQueryPel, and the handle check Ps.
+// PsDestroy, PsCairo, PsSavePng, PsQueryPel, PsSetDrawnHook, and the handle
+// check Ps.
 #include <cairo-svg.h>
 
 #include <cmath>
@@ -104,6 +105,8 @@ void PsInitState(PresentationSpace *ps, PsTarget target, cairo_surface_t *surfac
   ps->alignVert = TA_BASE;
   DefaultFont(&ps->fontFace, &ps->fontPoints);
   ps->font = nullptr;
+  ps->drawnHook = nullptr;
+  ps->drawnContext = nullptr;
 }
 
 } // namespace gpi
@@ -176,6 +179,14 @@ void PsDestroy(HPS hps) {
     cairo_surface_destroy(ps->surface);
   }
   Slots()[hps & 0xFFFF].ps.reset();
+}
+
+BOOL PsSetDrawnHook(HPS hps, PsDrawnHook hook, void *context) {
+  PresentationSpace *ps = Ps(hps);
+  if (!ps) return kFalse;
+  ps->drawnHook = hook;
+  ps->drawnContext = hook ? context : nullptr;
+  return kTrue;
 }
 
 cairo_t *PsCairo(HPS hps) {

@@ -32,6 +32,8 @@ struct PresentationSpace {
   int32_t fontFace;         // row of the face table in gpi_text.cpp
   LONG fontPoints;          // font size (points)
   cairo_font_face_t *font;  // resolved face, one reference held; 0 until used
+  PsDrawnHook drawnHook;    // told of each string and image drawn, or 0
+  void *drawnContext;
 };
 
 namespace gpi {
@@ -93,6 +95,11 @@ bool CairoOk(const PresentationSpace *ps);
 // (0, 0), arc (1, 1, 0, 0), alignment left and base, PS_DEFAULT_FONT.
 void PsInitState(PresentationSpace *ps, PsTarget target, cairo_surface_t *surface,
                  cairo_t *cr, LONG width, LONG height, LONG ppmX, LONG ppmY);
+
+// Tells a presentation space's drawn hook, if any, of a box drawn.
+inline void TellDrawn(const PresentationSpace *ps, const PsDrawnBox &box) {
+  if (ps->drawnHook) ps->drawnHook(ps->drawnContext, &box);
+}
 
 // Releases the font reference of a presentation space (gpi_text.cpp).
 void PsReleaseFont(PresentationSpace *ps);

@@ -277,6 +277,19 @@ void PlaceString(PresentationSpace *ps, cairo_font_face_t *face, const POINTL *p
   *base = std::round(b);
 }
 
+// The pels of the character cell of a string placed by PlaceString:
+// Cairo's column c is our pel x = c, its row r our pel y = height - 1 - r
+// (PelToCairo); the cell's edges are rounded outward to whole pels.
+PsDrawnBox CellPels(const PresentationSpace *ps, double x, double base, double advance,
+                    const cairo_font_extents_t &fe) {
+  const LONG h = ps->height;
+  const LONG left = static_cast<LONG>(std::floor(x));
+  const LONG right = std::max(left, static_cast<LONG>(std::ceil(x + advance)) - 1);
+  const LONG top = h - 1 - static_cast<LONG>(std::floor(base - fe.ascent));
+  const LONG bottom = h - 1 - (static_cast<LONG>(std::ceil(base + fe.descent)) - 1);
+  return PsDrawnBox{PsDrawnBox::kText, left, bottom, right, top, nullptr, 0};
+}
+
 } // namespace
 
 LONG GpiCharStringAt(HPS hps, const POINTL *pt, LONG count, const char *text) {
@@ -295,6 +308,12 @@ LONG GpiCharStringAt(HPS hps, const POINTL *pt, LONG count, const char *text) {
     cairo_move_to(ps->cr, x, base);
     SetSourceColor(ps, ps->color);
     cairo_show_text(ps->cr, utf8.c_str());
+    if (ps->drawnHook) {
+      PsDrawnBox cell = CellPels(ps, x, base, advance, fe);
+      cell.text = text;
+      cell.count = count;
+      TellDrawn(ps, cell);
+    }
   }
   return CairoOk(ps) ? GPI_OK : GPI_ERROR;
 }
@@ -313,16 +332,10 @@ BOOL GpiQueryTextBox(HPS hps, LONG count, const char *text, LONG points, POINTL 
     const POINTL origin{0, 0};
     PlaceString(ps, face, &origin, utf8, &x, &base, &advance, &fe);
   }
-  // Cairo's column c is our pel x = c, its row r our pel y = height - 1 - r
-  // (PelToCairo); the cell's edges are rounded outward to whole pels, and
-  // pel (0, 0) is the origin of the box.
-  const LONG h = ps->height;
-  const LONG left = static_cast<LONG>(std::floor(x));
-  const LONG right = std::max(left, static_cast<LONG>(std::ceil(x + advance)) - 1);
-  const LONG top = h - 1 - static_cast<LONG>(std::floor(base - fe.ascent));
-  const LONG bottom = h - 1 - (static_cast<LONG>(std::ceil(base + fe.descent)) - 1);
-  const POINTL corners[TXTBOX_COUNT] = {{left, top},     {left, bottom},
-                                        {right, top},    {right, bottom},
+  // Placed at pel (0, 0), so the corners are relative to the drawing point.
+  const PsDrawnBox cell = CellPels(ps, x, base, advance, fe);
+  const POINTL corners[TXTBOX_COUNT] = {{cell.x0, cell.y1}, {cell.x0, cell.y0},
+                                        {cell.x1, cell.y1}, {cell.x1, cell.y0},
                                         {static_cast<LONG>(std::lround(advance)), 0}};
   for (LONG i = 0; i < points; ++i) box[i] = corners[i];
   return kTrue;

@@ -4,7 +4,7 @@
 //
 //   wheel-render [--asc DEG] [--mc DEG] [--cusps C11,C12,C2,C3]
 //                [--bodies SUN,MOON,...,PLUTO] [--size WxH] [--res PPM[,PPM]]
-//                [--radius MM] [--font NAME] -o FILE.png|FILE.svg
+//                [--radius MM] [--font NAME] [--boxes FILE] -o FILE.png|FILE.svg
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -37,6 +37,11 @@ const char kUsage[] =
     "                         smaller side less 5 mm, at least 40 mm)\n"
     "  --font NAME            font of the cusp texts (default \"10.Courier Bold\")\n"
     "  -o FILE                output; .png draws pixels, .svg records vectors\n"
+    "  --boxes FILE           also write the boxes drawn, one a line, to FILE\n"
+    "                         (- for standard output): \"text X0 Y0 X1 Y1 TEXT\"\n"
+    "                         for a string's character cell, \"image X0 Y0 X1 Y1\"\n"
+    "                         for a symbol's ink at the size drawn; pels from the\n"
+    "                         lower-left corner, y up, both corners included\n"
     "  --help                 this text\n";
 
 [[noreturn]] void UsageError(const std::string &message) {
@@ -89,9 +94,21 @@ LONG ParsePositive(const std::string &text, const char *what) {
 
 bool TakesValue(const std::string &opt) {
   for (const char *known : {"--asc", "--mc", "--cusps", "--bodies", "--size", "--res",
-                            "--radius", "--font", "-o"})
+                            "--radius", "--font", "--boxes", "-o"})
     if (opt == known) return true;
   return false;
+}
+
+// Keeps each box the wheel draws as a line of text.
+void KeepBox(void *context, const PsDrawnBox *box) {
+  std::string &lines = *static_cast<std::string *>(context);
+  char corners[64];
+  std::snprintf(corners, sizeof corners, " %d %d %d %d", static_cast<int>(box->x0),
+                static_cast<int>(box->y0), static_cast<int>(box->x1), static_cast<int>(box->y1));
+  lines += box->kind == PsDrawnBox::kText ? "text" : "image";
+  lines += corners;
+  if (box->kind == PsDrawnBox::kText) lines += " " + std::string(box->text, box->count);
+  lines += "\n";
 }
 
 bool EndsWith(const std::string &s, const char *suffix) {
@@ -108,7 +125,7 @@ int main(int argc, char **argv) {
   LONG res[2] = {PS_DEFAULT_PELS_PER_METRE, PS_DEFAULT_PELS_PER_METRE};
   LONG radius = 0; // 0: the clock's rule
   std::string font = "10.Courier Bold";
-  std::string output;
+  std::string output, boxesPath;
 
   for (int i = 1; i < argc; ++i) {
     const std::string opt = argv[i];
@@ -147,6 +164,8 @@ int main(int argc, char **argv) {
       radius = ParsePositive(value, "--radius");
     } else if (opt == "--font") {
       font = value;
+    } else if (opt == "--boxes") {
+      boxesPath = value;
     } else {
       output = value;
     }
@@ -176,7 +195,10 @@ int main(int argc, char **argv) {
   const POINTL centre{width / 2, height / 2};
   GpiErase(hps);
   GpiSetColor(hps, CLR_DARKBLUE);
+  std::string boxes;
+  if (!boxesPath.empty()) PsSetDrawnHook(hps, KeepBox, &boxes);
   UFAGPIHOUSEWHEEL(hps, res, &centre, radius, &chart);
+  PsSetDrawnHook(hps, nullptr, nullptr);
 
   // An SVG presentation space writes its file when it ends.
   const bool ok = svg || PsSavePng(hps, output.c_str()) == kTrue;
@@ -184,6 +206,15 @@ int main(int argc, char **argv) {
   if (!ok) {
     std::fprintf(stderr, "wheel-render: cannot write %s\n", output.c_str());
     return 1;
+  }
+  if (!boxesPath.empty()) {
+    FILE *f = boxesPath == "-" ? stdout : std::fopen(boxesPath.c_str(), "w");
+    const bool written = f && std::fwrite(boxes.data(), 1, boxes.size(), f) == boxes.size();
+    const bool closed = f && (f == stdout ? std::fflush(f) == 0 : std::fclose(f) == 0);
+    if (!written || !closed) {
+      std::fprintf(stderr, "wheel-render: cannot write %s\n", boxesPath.c_str());
+      return 1;
+    }
   }
   return 0;
 }

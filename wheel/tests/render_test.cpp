@@ -1,6 +1,7 @@
 // The wheel rendered through the real drawing layer and librotula.so:
 // symbol bits on exact pels, axis and ring pixels, the restored text
-// alignment, and the command-line tool against a stored reference picture.
+// alignment, and the command-line tool against a stored reference picture
+// and, with the real fonts, the wheel-layout table: no two boxes it draws meet.
 #include <cairo.h>
 #include <sys/wait.h>
 
@@ -12,10 +13,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "gpi.h"
+#include "layout_charts.h"
 #include "rotula.h"
 
 namespace {
@@ -264,6 +267,80 @@ TEST_F(ToolRun, HelpAndUsageErrors) {
     EXPECT_NE(err_.find(row.message), std::string::npos) << row.args << ": " << err_;
   }
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/x.png"));
+}
+
+// A box that wheel-render writes with --boxes.
+struct DrawnBox {
+  long x0, y0, x1, y1;
+  std::string line;
+};
+
+std::vector<DrawnBox> ParseBoxes(const std::string &text) {
+  std::vector<DrawnBox> boxes;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream in(line);
+    std::string kind;
+    DrawnBox b{0, 0, 0, 0, line};
+    in >> kind >> b.x0 >> b.y0 >> b.x1 >> b.y1;
+    if (in && (kind == "text" || kind == "image") && b.x0 <= b.x1 && b.y0 <= b.y1)
+      boxes.push_back(b);
+    else
+      ADD_FAILURE() << "not a box: \"" << line << "\"";
+  }
+  return boxes;
+}
+
+std::string Degrees(const double *v, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += (i ? "," : "") + std::to_string(v[i]);
+  return s;
+}
+
+TEST_F(ToolRun, NoTwoBoxesDrawnWithTheRealFontsMeet) {
+  // Every chart of the wheel-layout table through the tool, its texts in
+  // Liberation Mono Bold, at 96, 144 and 192 dpi on the smallest wheel and
+  // a roomy one: the drawing layer tells each string's cell and each
+  // symbol's ink as drawn, and no two of them may share a pel.
+  const std::string png = dir_ + "/wheel.png", list = dir_ + "/boxes.txt";
+  for (const wheel_charts::Chart &chart : wheel_charts::kCharts)
+    for (long ppm : {3780, 5669, 7559})
+      for (long R : {40, 70}) {
+        const long side = 2 * (R + 5) * ppm / 1000 + 2;
+        const std::string args =
+            "--mc " + std::to_string(chart.mc) + " --asc " + std::to_string(chart.asc) +
+            " --cusps " + Degrees(chart.cusp, 4) + " --bodies " + Degrees(chart.body, 10) +
+            " --res " + std::to_string(ppm) + " --radius " + std::to_string(R) + " --size " +
+            std::to_string(side) + "x" + std::to_string(side);
+        SCOPED_TRACE(std::string(chart.name) + ": wheel-render " + args);
+        ASSERT_EQ(Run(args + " -o '" + png + "' --boxes '" + list + "'"), 0) << err_;
+        const std::vector<DrawnBox> boxes = ParseBoxes(Slurp(list));
+        size_t texts = 0;
+        for (const DrawnBox &b : boxes) texts += b.line.compare(0, 5, "text ") == 0;
+        ASSERT_EQ(texts, 24u) << "a degree and a minute at each side of six cusps";
+        ASSERT_EQ(boxes.size() - texts, 22u) << "twelve signs and ten bodies";
+        for (size_t i = 0; i < boxes.size(); ++i)
+          for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const DrawnBox &a = boxes[i], &b = boxes[j];
+            EXPECT_FALSE(a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1)
+                << "\"" << a.line << "\" meets \"" << b.line << "\"";
+          }
+      }
+}
+
+TEST_F(ToolRun, BoxesOfAPlainChartAreWhereTheyAreDrawn) {
+  // The Sun alone on the left of a 96-dpi wheel of 70 mm: its ink, the
+  // 16 x 16 bits drawn pel for pel with its top-left pel at (207, 308) as
+  // the rendering test above finds it, is the image box written.
+  ASSERT_EQ(Run("--mc 0 --asc 120 --cusps 30,60,130,155 "
+                "--bodies 90,200,215,230,245,260,275,290,305,320 --radius 70 -o '" + dir_ +
+                "/w.png' --boxes -"),
+            0)
+      << err_;
+  EXPECT_NE(out_.find("image 207 293 222 308\n"), std::string::npos) << out_;
+  EXPECT_EQ(Run("-o '" + dir_ + "/w.png' --boxes '" + dir_ + "/no/such/dir/b.txt'"), 1);
+  EXPECT_NE(err_.find("cannot write"), std::string::npos) << err_;
 }
 
 TEST_F(ToolRun, UnwritableOutputFails) {

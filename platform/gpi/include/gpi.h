@@ -169,6 +169,21 @@ void PsDestroy(HPS hps);
 // an unknown name or a font that fontconfig cannot find; the font is then
 // unchanged.
 BOOL PsSetFontName(HPS hps, const char *name);
+// What a presentation space draws, told as it draws it, for tools and
+// checks: each string's character cell (as GpiQueryTextBox gives it, at
+// its point) and each image's ink (the pels its set bits cover at the size
+// drawn), in pels with both corners included. text and count are the
+// string's bytes (0 for an image), valid during the call only.
+struct PsDrawnBox {
+  enum Kind : int32_t { kText, kImage } kind;
+  LONG x0, y0, x1, y1; // lower-left and upper-right pels
+  const char *text;
+  LONG count;
+};
+typedef void (*PsDrawnHook)(void *context, const PsDrawnBox *box);
+// Calls hook(context, box) after every string and image drawn from now on;
+// a null hook stops it. kFalse for an invalid handle.
+BOOL PsSetDrawnHook(HPS hps, PsDrawnHook hook, void *context);
 // Sets the colour that CLR_BACKGROUND and GpiErase use (a colour index other
 // than CLR_BACKGROUND itself).
 BOOL PsSetBackColor(HPS hps, LONG color);
