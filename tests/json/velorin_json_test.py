@@ -2,12 +2,13 @@
 validates against the schema the repository ships (python3-jsonschema), the
 JSON agrees with the text --print of the same moment, times are the local
 clock's and UT's, polar sites say so instead of making up an hour, JSON
-Lines tick every 4 seconds, and the settings file is read under the
+Lines tick on a 4-second grid, and the settings file is read under the
 options, its bad lines named."""
 import argparse
 import datetime
 import json
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -39,9 +40,12 @@ def valid(obj, what):
 
 
 def run(work, moment, *args, zone="UTC", config=None):
+    """velorin at a moment that stands still (faketime -f without "@"), so
+    that two runs compared with each other see the same second however long
+    a loaded machine takes to start them."""
     env = dict(os.environ, TZ=zone, XDG_CONFIG_HOME=config or os.path.join(work, "noconfig"))
-    return subprocess.run(["faketime", moment, a.velorin, *args], cwd=work, capture_output=True,
-                          env=env, timeout=60)
+    return subprocess.run(["faketime", "-f", moment, a.velorin, *args], cwd=work,
+                          capture_output=True, env=env, timeout=60)
 
 
 def zod(lon):
@@ -144,26 +148,49 @@ try:
     else:
         check(b"Swiss Ephemeris" in r.stderr, f"--precise: {r.returncode} {r.stderr!r}")
 
-    # JSON Lines: one valid object a tick, 4 s apart, ended by SIGTERM.
+    # JSON Lines: one valid object a tick, on a 4-second grid, ended by
+    # SIGTERM. The wall clock starts at T0 as the library loads and runs on;
+    # each reading is taken at or after its grid point (the ticks keep their
+    # deadlines) and within its own 4-second interval, and is read here only
+    # after it was taken: so a tick delayed by a loaded machine, and the one
+    # after it that comes sooner to keep the grid, still pass.
     with open(os.path.join(work, "Velorin.Dat"), "w") as f:
         f.write("5\n71W14\n42N23\n")
+    # The site keeps zone 5 (5 hours west): its clock's 13:05:07 is 18:05:07 UT.
+    t0 = datetime.datetime(2026, 12, 21, 18, 5, 7, tzinfo=datetime.timezone.utc)
     # The library preloaded, so that the signal reaches velorin itself.
     env = dict(os.environ, TZ="UTC", FAKETIME_DONT_FAKE_MONOTONIC="1",
                FAKETIME="@2026-12-21 13:05:07",
                LD_PRELOAD="/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
                XDG_CONFIG_HOME=os.path.join(work, "noconfig"))
+    started = time.monotonic()
     p = subprocess.Popen([a.velorin, "--follow", "--json"], cwd=work, stdout=subprocess.PIPE,
                          stderr=subprocess.PIPE, env=env, start_new_session=True)
-    time.sleep(9)
-    os.killpg(p.pid, signal.SIGTERM)
-    out, err = p.communicate(timeout=20)
+    lines, arrived = [], []
+    try:
+        while len(lines) < 3 and time.monotonic() - started < 60:
+            ready, _, _ = select.select([p.stdout], [], [], 1)
+            if ready:
+                line = p.stdout.readline()
+                if not line:
+                    break
+                lines.append(line)
+                arrived.append(time.monotonic() - started)
+    finally:
+        os.killpg(p.pid, signal.SIGTERM)
+        out, err = p.communicate(timeout=20)
     check(p.returncode == 0, f"--follow --json: status {p.returncode} {err!r}")
-    ticks = [json.loads(line) for line in out.decode().splitlines()]
-    check(len(ticks) >= 2, f"--follow --json: {len(ticks)} lines")
+    lines += out.splitlines(keepends=True)
+    check(len(arrived) == 3, f"--follow --json: {len(arrived)} readings in 60 s")
+    ticks = [json.loads(line) for line in lines]
     for i, t in enumerate(ticks):
         valid(t, f"--follow line {i + 1}")
-    uts = [datetime.datetime.fromisoformat(t["time"]["ut"].replace("Z", "+00:00")) for t in ticks]
-    check(all((b - a2).total_seconds() in (4, 5) for a2, b in zip(uts, uts[1:])), f"ticks: {uts}")
+    for i, (t, when) in enumerate(zip(ticks, arrived)):
+        ut = datetime.datetime.fromisoformat(t["time"]["ut"].replace("Z", "+00:00"))
+        since = (ut - t0).total_seconds()
+        check(4 * i <= since < 4 * (i + 1) and since <= when,
+              f"--follow reading {i + 1} at T0 + {since} s: wanted from {4 * i} s to under "
+              f"{4 * (i + 1)} s, and not after it was read ({when:.2f} s)")
 
     r = run(work, "2026-12-21 13:05:07", "--json")
     check(r.returncode == 2 and b"--json goes with --print or --follow" in r.stderr,
