@@ -67,17 +67,6 @@ std::int64_t UtSeconds(int year, int month, int day, int hours, int minutes, int
   return static_cast<std::int64_t>(timegm(&tm));
 }
 
-// The instant of the moment's text: its offset's, else the site's zone.
-std::int64_t MomentUt(const MomentText &m) {
-  if (m.universal)
-    return UtSeconds(m.year, m.month, m.day, m.hours, m.minutes, m.seconds) - m.eastSeconds;
-  const char *zone = UfSiteZoneName();
-  if (zone[0] != '\0')
-    return ZoneLocalToUt(zone, m.year, m.month, m.day, m.hours, m.minutes, m.seconds);
-  return UtSeconds(m.year, m.month, m.day, m.hours, m.minutes, m.seconds) +
-         std::llround(UfSiteHours() * 3600.0);
-}
-
 // The shown instant as a tick's record: the site's date and time at it (a
 // numeric zone's by its own hours, since the system's clock does not show
 // it), the system's offset then.
@@ -182,6 +171,16 @@ bool ParseMomentText(const char *text, MomentText *out, std::string *why) {
   return true;
 }
 
+std::int64_t UfMomentUt(const MomentText &m) {
+  if (m.universal)
+    return UtSeconds(m.year, m.month, m.day, m.hours, m.minutes, m.seconds) - m.eastSeconds;
+  const char *zone = UfSiteZoneName();
+  if (zone[0] != '\0')
+    return ZoneLocalToUt(zone, m.year, m.month, m.day, m.hours, m.minutes, m.seconds);
+  return UtSeconds(m.year, m.month, m.day, m.hours, m.minutes, m.seconds) +
+         std::llround(UfSiteHours() * 3600.0);
+}
+
 void UfShowMoment(const MomentText &moment) {
   g_momentText = moment;
   g_shown = Shown::kText;
@@ -207,7 +206,7 @@ bool UfSteppedInstant(long minutes, int days, std::int64_t *ut) {
     timegm(&tm);
     MomentText m{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
                  false, 0};
-    to = MomentUt(m) + minutes * 60L;
+    to = UfMomentUt(m) + minutes * 60L;
   }
   const SiteNow landed = ShownAt(to);
   if (landed.local.year < kFirstMomentYear || landed.local.year > kLastMomentYear) return false;
@@ -232,7 +231,7 @@ SiteNow UfSiteNowOfSystem(const DATETIME &system) {
 }
 
 SiteNow UfSiteNow() {
-  if (g_shown == Shown::kText) UfShowInstant(MomentUt(g_momentText));
+  if (g_shown == Shown::kText) UfShowInstant(UfMomentUt(g_momentText));
   if (g_shown == Shown::kInstant) return ShownAt(g_momentUt);
   if (g_source != nullptr) {
     DATETIME system{};

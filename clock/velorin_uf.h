@@ -180,6 +180,9 @@ inline constexpr int kFirstMomentYear = 1600, kLastMomentYear = 2399;
 // for another form, a date or time that does not exist, an offset of 18
 // hours or more, or a year outside kFirstMomentYear to kLastMomentYear.
 bool ParseMomentText(const char *text, MomentText *out, std::string *why);
+// The instant (s since 1970, UT) of a moment's text: by its offset, else in
+// the site's zone (the site read by then).
+std::int64_t UfMomentUt(const MomentText &m);
 // From now on UfSiteNow gives the moment, standing still, instead of the
 // present: the text is read in the site's zone at the first UfSiteNow (the
 // site read by then), the instant (s since 1970, UT) at once.

@@ -18,8 +18,11 @@ bool Wanted(EventKinds kinds, EventKind k) { return (kinds & KindBit(k)) != 0; }
 int FindEvents(double from, double to, const EventSite &site, const EventSource &source,
                EventKinds kinds, std::vector<Event> *events, int *year) {
   events->clear();
-  const double t0 = GridStart(from - kLookBack, kTrackStep);
+  double t0 = GridStart(from - kLookBack, kTrackStep);
   const double t1 = to + kTrackStep;
+  // At the first years of the ephemeris the look back is given up (a void
+  // of course in force at from is then not found), not the span.
+  if (EphemerisSpanStatus(source, t0, t1, year) != kSpanOk) t0 = GridStart(from, kTrackStep);
   const int status = EphemerisSpanStatus(source, t0, t1, year);
   if (status != kSpanOk) return status;
 
@@ -35,7 +38,8 @@ int FindEvents(double from, double to, const EventSite &site, const EventSource 
     double lon[kEventBodies], speed[kEventBodies];
     if (!BodiesAt(source, tracks[0].TimeOf(k), lon, speed)) {
       int month = 0, day = 0;
-      MeeusCalDate(tracks[0].TimeOf(k), year, &month, &day);
+      // The speed's difference reaches a moment before the sample.
+      MeeusCalDate(tracks[0].TimeOf(k) - 0.01, year, &month, &day);
       return source.swe != nullptr ? kSpanNoFiles : kSpanNoTable;
     }
     for (int b = 0; b < kEventBodies; ++b) tracks[b].y[k] = lon[b], tracks[b].m[k] = speed[b];

@@ -18,6 +18,7 @@ struct Notifier {
   bool wanted = false;
   AlertSettings settings;
   std::unique_ptr<EventAlerts> alerts; // made at the first tick, the site read by then
+  EventSite site{};                    // the site alerts was made for
   sd_bus *bus = nullptr;
   bool told = false; // the one notice that notices cannot be sent was given
 };
@@ -62,12 +63,18 @@ void NotifyStart(const AlertSettings &settings) {
 
 void NotifyTick(double jd) {
   if (!g_notifier.wanted) return;
+  // The site may change while the clock runs (an edited Velorin.Dat): the
+  // events are then found anew, the notices sent still counted.
+  const EventSite site{terrData.Latitude, terrData.Longitude};
+  if (g_notifier.alerts && (site.latitude != g_notifier.site.latitude ||
+                            site.longitude != g_notifier.site.longitude))
+    g_notifier.alerts.reset();
   if (!g_notifier.alerts) {
+    g_notifier.site = site;
     EventSource source;
     source.swe = UfPreciseEphemeris();
     g_notifier.alerts =
-        std::make_unique<EventAlerts>(EventSite{terrData.Latitude, terrData.Longitude}, source,
-                                      g_notifier.settings, AlertStatePath());
+        std::make_unique<EventAlerts>(site, source, g_notifier.settings, AlertStatePath());
   }
   EventZone zone;
   std::snprintf(zone.name, sizeof zone.name, "%s", UfSiteZoneName());

@@ -29,46 +29,21 @@ __attribute__((format(printf, 1, 2))) int Refuse(const char *format, ...) {
   return 2;
 }
 
-bool LeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-// A local date "2026-12-21" or date-time "2026-12-21T18:00" (or with
-// seconds, or a blank for the T), with *dateOnly when no time was given.
-bool ParseLocal(const char *text, int *f, bool *dateOnly) {
-  int n = 0;
-  char sep = 0;
-  f[3] = f[4] = f[5] = 0;
-  if (std::sscanf(text, "%4d-%2d-%2d%n", &f[0], &f[1], &f[2], &n) != 3 || n != 10) return false;
-  *dateOnly = text[n] == '\0';
-  if (!*dateOnly) {
-    int m = 0;
-    sep = text[n];
-    if (sep != 'T' && sep != 't' && sep != ' ') return false;
-    const char *time = text + n + 1;
-    if (std::sscanf(time, "%2d:%2d%n", &f[3], &f[4], &m) != 2 || m != 5) return false;
-    if (time[m] == ':') {
-      int k = 0;
-      if (std::sscanf(time + m + 1, "%2d%n", &f[5], &k) != 1 || k != 2) return false;
-      m += 3;
-    }
-    if (time[m] != '\0') return false;
+// A moment as --at takes it, or a date alone (its local midnight; as the
+// end of a span, the next day's, so that the whole day is in it).
+bool ParseSpanEnd(const char *text, bool end, std::time_t *ut, std::string *why) {
+  MomentText m{};
+  const bool dateOnly = std::strlen(text) == 10;
+  const std::string full = dateOnly ? std::string(text) + "T00:00" : std::string(text);
+  if (!ParseMomentText(full.c_str(), &m, why)) return false;
+  if (dateOnly && end) {
+    std::tm tm{};
+    tm.tm_year = m.year - 1900, tm.tm_mon = m.month - 1, tm.tm_mday = m.day + 1;
+    timegm(&tm);
+    m.year = tm.tm_year + 1900, m.month = tm.tm_mon + 1, m.day = tm.tm_mday;
   }
-  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (f[0] < 1 || f[1] < 1 || f[1] > 12 || f[2] < 1) return false;
-  if (f[2] > kDays[f[1] - 1] + (f[1] == 2 && LeapYear(f[0]) ? 1 : 0)) return false;
-  return f[3] < 24 && f[4] < 60 && f[5] < 60;
-}
-
-// The UT instant (Unix time) of a local date and time at the site: the
-// numeric zone's fixed hours, or the named zone's offset at that moment.
-std::time_t LocalToUt(const int *f, const EventZone &zone) {
-  std::tm tm{};
-  tm.tm_year = f[0] - 1900, tm.tm_mon = f[1] - 1, tm.tm_mday = f[2];
-  tm.tm_hour = f[3], tm.tm_min = f[4], tm.tm_sec = f[5];
-  const std::time_t asUtc = timegm(&tm);
-  if (zone.name[0] == '\0') return asUtc + std::lround(zone.timeZone * 3600.0);
-  std::time_t ut = asUtc - ZoneLocalAt(zone.name, asUtc).utOffset;
-  ut = asUtc - ZoneLocalAt(zone.name, ut).utOffset;
-  return ut;
+  *ut = static_cast<std::time_t>(UfMomentUt(m));
+  return true;
 }
 
 double JulianDay(std::time_t ut) { return static_cast<double>(ut) / 86400.0 + kUnixEpochJD; }
@@ -76,26 +51,21 @@ double JulianDay(std::time_t ut) { return static_cast<double>(ut) / 86400.0 + kU
 } // namespace
 
 int VelorinEvents(const char *fromText, const char *toText, EventKinds kinds, const char *format) {
-  int from[6], to[6];
-  bool fromDate = false, toDate = false;
-  if (!ParseLocal(fromText, from, &fromDate))
-    return Refuse("--events needs dates such as 2026-12-21 or 2026-12-21T18:00, not '%.60s'",
-                  fromText);
-  if (!ParseLocal(toText, to, &toDate))
-    return Refuse("--events needs dates such as 2026-12-21 or 2026-12-21T18:00, not '%.60s'",
-                  toText);
   UfReadSite();
   EventZone zone;
   std::snprintf(zone.name, sizeof zone.name, "%s", UfSiteZoneName());
   zone.timeZone = timeData.TimeZone;
-  // A date alone as the end takes in the whole of that day.
-  if (toDate) {
-    std::tm tm{};
-    tm.tm_year = to[0] - 1900, tm.tm_mon = to[1] - 1, tm.tm_mday = to[2] + 1;
-    timegm(&tm);
-    to[0] = tm.tm_year + 1900, to[1] = tm.tm_mon + 1, to[2] = tm.tm_mday;
+  std::time_t fromUt = 0, toUt = 0;
+  std::string why;
+  for (const char *text : {fromText, toText}) {
+    if (!ParseSpanEnd(text, text == toText, text == toText ? &toUt : &fromUt, &why)) {
+      // A text of no known form may also have been meant as a date alone.
+      std::fprintf(stderr, "velorin: --events %s '%.60s': %s%s\n", text == toText ? "TO" : "FROM",
+                   text, why.c_str(), why.rfind("write", 0) == 0 ? ", or a date alone, 2026-12-25" : "");
+      return 2;
+    }
   }
-  const double jdFrom = JulianDay(LocalToUt(from, zone)), jdTo = JulianDay(LocalToUt(to, zone));
+  const double jdFrom = JulianDay(fromUt), jdTo = JulianDay(toUt);
   if (jdTo <= jdFrom)
     return Refuse("--events: the end %.60s is not after the start %.60s", toText, fromText);
   if (jdTo - jdFrom > kLongestSpan)
@@ -113,9 +83,9 @@ int VelorinEvents(const char *fromText, const char *toText, EventKinds kinds, co
   if (status != kSpanOk) {
     double table[kTableValuesPerBlock];
     int lastYear = 0, block = year - ((year % 5) + 5) % 5;
-    const int why = LoadOuterBlock(FindOuterTable(), block, table, &lastYear);
+    const int read = LoadOuterBlock(FindOuterTable(), block, table, &lastYear);
     return Refuse("--events: no positions for the span: %s",
-                  OuterTableFailureText(why == kTableRead ? kTableDamaged : why, block, lastYear));
+                  OuterTableFailureText(read == kTableRead ? kTableDamaged : read, block, lastYear));
   }
   if (strcasecmp(format, "ics") == 0) {
     WriteEventsIcs(stdout, events, std::time(nullptr));

@@ -24,6 +24,7 @@ struct BarState {
   PlanetaryHourKeeper hours;
   std::vector<Event> events;
   double eventsTo = 0.0; // Julian Day the kept events reach
+  EventSite site{};      // the site they were found for
 };
 
 std::string Trimmed(const char *s) {
@@ -139,10 +140,13 @@ void Read(BarState *state, const ClockTexts &texts, BarReading *r) {
   if (BodiesAt(source, jd, lon, speed))
     for (int b = 0; b < kBodyCount; ++b)
       r->retrograde[b] = MotionStateOf(b, speed[b]) == MotionState::kRetrograde;
-  if (jd > state->eventsTo - kEventsRefresh) {
+  const EventSite site{terrData.Latitude, terrData.Longitude};
+  if (jd > state->eventsTo - kEventsRefresh || jd < state->eventsTo - kEventsBefore - kEventsAfter ||
+      site.latitude != state->site.latitude || site.longitude != state->site.longitude) {
+    state->site = site;
     int year = 0;
-    FindEvents(jd - kEventsBefore, jd + kEventsAfter, EventSite{terrData.Latitude, terrData.Longitude},
-               source, kDefaultEventKinds, &state->events, &year);
+    FindEvents(jd - kEventsBefore, jd + kEventsAfter, site, source, kDefaultEventKinds,
+               &state->events, &year);
     state->eventsTo = jd + kEventsAfter;
   }
   r->voidEnd = r->next = nullptr;

@@ -216,14 +216,14 @@ def main():
         # lies beyond the table's years or is too long, a kind or a format
         # that does not exist; each one line naming it, status 2, nothing listed.
         for args, phrase in [
-                (["--events", "2026-13-01", "2026-12-28"], "not '2026-13-01'"),
-                (["--events", "2026-02-29", "2026-03-02"], "not '2026-02-29'"),
-                (["--events", "2026-12-21T25:00", "2026-12-28"], "not '2026-12-21T25:00'"),
-                (["--events", "tomorrow", "2026-12-28"], "not 'tomorrow'"),
+                (["--events", "2026-13-01", "2026-12-28"], "FROM '2026-13-01': no such date or time"),
+                (["--events", "2026-02-27", "2026-02-29"], "TO '2026-02-29': no such date or time"),
+                (["--events", "2026-12-21T25:00", "2026-12-28"], "FROM '2026-12-21T25:00': no such"),
+                (["--events", "tomorrow", "2026-12-28"], "FROM 'tomorrow': write a date and time"),
                 (["--events", "2026-12-21"], "--events needs two dates"),
                 (["--events", "2026-12-28", "2026-12-21"], "the end 2026-12-21 is not after"),
                 (["--events", "2026-12-21T18:00", "2026-12-21T18:00"], "is not after"),
-                (["--events", "1500-01-01", "1500-02-01"], "TABLE.LBR has no block for 1495 to 1499"),
+                (["--events", "1500-01-01", "1500-02-01"], "the year 1500 lies outside 1600 to 2399"),
                 (["--events", "2000-01-01", "2150-01-01"], "at most 100 years"),
                 (["--precise", "--events", "1700-01-01", "1700-02-01"],
                  "the span must lie within the years the Swiss Ephemeris files cover, 1800 to 2399"),
