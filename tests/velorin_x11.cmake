@@ -66,3 +66,12 @@ add_test(NAME velorin_x11_time_keys
                  --help-library ${CMAKE_SOURCE_DIR}/shell/data/Velorin.Hlp)
 set_tests_properties(velorin_x11_time_keys PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "PASS"
                      RESOURCE_LOCK xserver)
+
+# The function keys typed through the X server: F1 and Alt+F4.
+add_test(NAME velorin_x11_keys
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/x11/velorin_keys_test.py
+                 --velorin $<TARGET_FILE:velorin> --cubiprep $<TARGET_FILE:cubiprep>
+                 --table ${VELORIN_TABLE_LBR}
+                 --help-library ${CMAKE_SOURCE_DIR}/shell/data/Velorin.Hlp)
+set_tests_properties(velorin_x11_keys PROPERTIES TIMEOUT 120 PASS_REGULAR_EXPRESSION "PASS"
+                     RESOURCE_LOCK xserver)
