@@ -1,5 +1,6 @@
 # Front door over CMake. `make run` builds the programs alone, quietly,
-# installs them into the build tree and starts the clock; `make test` builds
+# installs them into the build tree and starts the clock (a first configure
+# without the tests, whose packages it does not need); `make test` builds
 # everything and runs every test.
 #   make test SANITIZE=1   the same under AddressSanitizer and UBSan
 #   make install PREFIX=/some/where
@@ -31,7 +32,7 @@ deps:
 	@scripts/install-deps all
 
 configure: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -48,7 +49,7 @@ install: build
 
 run:
 	@scripts/install-deps build
-	@scripts/build-quietly $(BUILD) $(JOBS) $(CMAKE_FLAGS)
+	@scripts/build-quietly $(BUILD) $(JOBS) -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	@scripts/run-clock $(BUILD)
 
 FUZZ_SECONDS ?= 60
