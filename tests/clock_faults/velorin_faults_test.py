@@ -674,10 +674,7 @@ def main():
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
-    for f in failures:
-        print("FAIL:", f)
-    print(f"{len(failures)} failed" if failures else "PASS")
-    sys.exit(1 if failures else 0)
+    clock_dir.finish(failures)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@ import argparse
 import os
 import shutil
 import subprocess
+import sys
 
 SITE = "5\n71W14\n42N23\n"
 
@@ -75,3 +76,13 @@ def prepare_two(root, a, start, ref_start, zone):
     os.mkdir(ref)
     prepare(work, a, start, zone)
     return work, ref, prepare(ref, a, ref_start, zone)
+
+
+def finish(failures, passed="PASS"):
+    """The end of a test that collected its failures as texts: each printed
+    as a FAIL line, then PASS (or passed) or the count, and the exit
+    status, 0 only without failures."""
+    for f in failures:
+        print("FAIL:", f)
+    print(f"{len(failures)} failed" if failures else passed)
+    sys.exit(1 if failures else 0)

@@ -79,10 +79,7 @@ def main():
             d.close()
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    for f in failures:
-        print("FAIL:", f)
-    print(f"{len(failures)} of {CLOSES} closes failed" if failures else f"PASS: {CLOSES} closes")
-    sys.exit(1 if failures else 0)
+    clock_dir.finish(failures, passed=f"PASS: {CLOSES} closes")
 
 
 if __name__ == "__main__":

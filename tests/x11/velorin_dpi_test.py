@@ -100,10 +100,7 @@ def main():
                 shutil.copy(os.path.join(work, f"snapshot-{dpi}.png"), a.keep)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    for f in failures:
-        print("FAIL:", f)
-    print(f"{len(failures)} failed" if failures else "PASS")
-    sys.exit(1 if failures else 0)
+    clock_dir.finish(failures)
 
 
 if __name__ == "__main__":

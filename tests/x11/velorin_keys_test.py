@@ -6,7 +6,6 @@ xdotool windowfocus, as a window manager would on a click.)"""
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 
@@ -72,10 +71,7 @@ def main():
                 clock_dir.reap(clock)
     finally:
         shutil.rmtree(root, ignore_errors=True)
-    for f in failures:
-        print("FAIL:", f)
-    print(f"{len(failures)} failed" if failures else "PASS")
-    sys.exit(1 if failures else 0)
+    clock_dir.finish(failures)
 
 
 if __name__ == "__main__":
