@@ -13,9 +13,13 @@ std::vector<std::string> InstalledDataDirectories() {
     exe[n] = '\0';
     const std::string path(exe);
     const std::size_t slash = path.rfind('/');
-    // The link is resolved already, so ".." may be taken off as text.
+    // The link is resolved already, so ".." may be taken off as text. The
+    // programs lie in bin/ of the prefix, the window program in
+    // libexec/velorin/.
+    const bool window = path.compare(slash + 1, std::string::npos, "velorin-window") == 0;
     if (slash != std::string::npos)
-      dirs.push_back(std::filesystem::path(path.substr(0, slash) + "/../share/velorin")
+      dirs.push_back(std::filesystem::path(path.substr(0, slash) +
+                                           (window ? "/../../share/velorin" : "/../share/velorin"))
                          .lexically_normal()
                          .string());
   }

@@ -11,8 +11,25 @@ namespace {
 // The Swiss Ephemeris of a precise run, loaded for the whole run.
 SwissEphemeris Swe;
 
-// The stamp test and the day's preparation; the exit status.
-int PrepareToday() {
+// Loads the Swiss Ephemeris for a precise run and hands it to the theories;
+// false, with the reason printed, when it cannot be had.
+bool OpenPrecise() {
+  char error[700];
+  // The run's dates: today's epochs lie within three days of now.
+  const double now = kUnixEpochJd + static_cast<double>(std::time(nullptr)) / 86400.0;
+  if (!OpenSwissEphemeris(&Swe, error, sizeof error, now - 3.0, now + 3.0)) {
+    std::fprintf(stderr, "cubiprep: %s; --precise does not fall back on the built-in "
+                         "theories.\n", error);
+    return false;
+  }
+  SetPreciseBodies(&Swe);
+  return true;
+}
+
+// The stamp test and the day's preparation; the exit status. A precise
+// run loads the library only when there is a day to prepare: an up-to-date
+// file costs no more than in the other mode.
+int PrepareToday(bool precise) {
   // The site first, for its notices; a named zone decides which date
   // today is.
   const PreparerZone zone = ReadPreparerZone(kSiteFileName, kDefaultTimeZone, stderr);
@@ -35,6 +52,7 @@ int PrepareToday() {
     std::printf("Cubic is up-to-date\n");
     return 0;
   }
+  if (precise && !OpenPrecise()) return 1;
 
   const SiteDay today = SiteToday(zone);
   const PrepareResult r = PrepareCubic(today.month, today.day, today.year, zone, stdout);
@@ -60,18 +78,7 @@ int PrepareToday() {
 } // namespace
 
 int RunCubiprep(bool precise) {
-  if (precise) {
-    char error[700];
-    // The run's dates: today's epochs lie within three days of now.
-    const double now = kUnixEpochJd + static_cast<double>(std::time(nullptr)) / 86400.0;
-    if (!OpenSwissEphemeris(&Swe, error, sizeof error, now - 3.0, now + 3.0)) {
-      std::fprintf(stderr, "cubiprep: %s; --precise does not fall back on the built-in "
-                           "theories.\n", error);
-      return 1;
-    }
-    SetPreciseBodies(&Swe);
-  }
-  const int status = PrepareToday();
+  const int status = PrepareToday(precise);
   SetPreciseBodies(nullptr);
   UnloadSwissEphemeris(&Swe);
   return status;

@@ -242,6 +242,7 @@ int main(int argc, char **argv) {
       return Usage(problem);
     }
   }
+  if (!print && !follow && !eventsFrom && !setSite) RunWindowProgram(argv);
   if ((print ? 1 : 0) + (follow ? 1 : 0) + (snapshot ? 1 : 0) > 1)
     return Usage("--print, --follow and --snapshot do not go together");
   if (dpi && !snapshot) return Usage("--dpi goes with --snapshot");
@@ -301,13 +302,6 @@ int main(int argc, char **argv) {
   if (notify || (settings.notify && !print && !follow && !snapshot && !eventsFrom && !setSite))
     NotifyStart(settings.alerts);
 
-  // The help library is found in the working directory, then where the
-  // program's shared data was installed.
-  std::vector<const char *> dataDirs;
-  const std::vector<std::string> installed = InstalledDataDirectories();
-  for (const std::string &d : installed) dataDirs.push_back(d.c_str());
-  PmSetDataDirectories(dataDirs.data(), static_cast<ULONG>(dataDirs.size()));
-
   if (clockMode.precise && !UfOpenPrecise()) return 1;
   if (at) {
     UfShowMoment(moment);
@@ -320,11 +314,5 @@ int main(int argc, char **argv) {
   if (eventsFrom) return VelorinEvents(eventsFrom, eventsTo, kinds, format ? format : "text");
   if (bar) return VelorinFollowBar(format, tmpl ? tmpl : kDefaultBarTemplate);
   if (follow) return VelorinFollow(json);
-  if (snapshot) return VelorinSnapshot(snapshot, cx, cy, dpi ? dpi : 96);
-
-  const int early = VelorinStartup();
-  if (early >= 0) DosExit(EXIT_PROCESS, static_cast<ULONG>(early));
-  if (noticeBox) VelorinShowNotices();
-  VelorinMessageLoop();
-  DosExit(EXIT_PROCESS, static_cast<ULONG>(VelorinShutdown()));
+  return RunVelorinWindow(snapshot, cx, cy, dpi ? dpi : 96, noticeBox);
 }

@@ -59,6 +59,13 @@ inline constexpr ULONG kClientClassStyles =
 int VelorinStartup();
 void VelorinMessageLoop();
 int VelorinShutdown();
+
+// The window and the snapshot are velorin-window's: velorin becomes that
+// program with the same arguments, so that its text modes load none of the
+// window libraries (in velorin-window itself this does nothing). Then,
+// there, the window or the snapshot from the options; the exit code.
+void RunWindowProgram(char **argv);
+int RunVelorinWindow(const char *snapshot, LONG cx, LONG cy, LONG dpi, bool noticeBox);
 // The notices of the start (UfNotices), if any, once in a message box over
 // the shown main window; returns when it is dismissed, the clock ticking
 // meanwhile. For a start without a terminal on standard error.

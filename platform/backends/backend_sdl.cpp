@@ -224,6 +224,10 @@ public:
     XlibErrorHandler = XSetErrorHandler(XError);
     // SDL's X11 driver reads its class from the environment when it starts.
     setenv("SDL_VIDEO_X11_WMCLASS", program_invocation_short_name, 0);
+    // The clock reads keys, not text: Xlib's input method and xkbcommon
+    // need no Compose table (the locale's has thousands of lines, parsed at
+    // start) unless the user names one.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");

@@ -127,6 +127,22 @@ TEST_F(PreciseCubiprep, FailsWhenTheFilesCannotBeLoaded) {
   EXPECT_EQ(ReadWholeFile(dir / "Cubic.Eph"), "old");
 }
 
+// The day's file is tested before the library is loaded: a second run on
+// the same day ends as up to date even where the files are gone.
+TEST_F(PreciseCubiprep, UpToDateWithoutLoadingTheLibrary) {
+  TempDir dir, empty;
+  const ProcessResult first = RunProgram(kBinary, At(dir.path(), "2026-12-21 12:00:00", {"--precise"}));
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::string made = ReadWholeFile(dir / "Cubic.Eph");
+  RunOptions o = At(dir.path(), "2026-12-21 18:00:00", {"--precise"});
+  o.env = {{"SE_EPHE_PATH", empty.path()}};
+  const ProcessResult r = RunProgram(kBinary, o);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Cubic is up-to-date\n");
+  EXPECT_EQ(r.err.find("Swiss Ephemeris"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadWholeFile(dir / "Cubic.Eph"), made);
+}
+
 TEST_F(PreciseCubiprep, FindsTheFilesThroughSeEphePath) {
   TempDir dir, files;
   for (const char *f : {"sepl_18.se1", "semo_18.se1"})

@@ -13,7 +13,7 @@ trap 'rm -rf "$tmp"' EXIT INT TERM
 fail() { echo "FAIL: $*"; exit 1; }
 
 cmake --install "$build" --prefix "$tmp/prefix" >/dev/null
-for f in bin/cubiprep bin/velorin bin/velorin-start "$libdir/librotula.so" \
+for f in bin/cubiprep bin/velorin bin/velorin-start libexec/velorin/velorin-window "$libdir/librotula.so" \
          share/velorin/TABLE.LBR share/velorin/Velorin.Hlp share/velorin/Velorin.Dat.example share/velorin/velorin.conf \
          share/applications/velorin.desktop share/icons/hicolor/scalable/apps/velorin.svg \
          share/metainfo/org.example.velorin.metainfo.xml \
@@ -21,9 +21,10 @@ for f in bin/cubiprep bin/velorin bin/velorin-start "$libdir/librotula.so" \
   [ -e "$tmp/prefix/$f" ] || fail "not installed: $f"
 done
 
-# The installed clock finds its library through its own RPATH.
-ldd "$tmp/prefix/bin/velorin" | grep -q "$tmp/prefix/bin/../$libdir/librotula.so" ||
-  fail "velorin does not find the installed librotula.so"
+# The installed window program finds its library through its own RPATH.
+ldd "$tmp/prefix/libexec/velorin/velorin-window" |
+  grep -q "$tmp/prefix/libexec/velorin/../../$libdir/librotula.so" ||
+  fail "velorin-window does not find the installed librotula.so"
 
 mkdir -p "$tmp/home" "$tmp/elsewhere"
 cd "$tmp/elsewhere"

@@ -66,7 +66,7 @@ done
 root="$tmp/root"
 dpkg-deb -x "$deb" "$root"
 ma=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-for f in bin/cubiprep bin/velorin bin/velorin-start lib/$ma/velorin/librotula.so \
+for f in bin/cubiprep bin/velorin bin/velorin-start libexec/velorin/velorin-window lib/$ma/velorin/librotula.so \
          share/velorin/TABLE.LBR share/velorin/Velorin.Hlp share/velorin/Velorin.Dat.example share/velorin/velorin.conf \
          share/applications/velorin.desktop share/icons/hicolor/scalable/apps/velorin.svg \
          share/metainfo/org.example.velorin.metainfo.xml \
@@ -74,9 +74,11 @@ for f in bin/cubiprep bin/velorin bin/velorin-start lib/$ma/velorin/librotula.so
   [ -e "$root/usr/$f" ] || fail "not in the package: /usr/$f"
 done
 [ -e "$root/usr/lib/$ma/librotula.so" ] && fail "librotula.so is public in /usr/lib/$ma"
-# The unpacked clock finds the private library where it lies, not elsewhere.
-ldd "$root/usr/bin/velorin" | grep -q "=> $root/usr/bin/../lib/$ma/velorin/librotula.so" ||
-  fail "velorin does not find its private librotula.so: $(ldd "$root/usr/bin/velorin")"
+# The unpacked window program finds the private library where it lies, not
+# elsewhere.
+window="$root/usr/libexec/velorin/velorin-window"
+ldd "$window" | grep -q "=> $root/usr/libexec/velorin/../../lib/$ma/velorin/librotula.so" ||
+  fail "velorin-window does not find its private librotula.so: $(ldd "$window")"
 
 mkdir "$tmp/home" "$tmp/elsewhere"
 if ! (cd "$tmp/elsewhere" && env -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY HOME="$tmp/home" \

@@ -1,0 +1,37 @@
+# velorin_link_closure(OUT TARGET EXCLUDE name...): what linking TARGET
+# links, walked through the link interfaces, without the targets named
+# (and what only they bring). Our static libraries come as their archive
+# files, so that linking the list brings none of their usage requirements
+# back; imported libraries come by name. OUT_DEPS gets the targets whose
+# archives the list holds, for add_dependencies.
+function(velorin_link_closure out target)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "EXCLUDE")
+  set(todo ${target})
+  set(seen "")
+  set(items "")
+  set(deps "")
+  while(todo)
+    list(POP_FRONT todo t)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" t "${t}")
+    if(t IN_LIST seen OR t IN_LIST arg_EXCLUDE OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(type ${t} TYPE)
+    get_target_property(imported ${t} IMPORTED)
+    if(imported)
+      list(APPEND items ${t})
+    elseif(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND items $<TARGET_FILE:${t}>)
+      list(APPEND deps ${t})
+    elseif(type STREQUAL "SHARED_LIBRARY")
+      list(APPEND items ${t})
+    endif()
+    get_target_property(more ${t} INTERFACE_LINK_LIBRARIES)
+    if(more)
+      list(APPEND todo ${more})
+    endif()
+  endwhile()
+  set(${out} ${items} PARENT_SCOPE)
+  set(${out}_DEPS ${deps} PARENT_SCOPE)
+endfunction()
