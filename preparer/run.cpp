@@ -48,7 +48,7 @@ int PrepareToday(bool precise) {
                   full_year);
     return 2;
   }
-  if (CubicUpToDate(zone, PreparingPrecisely())) {
+  if (CubicUpToDate(zone, precise)) {
     std::printf("Cubic is up-to-date\n");
     return 0;
   }
