@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fixed_clock.h"
 #include "process_run.h"
 #include "theories.h"
 #include "velorin_uf.h"
@@ -24,19 +25,12 @@ const std::string kTable = VELORIN_TABLE_LBR;
 const std::string kCubiprep = CUBIPREP_BINARY;
 const char kSite[] = "5\n71W14\n42N23\n";
 
-DATETIME fixedNow;
-void FixedClock(DATETIME *dt) { *dt = fixedNow; }
+using test_support::FixedClock;
+using test_support::fixedNow;
 
+// At the site's five hours west: no notice about the zone.
 DATETIME At(int y, int mo, int d, int h, int mi, int s) {
-  DATETIME dt{};
-  dt.year = static_cast<USHORT>(y);
-  dt.month = static_cast<BYTE>(mo);
-  dt.day = static_cast<BYTE>(d);
-  dt.hours = static_cast<BYTE>(h);
-  dt.minutes = static_cast<BYTE>(mi);
-  dt.seconds = static_cast<BYTE>(s);
-  dt.timezone = 300; // the site's five hours: no notice about the zone
-  return dt;
+  return test_support::At(y, mo, d, h, mi, s, 300);
 }
 
 class Midnight : public ::testing::Test {

@@ -9,26 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include "fixed_clock.h"
 #include "pmbackend.h"
 #include "theories.h"
 #include "velorin_uf.h"
 
 namespace {
 
-DATETIME fixedNow;
-void FixedClock(DATETIME *dt) { *dt = fixedNow; }
-
-DATETIME At(int y, int mo, int d, int h, int mi, int s, int minutesWest = 0) {
-  DATETIME dt{};
-  dt.year = static_cast<USHORT>(y);
-  dt.month = static_cast<BYTE>(mo);
-  dt.day = static_cast<BYTE>(d);
-  dt.hours = static_cast<BYTE>(h);
-  dt.minutes = static_cast<BYTE>(mi);
-  dt.seconds = static_cast<BYTE>(s);
-  dt.timezone = static_cast<SHORT>(minutesWest);
-  return dt;
-}
+using test_support::At;
+using test_support::FixedClock;
+using test_support::fixedNow;
 
 // A temporary working directory for the engine's files.
 class EngineDir : public ::testing::Test {

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "text_lines.h"
 #include "angle_diff.h"
 #include "cubic_record.h"
 #include "process_run.h"
@@ -46,20 +47,7 @@ const int kLineSlot[kBodyCount] = {kMoon,    kSun,    kMercury, kVenus,
 const std::string kSeparator(31, '=');
 const std::string kFatalLine = "** FATAL ERROR  Table File Not Found **";
 
-std::vector<std::string> Lines(const std::string &text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start) + "<no line end>");
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
+using test_support::Lines;
 
 // A body line: label, two blanks, degrees right-aligned in two places, sign,
 // minutes, colon, seconds; Pluto's line carries one trailing blank.

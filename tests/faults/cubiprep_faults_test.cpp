@@ -35,6 +35,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "text_lines.h"
 #include "cubic_record.h"
 #include "process_run.h"
 #include "table_lbr.h"
@@ -68,20 +69,7 @@ const char *const kLastDays =
     "** FATAL ERROR  TABLE.LBR covers 1600 to 2399, and a day needs the day before it and the two "
     "after it: the last day that can be prepared is 2399-12-29 **";
 
-std::vector<std::string> Lines(const std::string &text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start) + "<no line end>");
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
+using test_support::Lines;
 
 std::string Stamp(int month, int day, int year) {
   return {static_cast<char>(month), static_cast<char>(day), static_cast<char>(year & 0xFF),
