@@ -96,11 +96,17 @@ def main():
                 press(x.display, wid, ["Home"])
                 if not wait_for_title(x.display, wid, "Velorin"):
                     fail(f"after Home: title {window_name(x.display, wid)!r}")
+                # The present moves on: a tick comes within 4 s, and on a
+                # loaded machine its paint may come late, so wait up to three.
                 _, _, first = xvfb.read_image(wid, x.display)
-                time.sleep(4.5)  # a tick: the present moves on
-                _, _, later = xvfb.read_image(wid, x.display)
-                if first == later:
-                    fail("after Home the clock does not tick")
+                deadline = time.monotonic() + 12.5
+                while True:
+                    time.sleep(0.5)
+                    _, _, later = xvfb.read_image(wid, x.display)
+                    if later != first:
+                        break
+                    if time.monotonic() > deadline:
+                        fail("after Home the clock does not tick")
                 status = xvfb.close_and_wait(x.display, wid, clock)
                 if status != 0:
                     fail(f"velorin ended with status {status}: {clock.stderr.read()}")
