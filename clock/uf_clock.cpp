@@ -46,7 +46,7 @@ double g_siteHours;
 std::string g_notices;
 // The version of the site file the site came from (UfReadSite), and how
 // many times the site has been read (UfSiteVersion).
-SiteFileId g_siteFile;
+FileIdentity g_siteFile;
 unsigned g_siteVersion = 0;
 // The last zone-offset notice: the site's hours and the system's offset
 // (h west) it was given for; none while they agree.
@@ -206,7 +206,7 @@ void UfReadSite(bool tell) {
 bool UfFollowSite() {
   const char *path = FollowedSiteFile();
   if (path == nullptr) return false;
-  const SiteFileId now = SiteFileIdOf(path);
+  const FileIdentity now = FileIdentityOf(path);
   if (now == g_siteFile) return false;
   // Read first, apply after: a file that is there but cannot be read keeps
   // the site read before, and says so once for this version of the file.

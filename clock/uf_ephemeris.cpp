@@ -1,8 +1,6 @@
-// The day's ephemeris across the clock's run: Cubic.Eph read at start and
-// at each new local date, prepared by the clock itself when it is not the
-// day's, and re-read whenever another program replaces it.
-#include <sys/stat.h>
-
+// The day's ephemeris across the clock's run: Cubic.Eph read at start, at
+// each new local date and each new site, prepared by the clock itself when
+// it is not the day's, and re-read whenever another program replaces it.
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -25,31 +23,8 @@ const char *const kSiteFile = kSiteFileName;
 constexpr double kFirstT = -1.0;
 constexpr double kLastT = 2.0;
 
-// What identifies one version of a file on the disk.
-struct FileId {
-  bool exists = false;
-  dev_t dev = 0;
-  ino_t ino = 0;
-  off_t size = 0;
-  long mtimeSec = 0, mtimeNsec = 0;
-  bool operator==(const FileId &) const = default;
-};
-
-FileId IdOf(const char *path) {
-  struct stat st{};
-  FileId id;
-  if (stat(path, &st) != 0) return id;
-  id.exists = true;
-  id.dev = st.st_dev;
-  id.ino = st.st_ino;
-  id.size = st.st_size;
-  id.mtimeSec = st.st_mtim.tv_sec;
-  id.mtimeNsec = st.st_mtim.tv_nsec;
-  return id;
-}
-
 long g_date = 0;      // local date of the last check, yyyymmdd; 0: none yet
-FileId g_cubicId;     // the Cubic.Eph that cubicRecord came from
+FileIdentity g_cubicId; // the Cubic.Eph that cubicRecord came from
 unsigned g_siteVersion; // the site (UfSiteVersion) cubicRecord was made for
 double g_dayOffset;   // days from the record's stamp to the local date
 std::string g_notice; // what the last notice was about; empty: all well
@@ -225,7 +200,7 @@ bool UfEnsureEphemeris(const DATETIME *now) {
                                 "; the bodies stand at 0 Aries. To mend: " + todo + ".");
     return true;
   }
-  const FileId id = IdOf(kCubicFile); // the file about to be read, if it is
+  const FileIdentity id = FileIdentityOf(kCubicFile); // the file about to be read, if it is
   if (!newDate && !newSite && id == g_cubicId) return false;
   g_date = date;
   g_inMemory = false;
@@ -265,7 +240,7 @@ bool UfEnsureEphemeris(const DATETIME *now) {
   const PrepareResult made = PrepareCubic(month, day, year, zone, nullptr);
   if (made.outcome == PrepareOutcome::kWritten) {
     cubicRecord = made.record;
-    g_cubicId = IdOf(kCubicFile);
+    g_cubicId = FileIdentityOf(kCubicFile);
     g_dayOffset = 0.0;
     g_notice.clear();
     return true;
@@ -333,7 +308,7 @@ bool UfCheckShownMoment(std::string *why) {
 void UfForgetEphemeris() {
   g_inMemory = false;
   g_date = 0;
-  g_cubicId = FileId{};
+  g_cubicId = FileIdentity{};
   g_siteVersion = 0;
   g_dayOffset = 0.0;
   g_notice.clear();

@@ -314,8 +314,8 @@ bool ReadZone(Scanner &s, Notes &notes, SiteRecord *site, char *zoneName) {
   return false;
 }
 
-SiteFileId IdOfStat(const struct stat &st) {
-  SiteFileId id;
+FileIdentity IdOfStat(const struct stat &st) {
+  FileIdentity id;
   id.exists = true;
   id.dev = st.st_dev;
   id.ino = st.st_ino;
@@ -370,7 +370,7 @@ SiteReadResult ReadSiteFile(const char *path, SiteRecord *site) {
     return defaults(std::string("cannot read ") + path + ": " + in.reason + ";");
   std::FILE *f = in.file;
   struct stat st{};
-  const SiteFileId id = fstat(fileno(f), &st) == 0 ? IdOfStat(st) : SiteFileId{};
+  const FileIdentity id = fstat(fileno(f), &st) == 0 ? IdOfStat(st) : FileIdentity{};
   // Runs of white space are kept as their first character: the scan treats
   // any run as one, and a file of blanks then costs no memory.
   std::string text;
@@ -405,9 +405,9 @@ SiteReadResult ReadSiteFile(const char *path, SiteRecord *site) {
   return r;
 }
 
-SiteFileId SiteFileIdOf(const char *path) {
+FileIdentity FileIdentityOf(const char *path) {
   struct stat st{};
-  return stat(path, &st) == 0 ? IdOfStat(st) : SiteFileId{};
+  return stat(path, &st) == 0 ? IdOfStat(st) : FileIdentity{};
 }
 
 bool FirstSite(SiteRecord *site, SiteReadResult *result, ZonePlace *place) {

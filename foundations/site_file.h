@@ -26,16 +26,16 @@ struct SiteRecord {
 // What identifies one version of a file on the disk: a file replaced,
 // rewritten, copied over or touched has another (a copy that sets the
 // modification time back still gets a new change time).
-struct SiteFileId {
+struct FileIdentity {
   bool exists = false;
   unsigned long long dev = 0, ino = 0;
   long long size = 0;
   long long mtimeSec = 0, mtimeNsec = 0; // last modification
   long long ctimeSec = 0, ctimeNsec = 0; // last change of content or status
-  bool operator==(const SiteFileId &) const = default;
+  bool operator==(const FileIdentity &) const = default;
 };
 // The identity of the file at path now; exists = false when there is none.
-SiteFileId SiteFileIdOf(const char *path);
+FileIdentity FileIdentityOf(const char *path);
 
 // What a read of the site file found.
 struct SiteReadResult {
@@ -56,7 +56,7 @@ struct SiteReadResult {
   bool firstSite = false;
   // The version of the file that was read (ReadSiteFile); exists = false
   // when none was.
-  SiteFileId file;
+  FileIdentity file;
 };
 
 // Reads the site items from text over the values already in *site: each

@@ -67,7 +67,7 @@ CubicSource CubicSourceOf(const CubicRecord &rec, const PreparerZone &zone, bool
   return CubicSource::kOtherZone;
 }
 
-bool CubicNewerThanSite(const char *cubic, const SiteFileId &site) {
+bool CubicNewerThanSite(const char *cubic, const FileIdentity &site) {
   struct stat c{};
   if (!site.exists || stat(cubic, &c) != 0) return true;
   // The site's change time too: a copy that sets the modification time back

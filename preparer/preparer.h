@@ -181,7 +181,7 @@ bool WriteCubicSource(const CubicRecord &rec, const PreparerZone &zone, bool pre
 // file's version site last changed, in modification or change time (which
 // a copy cannot set back); true without a site file. Equal times are not
 // newer.
-bool CubicNewerThanSite(const char *cubic, const SiteFileId &site);
+bool CubicNewerThanSite(const char *cubic, const FileIdentity &site);
 
 // Whether rec, read from Cubic.Eph with state, is the day's: complete,
 // stamped month/day/year, and made in this mode for this zone (Cubic.Src).
@@ -203,7 +203,7 @@ struct PreparerZone {
   bool opened;               // the site file could be read
   double hours;              // a number item, else the default given
   char name[kZoneNameSize];  // a zone name item, else ""
-  SiteFileId file{};         // the version of the site file read
+  FileIdentity file{};         // the version of the site file read
 };
 
 // Reads the site file at path; the reader's notices go to notices (each

@@ -88,7 +88,7 @@ TEST(CubicNewerThanSite, TimesTable) {
     WriteWholeFile(cubic, "x");
     const timespec t[2] = {{c.cubicSec, c.cubicNsec}, {c.cubicSec, c.cubicNsec}};
     ASSERT_EQ(utimensat(AT_FDCWD, cubic.c_str(), t, 0), 0);
-    SiteFileId site;
+    FileIdentity site;
     if (c.siteSec >= 0) {
       site.exists = true;
       site.mtimeSec = c.siteSec;
