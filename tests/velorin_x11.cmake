@@ -28,3 +28,7 @@ velorin_clock_test(NAME velorin_x11_time_keys SCRIPT x11/velorin_time_keys_test.
 
 # The function keys typed through the X server: F1 and Alt+F4.
 velorin_clock_test(NAME velorin_x11_keys SCRIPT x11/velorin_keys_test.py X11)
+
+# A crowded chart (a polar site on a new-moon morning): the window at 96 and
+# 192 dpi is pel for pel the headless snapshot of the same moment.
+velorin_clock_test(NAME velorin_x11_crowded SCRIPT x11/velorin_crowded_test.py X11)

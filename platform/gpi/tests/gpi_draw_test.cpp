@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "gpi.h"
@@ -318,4 +320,63 @@ TEST(GpiDraw, EraseFillsWithTheBackground) {
     EXPECT_EQ(wrong, 0) << "pels not erased to " << std::hex << c.rgb;
   }
   PsDestroy(hps);
+}
+
+// The drawn hook is told, for each image, the pels its ink covers at the
+// size drawn (read back here from the pixels: pel exact at 96 dpi, traced
+// strokes above it) and, for each string, its cell at its point, the cell
+// GpiQueryTextBox gives; after it is unset, nothing.
+TEST(GpiDraw, DrawnHookTellsTheInkOfImagesAndTheCellsOfStrings) {
+  // A 16 x 16 image whose ink is an L of two strokes away from every edge:
+  // column 3, rows 2 to 12, and row 12, columns 3 to 13.
+  BYTE art[32] = {0};
+  for (int row = 2; row <= 12; ++row) art[row * 2] |= 0x10;
+  art[24] |= 0x1F, art[25] |= 0xFC;
+  const SIZEL size{16, 16};
+  std::vector<PsDrawnBox> told;
+  std::vector<std::string> texts;
+  auto keep = [](void *context, const PsDrawnBox *box) {
+    auto *all = static_cast<std::pair<std::vector<PsDrawnBox> *, std::vector<std::string> *> *>(
+        context);
+    all->first->push_back(*box);
+    all->second->push_back(box->text ? std::string(box->text, box->count) : "");
+  };
+  std::pair<std::vector<PsDrawnBox> *, std::vector<std::string> *> context{&told, &texts};
+  for (LONG ppm : {LONG{3780}, LONG{5669}, LONG{7559}}) {
+    SCOPED_TRACE(ppm);
+    told.clear();
+    texts.clear();
+    HPS hps = WhiteSpace(120, 120, ppm);
+    ASSERT_EQ(PsSetDrawnHook(hps, keep, &context), kTrue);
+    POINTL at{40, 70};
+    ASSERT_EQ(GpiMove(hps, &at), kTrue);
+    ASSERT_EQ(GpiImage(hps, IMGF_MONO, &size, sizeof art, art), GPI_OK);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].kind, PsDrawnBox::kImage);
+    const RECTL ink = gpitest::InkBox(hps, 120, 120, 0xFFFFFF, 0.0);
+    EXPECT_EQ(told[0].x0, ink.xLeft);
+    EXPECT_EQ(told[0].y0, ink.yBottom);
+    EXPECT_EQ(told[0].x1, ink.xRight);
+    EXPECT_EQ(told[0].y1, ink.yTop);
+
+    ASSERT_EQ(GpiSetTextAlignment(hps, TA_RIGHT, TA_HALF), kTrue);
+    POINTL cell[TXTBOX_COUNT];
+    ASSERT_EQ(GpiQueryTextBox(hps, 2, "36", TXTBOX_COUNT, cell), kTrue);
+    const POINTL textAt{100, 20};
+    ASSERT_EQ(GpiCharStringAt(hps, &textAt, 2, "36"), GPI_OK);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1].kind, PsDrawnBox::kText);
+    EXPECT_EQ(texts[1], "36");
+    EXPECT_EQ(told[1].x0, textAt.x + cell[TXTBOX_BOTTOMLEFT].x);
+    EXPECT_EQ(told[1].y0, textAt.y + cell[TXTBOX_BOTTOMLEFT].y);
+    EXPECT_EQ(told[1].x1, textAt.x + cell[TXTBOX_TOPRIGHT].x);
+    EXPECT_EQ(told[1].y1, textAt.y + cell[TXTBOX_TOPRIGHT].y);
+
+    ASSERT_EQ(PsSetDrawnHook(hps, nullptr, nullptr), kTrue);
+    ASSERT_EQ(GpiImage(hps, IMGF_MONO, &size, sizeof art, art), GPI_OK);
+    ASSERT_EQ(GpiCharStringAt(hps, &textAt, 2, "36"), GPI_OK);
+    EXPECT_EQ(told.size(), 2u) << "told after the hook was unset";
+    PsDestroy(hps);
+  }
+  EXPECT_EQ(PsSetDrawnHook(0, keep, &context), kFalse);
 }
