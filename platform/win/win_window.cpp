@@ -169,9 +169,8 @@ void StorePres(Window *w, ULONG id, ULONG cb, const void *value) {
   w->pres.push_back({id, std::move(bytes)});
 }
 
-bool WordsOk(const Window *w, LONG index, size_t size) {
-  return index >= 0 && static_cast<size_t>(index) + size <= w->words.size();
-}
+// Whether the class reserved room for a value of size bytes at QWL_USER.
+bool WordsOk(const Window *w, size_t size) { return size <= w->cbWords; }
 
 } // namespace
 
@@ -416,7 +415,7 @@ HWND WinCreateWindow(HWND hwndParent, const char *pszClass, const char *pszName,
   w->className = pszClass;
   w->proc = cls->second.proc;
   w->classStyle = cls->second.style;
-  w->words.assign(cls->second.cbWords, 0);
+  w->cbWords = cls->second.cbWords;
   w->kind = w->className == WC_FRAME    ? Kind::kFrame
             : w->className == WC_STATIC ? Kind::kStatic
                                         : Kind::kPlain;
@@ -565,44 +564,30 @@ ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
   Window *w = W(hwnd);
   if (!w) return 0;
   if (index == QWL_STYLE) return w->style;
-  if (!WordsOk(w, index, 4)) return 0;
-  ULONG v;
-  std::memcpy(&v, w->words.data() + index, 4);
-  return v;
+  return index == QWL_USER && WordsOk(w, sizeof(ULONG)) ? w->userLong : 0;
 }
 
 BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
   Window *w = W(hwnd);
-  if (!w) return kFalse;
-  if (!WordsOk(w, index, 4)) return kFalse;
-  std::memcpy(w->words.data() + index, &ul, 4);
+  if (!w || index != QWL_USER || !WordsOk(w, sizeof(ULONG))) return kFalse;
+  w->userLong = ul;
   return kTrue;
 }
 
 USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
   Window *w = W(hwnd);
-  if (!w) return 0;
-  if (index == QWS_ID) return w->id;
-  if (!WordsOk(w, index, 2)) return 0;
-  USHORT v;
-  std::memcpy(&v, w->words.data() + index, 2);
-  return v;
+  return w && index == QWS_ID ? w->id : 0;
 }
 
 PVOID WinQueryWindowPtr(HWND hwnd, LONG index) {
   Window *w = W(hwnd);
-  if (!w) return nullptr;
-  if (!WordsOk(w, index, sizeof(PVOID))) return nullptr;
-  PVOID v;
-  std::memcpy(&v, w->words.data() + index, sizeof v);
-  return v;
+  return w && index == QWL_USER && WordsOk(w, sizeof(PVOID)) ? w->userPtr : nullptr;
 }
 
 BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) {
   Window *w = W(hwnd);
-  if (!w) return kFalse;
-  if (!WordsOk(w, index, sizeof(PVOID))) return kFalse;
-  std::memcpy(w->words.data() + index, &p, sizeof p);
+  if (!w || index != QWL_USER || !WordsOk(w, sizeof(PVOID))) return kFalse;
+  w->userPtr = p;
   return kTrue;
 }
 

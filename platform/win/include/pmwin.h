@@ -274,7 +274,7 @@ inline constexpr ULONG QPF_ID1COLORINDEX = 0x0002;  // id1's value is an index: 
 inline constexpr ULONG QPF_ID2COLORINDEX = 0x0004;  // id2's value is an index: give it as RGB
 
 // Window words and values of WinQueryWindow* / WinSetWindow*.
-inline constexpr LONG QWL_USER = 0; // first window word (a ULONG; a pointer takes 8 bytes)
+inline constexpr LONG QWL_USER = 0; // the window word (a ULONG, or a pointer of 8 bytes)
 inline constexpr LONG QWS_ID = -1;  // WinQueryWindowUShort: the window's identifier
 inline constexpr LONG QWL_STYLE = -2; // WinQueryWindowULong: the window's style
 inline constexpr LONG QW_NEXT = 0;   // the sibling below
@@ -396,8 +396,9 @@ LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, char *pchBuffer);
 BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, const char *pszText);
 ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, char *pchBuffer);
 
-// Window words: index is a byte offset into the class's window words
-// (QWL_USER = 0), or QWL_STYLE / QWS_ID.
+// Window words: the one word at QWL_USER, a pointer or a ULONG (two values
+// apart), when the class reserved the bytes for it; QWL_STYLE gives the
+// style and QWS_ID the identifier. Other indices are refused (0, kFalse).
 ULONG WinQueryWindowULong(HWND hwnd, LONG index);
 BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul);
 USHORT WinQueryWindowUShort(HWND hwnd, LONG index);

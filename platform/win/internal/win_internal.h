@@ -41,7 +41,9 @@ struct Window : FrameView {
   ULONG classStyle = 0;
   USHORT id = 0;
   Kind kind = Kind::kPlain;
-  std::vector<BYTE> words;
+  ULONG cbWords = 0;      // the class's window words (bytes)
+  PVOID userPtr = nullptr; // the window word at QWL_USER as a pointer
+  ULONG userLong = 0;     // and as a ULONG
   std::vector<PresParam> pres;
   cairo_region_t *update = nullptr; // invalid area, down coordinates
   bool destroying = false;

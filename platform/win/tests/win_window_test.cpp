@@ -55,22 +55,28 @@ TEST_F(Windows, DestroySendsDestroyToEveryWindowParentsFirst) {
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), 0u);
 }
 
-TEST_F(Windows, WindowWordsHaveTheClassesSize) {
-  HWND w = WinCreateWindow(HWND_OBJECT, "Recording", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr,
-                           nullptr);
-  EXPECT_EQ(WinQueryWindowULong(w, 12), 0u) << "new words are zero";
+// The window word at QWL_USER, as a pointer or a ULONG, where the class
+// reserved the bytes; every other index is refused.
+TEST_F(Windows, WindowWordIsTheOneTheClassReserved) {
+  ASSERT_TRUE(WinRegisterClass(hab, "FourBytes", RecordingProc, 0, 4));
   struct Case {
+    const char *cls;
     LONG index;
     bool ulongOk, ptrOk;
-  } cases[] = {{0, true, true}, {4, true, true}, {8, true, true}, {12, true, false},
-               {13, false, false}, {16, false, false}, {-5, false, false}};
+  } cases[] = {{"Recording", QWL_USER, true, true}, {"Recording", 4, false, false},
+               {"Recording", -5, false, false},     {"FourBytes", QWL_USER, true, false}};
   for (const Case &c : cases) {
-    EXPECT_EQ(WinSetWindowULong(w, c.index, 0xA5A5A5A5u) != 0, c.ulongOk) << c.index;
-    EXPECT_EQ(WinSetWindowPtr(w, c.index, &cases) != 0, c.ptrOk) << c.index;
+    HWND w = WinCreateWindow(HWND_OBJECT, c.cls, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr,
+                             nullptr);
+    EXPECT_EQ(WinQueryWindowULong(w, c.index), 0u) << "a new word is zero";
+    EXPECT_EQ(WinQueryWindowPtr(w, c.index), nullptr);
+    EXPECT_EQ(WinSetWindowULong(w, c.index, 0x01020304u) != 0, c.ulongOk) << c.cls << c.index;
+    EXPECT_EQ(WinSetWindowPtr(w, c.index, &cases) != 0, c.ptrOk) << c.cls << c.index;
+    EXPECT_EQ(WinQueryWindowULong(w, c.index), c.ulongOk ? 0x01020304u : 0u);
+    EXPECT_EQ(WinQueryWindowPtr(w, c.index), c.ptrOk ? static_cast<PVOID>(&cases) : nullptr);
+    EXPECT_EQ(WinQueryWindowUShort(w, QWS_ID), 1u);
+    WinDestroyWindow(w);
   }
-  WinSetWindowULong(w, 4, 0x01020304u);
-  EXPECT_EQ(WinQueryWindowULong(w, 4), 0x01020304u);
-  EXPECT_EQ(WinQueryWindowUShort(w, QWS_ID), 1u);
   EXPECT_FALSE(WinRegisterClass(hab, "TooBig", RecordingProc, 0, 65));
 }
 
