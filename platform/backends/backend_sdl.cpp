@@ -42,6 +42,10 @@ namespace pm {
 namespace {
 
 constexpr double kMetresPerInch = 0.0254;
+// A present shows at most this many rectangles, else their bounding box.
+constexpr int kMaxPresentRects = 16;
+// The window data naming the SDL surface last presented into.
+constexpr const char *kShownSurface = "velorin-shown-surface";
 constexpr double kMillimetresPerInch = 25.4;
 constexpr LONG kFallbackPelsPerMetre = PS_DEFAULT_PELS_PER_METRE;
 // A Wayland output of scale 1 stands for this many dots per inch.
@@ -410,15 +414,46 @@ public:
     cairo_surface_flush(w->surface);
     const int cw = std::min(screen->w, static_cast<int>(w->cx));
     const int ch = std::min(screen->h, static_cast<int>(w->cy));
-    if (cw > 0 && ch > 0) {
-      if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
-      // Cairo's RGB24 is a native 32-bit 0x00RRGGBB, SDL's RGB888.
-      SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_RGB888, cairo_image_surface_get_data(w->surface),
-                        cairo_image_surface_get_stride(w->surface), screen->format->format,
-                        screen->pixels, screen->pitch);
-      if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+    if (cw <= 0 || ch <= 0) {
+      SDL_UpdateWindowSurface(win);
+      return;
     }
-    SDL_UpdateWindowSurface(win);
+    // Only what was painted since the last present, unless SDL gave the
+    // window a new surface (its first, or after a change of size).
+    const bool fresh = SDL_GetWindowData(win, kShownSurface) != screen;
+    SDL_SetWindowData(win, kShownSurface, screen);
+    const cairo_rectangle_int_t all{0, 0, cw, ch};
+    cairo_region_t *area = cairo_region_create_rectangle(&all);
+    if (w->changed && !fresh) cairo_region_intersect(area, w->changed);
+    int n = cairo_region_num_rectangles(area);
+    if (n > kMaxPresentRects) { // many small pieces: their bounding box
+      cairo_rectangle_int_t box;
+      cairo_region_get_extents(area, &box);
+      cairo_region_destroy(area);
+      area = cairo_region_create_rectangle(&box);
+      n = 1;
+    }
+    SDL_Rect rects[kMaxPresentRects];
+    if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
+    const unsigned char *from = cairo_image_surface_get_data(w->surface);
+    const int stride = cairo_image_surface_get_stride(w->surface);
+    const int bytes = screen->format->BytesPerPixel;
+    for (int i = 0; i < n; ++i) {
+      cairo_rectangle_int_t r;
+      cairo_region_get_rectangle(area, i, &r);
+      rects[i] = SDL_Rect{r.x, r.y, r.width, r.height};
+      // Cairo's RGB24 is a native 32-bit 0x00RRGGBB, SDL's RGB888.
+      SDL_ConvertPixels(r.width, r.height, SDL_PIXELFORMAT_RGB888,
+                        from + static_cast<size_t>(r.y) * stride + static_cast<size_t>(r.x) * 4,
+                        stride, screen->format->format,
+                        static_cast<unsigned char *>(screen->pixels) +
+                            static_cast<size_t>(r.y) * screen->pitch +
+                            static_cast<size_t>(r.x) * bytes,
+                        screen->pitch);
+    }
+    if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+    cairo_region_destroy(area);
+    if (n > 0) SDL_UpdateWindowSurfaceRects(win, rects, n);
   }
 
   void Pump() override {

@@ -123,7 +123,7 @@ void HandleDesktopEvent(const DesktopEvent &ev) {
   case K::kMinimize: Minimize(frame); break;
   case K::kRestore: Restore(frame); break;
   case K::kExpose:
-    if (IsShowing(frame)) S().backend->Present(frame);
+    if (IsShowing(frame)) PresentFrame(frame, true);
     break;
   case K::kKey: {
     const HWND target = KeyTarget(frame);

@@ -79,6 +79,13 @@ bool SyncPaints(const Window *w) {
 // area (and synchronous painting, when syncOnly).
 HWND FirstToPaint(bool syncOnly) {
   State &s = S();
+  // Mostly nothing waits: then no tree is walked.
+  bool waiting = false;
+  for (size_t i = 1; i < s.slots.size() && !waiting; ++i) {
+    const Window *w = s.slots[i].get();
+    waiting = w && HasUpdate(w) && (!syncOnly || SyncPaints(w));
+  }
+  if (!waiting) return 0;
   std::vector<HWND> order;
   for (size_t i = 1; i < s.slots.size(); ++i) {
     Window *w = s.slots[i].get();
@@ -187,12 +194,22 @@ void InvalidateRect(Window *w, LONG x, LONG y, LONG cx, LONG cy, bool children) 
   cairo_region_destroy(rgn);
 }
 
+void PresentFrame(Window *w, bool whole) {
+  if (whole && w->changed) {
+    cairo_region_destroy(w->changed);
+    w->changed = nullptr;
+  }
+  S().backend->Present(w);
+  if (w->changed) cairo_region_destroy(w->changed);
+  w->changed = cairo_region_create();
+}
+
 void PresentDirty() {
   State &s = S();
   for (size_t i = 1; i < s.slots.size(); ++i) {
     Window *w = s.slots[i].get();
     if (w && IsTopFrame(w) && w->dirty && IsShowing(w)) {
-      s.backend->Present(w);
+      PresentFrame(w, false);
       w->dirty = false;
     }
   }
@@ -201,6 +218,8 @@ void PresentDirty() {
 void ResizeSurface(Window *root) {
   if (root->surface) cairo_surface_destroy(root->surface);
   root->surface = nullptr;
+  if (root->changed) cairo_region_destroy(root->changed);
+  root->changed = nullptr; // the next present shows all of the new picture
   if (root->cx <= 0 || root->cy <= 0) return;
   root->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, root->cx, root->cy);
   cairo_t *cr = cairo_create(root->surface);
@@ -218,6 +237,8 @@ void FreeWindowPaint(Window *w) {
   w->update = nullptr;
   if (w->surface) cairo_surface_destroy(w->surface);
   w->surface = nullptr;
+  if (w->changed) cairo_region_destroy(w->changed);
+  w->changed = nullptr;
 }
 
 } // namespace pm
@@ -283,6 +304,10 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL *prclPaint) {
   }
   cairo_rectangle_int_t e{0, 0, 0, 0};
   cairo_region_get_extents(clip, &e);
+  if (root && showing && root->changed) { // what the next present shows
+    cairo_region_translate(clip, sx, sy);
+    cairo_region_union(root->changed, clip);
+  }
   cairo_region_destroy(clip);
   const LONG bottom = FlipY(w->cy, e.y, e.height);
   RECTL rcl{e.x, bottom, e.x + e.width, bottom + e.height};

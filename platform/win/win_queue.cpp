@@ -16,9 +16,10 @@
 
 namespace pm {
 
+std::unique_ptr<State> g_state;
+
 namespace {
 
-std::unique_ptr<State> g_state;
 std::string g_backendError;
 uint16_t g_sessions = 0; // WinInitialize calls, for fresh handle values
 
@@ -34,11 +35,6 @@ void DestroyAllWindows() {
 }
 
 } // namespace
-
-State &S() {
-  if (!g_state) g_state = std::make_unique<State>();
-  return *g_state;
-}
 
 bool Running() { return S().initialized; }
 

@@ -21,7 +21,6 @@ namespace pm {
 
 namespace {
 
-constexpr ULONG kHandleFlag = 0x80000000u;
 constexpr ULONG kMaxWindowWords = 64; // bytes
 
 ULONG MakeHandle(size_t index, uint16_t gen) {
@@ -176,15 +175,6 @@ bool WordsOk(const Window *w, size_t size) { return size <= w->cbWords; }
 
 // ---- Handles and shared helpers ----------------------------------------------------------
 
-Window *W(HWND hwnd) {
-  if (!(hwnd & kHandleFlag)) return nullptr;
-  State &s = S();
-  const size_t index = hwnd & 0xFFFF;
-  if (index == 0 || index >= s.slots.size() || !s.slots[index]) return nullptr;
-  Window *w = s.slots[index].get();
-  return w->hwnd == hwnd ? w : nullptr;
-}
-
 bool IsTopFrame(const Window *w) { return w->parent == HWND_DESKTOP && w->kind == Kind::kFrame; }
 
 Window *Root(Window *w) {
@@ -233,11 +223,19 @@ bool Contains(const Window *w, HWND hwnd) {
   return false;
 }
 
-void ShowingTree(Window *w, std::vector<HWND> *out) {
-  if (!IsShowing(w)) return;
+namespace {
+
+// The subtree of a showing window: a child shows when it is visible itself.
+void ShownSubtree(Window *w, std::vector<HWND> *out) {
   out->push_back(w->hwnd);
   for (HWND h : w->children)
-    if (Window *c = W(h)) ShowingTree(c, out);
+    if (Window *c = W(h); c && (c->style & WS_VISIBLE)) ShownSubtree(c, out);
+}
+
+} // namespace
+
+void ShowingTree(Window *w, std::vector<HWND> *out) {
+  if (IsShowing(w)) ShownSubtree(w, out);
 }
 
 void SetFocusTo(HWND hwnd) { S().focus = W(hwnd) ? hwnd : 0; }

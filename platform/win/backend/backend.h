@@ -28,6 +28,9 @@ struct FrameView {
   ULONG style = 0;      // WS_*, FS_*; WS_VISIBLE tells the window's own visibility
   ULONG frameFlags = 0; // kFrame: FCF_*
   cairo_surface_t *surface = nullptr; // the frame's picture, frame size
+  // What of the picture was painted since it was last presented (frame
+  // pels from the top left); nullptr: all of it.
+  cairo_region_t *changed = nullptr;
   void *native = nullptr;             // the backend's desktop window
   LONG minCx = 0, minCy = 0; // smallest size asked of the desktop, 0: none
 };

@@ -90,10 +90,25 @@ struct State {
   LONG ppmX = PS_DEFAULT_PELS_PER_METRE, ppmY = PS_DEFAULT_PELS_PER_METRE; // display, pels per metre
 };
 
-State &S();
+// The window manager's state, made at first use. Inline with W: the paint
+// path asks for both thousands of times a tick.
+extern std::unique_ptr<State> g_state;
+inline State &S() {
+  if (!g_state) g_state = std::make_unique<State>();
+  return *g_state;
+}
 
-// The record of a live window, or 0 (the handle check of every call).
-Window *W(HWND hwnd);
+// The record of a live window, or 0 (the handle check of every call):
+// window handles carry the flag bit and their slot in the low 16 bits.
+inline constexpr ULONG kHandleFlag = 0x80000000u;
+inline Window *W(HWND hwnd) {
+  if (!(hwnd & kHandleFlag)) return nullptr;
+  State &s = S();
+  const size_t index = hwnd & 0xFFFF;
+  if (index == 0 || index >= s.slots.size() || !s.slots[index]) return nullptr;
+  Window *w = s.slots[index].get();
+  return w->hwnd == hwnd ? w : nullptr;
+}
 bool HabOk(HAB hab);
 
 // The top-level frame a window lies in (the window itself for one), or 0
@@ -147,6 +162,9 @@ MRESULT DeliverPaint(HWND hwnd);
 void PaintTreeNow(Window *root);
 // Shows the pictures painted since last time on the desktop.
 void PresentDirty();
+// Shows a frame's picture on the desktop: what was painted since the last
+// time, or all of it (whole: the desktop lost it).
+void PresentFrame(Window *w, bool whole);
 // Gives a top-level frame a new picture of its size (all invalid).
 void ResizeSurface(Window *root);
 void FreeWindowPaint(Window *w);
