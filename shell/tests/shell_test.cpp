@@ -263,6 +263,42 @@ TEST_F(Shell, PrintShowsWhatTheWindowShows) {
   EXPECT_EQ(values, window);
 }
 
+// The site file edited under the window: on the next tick every text of
+// the window (clock, chart and bodies) is what a fresh start with the new
+// site shows.
+TEST_F(Shell, TheWindowFollowsAnEditedSiteOnTheNextTick) {
+  Start();
+  PmHeadlessAdvance(4000);
+  Drain();
+  const ULONG ids[] = {10005, 10017, 10019, 10030, 10034, 10020, 10035, 10036, 10049, 10050,
+                       10051, 10052, 10053, 10054, 10055, 10056, 10057, 10058};
+  const auto windowTexts = [&] {
+    std::string texts;
+    for (ULONG id : ids) texts += Text(id) + "\n";
+    return texts;
+  };
+  const std::string before = windowTexts();
+  Write("Velorin.Dat", "4\n0W10\n51N30\n"); // another number and place
+  PmHeadlessAdvance(4000);
+  Drain();
+  const std::string after = windowTexts();
+  EXPECT_NE(after, before);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(VelorinPrint(), 0);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  std::string fresh;
+  for (size_t pos = 0; pos < printed.size();) {
+    const size_t end = printed.find('\n', pos);
+    const std::string line = printed.substr(pos, end - pos);
+    const size_t tab = line.find('\t');
+    fresh += (tab == std::string::npos ? line : line.substr(tab + 1)) + "\n";
+    pos = end + 1;
+  }
+  EXPECT_EQ(after, fresh);
+}
+
 // The place of every child of the main window's client, in z-order.
 std::vector<std::vector<LONG>> MainLayout() {
   std::vector<std::vector<LONG>> places;
