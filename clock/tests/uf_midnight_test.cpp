@@ -212,4 +212,38 @@ TEST_F(Midnight, FileRewrittenByAnotherProgramIsReRead) {
   EXPECT_EQ(std::count(notices.begin(), notices.end(), '\n'), 1) << notices;
 }
 
+// A numeric zone that the system's offset leaves (daylight saving time
+// begins) is told once, again once when the site changes to another number
+// that still differs, and not while they agree.
+TEST_F(Midnight, TheZoneOffsetNoticeComesOnceForEachChange) {
+  WriteLinear(2026, 3, 8, 1.0, 0.01);
+  const auto offsetNotices = [&] {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = notices.find("differs from the system's current offset", at)) !=
+                             std::string::npos; ++at)
+      ++n;
+    return n;
+  };
+  DATETIME now = At(2026, 3, 8, 1, 0, 0); // five hours west: the site's 5
+  Init(now);
+  Tick(now);
+  EXPECT_EQ(offsetNotices(), 0u) << notices;
+  now.hours = 3, now.timezone = 240; // the system is four hours west now
+  Tick(now);
+  now.seconds = 4;
+  Tick(now);
+  EXPECT_EQ(offsetNotices(), 1u) << notices;
+  WriteWholeFile(dir / "Velorin.Dat", "6\n71W14\n42N23\n");
+  UfFollowSite();
+  now.seconds = 12;
+  Tick(now);
+  Tick(now);
+  EXPECT_EQ(offsetNotices(), 2u) << notices;
+  WriteWholeFile(dir / "Velorin.Dat", "4\n71W14\n42N23\n"); // what the system says
+  UfFollowSite();
+  now.seconds = 16;
+  Tick(now);
+  EXPECT_EQ(offsetNotices(), 2u) << notices;
+}
+
 } // namespace
