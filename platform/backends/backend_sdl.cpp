@@ -547,27 +547,24 @@ private:
   // X11: the size hint's place is the program's (PPosition), not one the
   // user chose (USPosition), which SDL claims for every window it makes.
   void ProgramPosition(SDL_Window *win, int x, int y) {
-    if (!x11_) return;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display *display;
+    const ::Window window = XWindowOf(win, &display);
+    if (!window) return;
     XSizeHints hints{};
     long supplied = 0;
-    if (!XGetWMNormalHints(info.info.x11.display, info.info.x11.window, &hints, &supplied))
-      hints.flags = 0;
+    if (!XGetWMNormalHints(display, window, &hints, &supplied)) hints.flags = 0;
     hints.flags = (hints.flags & ~USPosition) | PPosition;
     hints.x = x;
     hints.y = y;
-    XSetWMNormalHints(info.info.x11.display, info.info.x11.window, &hints);
+    XSetWMNormalHints(display, window, &hints);
   }
 
   // X11: the decorations and functions of a titled frame as its frame
   // flags have them; no frame of ours has a maximise button.
   void SetMotifHints(SDL_Window *win, const FrameView *w) {
-    if (!x11_) return;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display *display;
+    const ::Window window = XWindowOf(win, &display);
+    if (!window) return;
     const bool sizable = (w->style & FS_SIZEBORDER) || (w->frameFlags & FCF_SIZEBORDER);
     long functions = kMwmFuncMove | kMwmFuncClose | (sizable ? kMwmFuncResize : 0);
     long decorations = kMwmDecorBorder | kMwmDecorTitle | (sizable ? kMwmDecorResizeH : 0);
@@ -577,9 +574,8 @@ private:
       decorations |= kMwmDecorMinimize;
     }
     const long hints[5] = {kMwmHintsFunctions | kMwmHintsDecorations, functions, decorations, 0, 0};
-    Display *display = info.info.x11.display;
     const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-    XChangeProperty(display, info.info.x11.window, motif, motif, 32, PropModeReplace,
+    XChangeProperty(display, window, motif, motif, 32, PropModeReplace,
            reinterpret_cast<const unsigned char *>(hints), 5);
   }
 
@@ -629,12 +625,14 @@ private:
     return true;
   }
 
-  // The X11 window of an SDL window, 0 on another driver.
-  ::Window XWindowOf(SDL_Window *win) const {
+  // The X11 window of an SDL window (and its display, when asked), 0 on
+  // another driver.
+  ::Window XWindowOf(SDL_Window *win, Display **display = nullptr) const {
     if (!x11_) return 0;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    if (display) *display = info.info.x11.display;
     return info.info.x11.window;
   }
 
