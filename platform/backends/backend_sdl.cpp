@@ -20,6 +20,8 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,8 +80,43 @@ constexpr long kMwmFuncResize = 2, kMwmFuncMove = 4, kMwmFuncMinimize = 8, kMwmF
 constexpr long kMwmDecorBorder = 2, kMwmDecorResizeH = 4, kMwmDecorTitle = 8, kMwmDecorMenu = 16,
                kMwmDecorMinimize = 32;
 
-int LostDisplay(Display *) {
-  DesktopEvent ev{DesktopEvent::Kind::kDisplayLost};
+// Whether a local X server still takes connections on display NAME
+// (":0", ":0.0", "unix:0"): after our connection broke, that tells a client
+// dismissed by the desktop (xkill, XKillClient) from a server that is gone.
+// Remote displays are not asked: a connect over the network could hang.
+bool LocalServerAnswers(const char *name) {
+  if (!name) return false;
+  const char *colon = std::strrchr(name, ':');
+  if (!colon) return false;
+  const std::string host(name, static_cast<std::size_t>(colon - name));
+  if (!host.empty() && host != "unix") return false;
+  char *end = nullptr;
+  const long number = std::strtol(colon + 1, &end, 10);
+  if (end == colon + 1 || number < 0 || (*end != '\0' && *end != '.')) return false;
+  const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+  // The server's socket in the file system, then its abstract twin.
+  for (bool abstract : {false, true}) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::size_t skip = abstract ? 1 : 0; // sun_path[0] == 0: abstract
+    if (path.size() + skip >= sizeof addr.sun_path) {
+      close(fd);
+      return false;
+    }
+    std::memcpy(addr.sun_path + skip, path.data(), path.size());
+    const auto len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + skip + path.size());
+    const bool ok = connect(fd, reinterpret_cast<const sockaddr *>(&addr), len) == 0;
+    close(fd);
+    if (ok) return true;
+  }
+  return false;
+}
+
+int LostDisplay(Display *display) {
+  const bool dismissed = LocalServerAnswers(DisplayString(display));
+  DesktopEvent ev{dismissed ? DesktopEvent::Kind::kDismissed : DesktopEvent::Kind::kDisplayLost};
   HandleDesktopEvent(ev); // does not return
   _exit(1);
 }

@@ -96,6 +96,14 @@ void HandleDesktopEvent(const DesktopEvent &ev) {
     std::fflush(stderr);
     _exit(1);
   }
+  if (ev.kind == K::kDismissed) {
+    // The desktop's way of closing every window at once: as a close, the
+    // program ends with status 0. Nothing of ours is half written here, as
+    // files are written within a message and this comes between messages.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(0);
+  }
   Window *frame = W(ev.frame);
   if (!frame || !IsTopFrame(frame)) return;
   const bool input = ev.kind == K::kClose || ev.kind == K::kKey || ev.kind == K::kMouseMove ||
@@ -175,7 +183,8 @@ void HandleDesktopEvent(const DesktopEvent &ev) {
       SetFocusTo(client ? client->hwnd : frame->hwnd);
     }
     break;
-  case K::kDisplayLost: break;
+  case K::kDisplayLost:
+  case K::kDismissed: break;
   }
 }
 

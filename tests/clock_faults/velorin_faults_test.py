@@ -643,6 +643,27 @@ def main():
                     if clock.poll() is None:
                         os.killpg(clock.pid, signal.SIGKILL)
                         clock.wait()
+            # xkill: the server closes the clock's connection and lives on.
+            row = "the clock's connection closed by xkill"
+            clock = subprocess.Popen([a.velorin], cwd=good, env=env_x, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.PIPE, text=True, start_new_session=True)
+            try:
+                wid = xvfb.find_window(x.display, "Velorin")
+                check(wid is not None, row, "no window appeared")
+                if wid is not None:
+                    subprocess.run(["xkill", "-id", str(wid)], env=env_x,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                    try:
+                        status = clock.wait(timeout=10)
+                        err = clock.stderr.read()
+                        check(status == 0 and "lost" not in err and "X Error" not in err, row,
+                              f"status {status} {err!r}")
+                    except subprocess.TimeoutExpired:
+                        check(False, row, "the clock did not end")
+            finally:
+                if clock.poll() is None:
+                    os.killpg(clock.pid, signal.SIGKILL)
+                    clock.wait()
             row = "the desktop refuses the window"
             r = run([], good, a.velorin, timeout=15,
                     env={"DISPLAY": x.display, "SDL_VIDEO_X11_WINDOW_VISUALID": "0x7777"})

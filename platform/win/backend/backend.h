@@ -50,6 +50,7 @@ struct DesktopEvent {
     kButton,      // button 1 pressed (flags 0) or released (KC_KEYUP) at x, y
     kFocus,       // the frame became the desktop's active window
     kDisplayLost, // the connection to the display is gone
+    kDismissed,   // the display lives but closed our connection (xkill)
     kWheel,       // the mouse wheel turned cy notches (> 0 away from the user) at x, y
   };
   Kind kind;
