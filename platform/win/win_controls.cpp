@@ -5,7 +5,8 @@
 // WM_COMMAND, WM_SYSCOMMAND, WM_MOUSEMOVE); frames (border painting,
 // WM_CLOSE to the client, WM_SYSCOMMAND SC_CLOSE, WM_HELP to the help
 // manager, WM_QUERYICON); statics (SS_TEXT with DT_* alignment, font and
-// colours from presentation parameters; SS_BITMAP centred in the control);
+// colours from presentation parameters; SS_BITMAP centred in the control,
+// magnified with its steps smoothed above 96 dpi);
 // PmRegisterBitmap.
 #include <cstdlib>
 #include <cstring>
@@ -44,12 +45,60 @@ void FillRgb(HPS hps, LONG cx, LONG cy, ULONG rgb) {
   cairo_restore(cr);
 }
 
+// The 0xRRGGBB of pel (col, row) of a registered bitmap, or -1 outside it.
+long PelRgb(const BitmapRec &b, LONG col, LONG row) {
+  if (col < 0 || row < 0 || col >= b.cx || row >= b.cy) return -1;
+  const unsigned char *data = cairo_image_surface_get_data(b.surface);
+  uint32_t rgb;
+  std::memcpy(&rgb, data + static_cast<size_t>(row) * cairo_image_surface_get_stride(b.surface) +
+                        col * 4, 4);
+  return static_cast<long>(rgb & 0xFFFFFFu);
+}
+
+// Smooths the staircases of a bitmap magnified to whole squares, in
+// bitmap pels on cr: where a pel's two sides at a corner meet pels of one
+// other colour, and the region does not merely end there (the edge-following
+// rule of 2x magnifiers), the corner is cut by an antialiased triangle of
+// that colour with legs half a pel long. A diagonal run of steps becomes
+// one straight edge; straight edges, square corners and lines one pel thin
+// stay as they are, and nothing is drawn outside the bitmap's own squares.
+void SmoothBitmapSteps(cairo_t *cr, const BitmapRec &b) {
+  for (LONG r = 0; r < b.cy; ++r) {
+    for (LONG c = 0; c < b.cx; ++c) {
+      const long e = PelRgb(b, c, r), up = PelRgb(b, c, r - 1), down = PelRgb(b, c, r + 1);
+      const long left = PelRgb(b, c - 1, r), right = PelRgb(b, c + 1, r);
+      // Each corner: its two neighbours, the two across from them, and
+      // the corner's place (dx, dy in 0 or 1) in the pel.
+      const struct {
+        long a, b, acrossA, acrossB;
+        int dx, dy;
+      } corners[4] = {{up, left, down, right, 0, 0},
+                      {up, right, down, left, 1, 0},
+                      {down, left, up, right, 0, 1},
+                      {down, right, up, left, 1, 1}};
+      for (const auto &k : corners) {
+        if (k.a < 0 || k.a != k.b || k.a == e || k.a == k.acrossA || k.b == k.acrossB) continue;
+        const double x = c + k.dx, y = r + k.dy;
+        const double toward = 0.5; // from the corner into the pel
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + (k.dx ? -toward : toward), y);
+        cairo_line_to(cr, x, y + (k.dy ? -toward : toward));
+        cairo_close_path(cr);
+        auto channel = [&](int shift) { return static_cast<double>((k.a >> shift) & 0xFF) / 255.0; };
+        cairo_set_source_rgb(cr, channel(16), channel(8), channel(0));
+        cairo_fill(cr);
+      }
+    }
+  }
+}
+
 void DrawBitmap(HPS hps, const Window *w) {
   if (w->text.size() < 2 || w->text[0] != '#') return;
   auto it = Bitmaps().find(static_cast<ULONG>(std::strtoul(w->text.c_str() + 1, nullptr, 10)));
   if (it == Bitmaps().end()) return;
   const BitmapRec &b = it->second;
-  // Magnified by the display's scale, each bitmap pel a square of pels.
+  // Magnified by the display's scale, each bitmap pel a square of pels,
+  // its staircases then smoothed into edges drawn at the device's own pels.
   const LONG s = PsDeviceScale(S().ppmX);
   const LONG ox = (w->cx - b.cx * s) / 2, oy = (w->cy - b.cy * s) / 2; // down coordinates
   cairo_t *cr = PsCairo(hps);
@@ -60,6 +109,7 @@ void DrawBitmap(HPS hps, const Window *w) {
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_rectangle(cr, 0, 0, b.cx, b.cy);
   cairo_fill(cr);
+  if (s > 1) SmoothBitmapSteps(cr, b);
   cairo_restore(cr);
 }
 

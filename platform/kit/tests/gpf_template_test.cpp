@@ -1,6 +1,9 @@
 // Templates: dialog units to pels, what the building sends and in which
 // order, hidden frames and clients, focus, static text and bitmap statics.
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "win_test_support.h"
 
@@ -153,6 +156,62 @@ TEST_F(Templates, InitDialogAnsweringTrueKeepsTheFocus) {
   WinSetFocus(HWND_DESKTOP, 0);
   ASSERT_NE(GpfCreateTemplate(kTemplate, 0, HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 0), 0u);
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), 0u);
+}
+
+// Above 96 dpi a bitmap is magnified to whole squares with its steps
+// smoothed: a staircase becomes a diagonal edge (no square of one colour
+// where the bitmap steps), solid parts stay solid, and nothing falls
+// outside the magnified bitmap.
+TEST_F(Templates, BitmapStepsAreSmoothedAbove96Dpi) {
+  constexpr ULONG kA = 0x123456, kB = 0xABCDEF;
+  // 4 x 4: colour 1 (kA) on and below the diagonal, colour 2 (kB) above.
+  const BYTE stairs[] = {0x12, 0x22, 0x11, 0x22, 0x11, 0x12, 0x11, 0x11};
+  PmBitmap bmp{4, 4, {}, stairs};
+  bmp.palette[1] = kA;
+  bmp.palette[2] = kB;
+  ASSERT_TRUE(PmRegisterBitmap(kBitmap, &bmp));
+  ASSERT_TRUE(PmHeadlessSetResolution(7559, 7559)); // 192 dpi: twice the pels
+  HWND frame = GpfCreateTemplate(kTemplate, 0, HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 0);
+  HWND client = WinWindowFromID(frame, FID_CLIENT);
+  WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
+  WinShowWindow(client, kTrue);
+  Pump();
+  const Place f = PlaceOf(frame);
+  LONG x0 = f.cx, y0 = f.cy, x1 = -1, y1 = -1; // the box of the bitmap's own colours
+  for (LONG x = 0; x < f.cx; ++x)
+    for (LONG y = 0; y < f.cy; ++y) {
+      const ULONG p = PmQueryFramePel(frame, x, y);
+      if (p != kA && p != kB) continue;
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+  ASSERT_EQ(x1 - x0 + 1, 8) << "4 pels at twice the scale";
+  ASSERT_EQ(y1 - y0 + 1, 8);
+  for (LONG i = -1; i <= 8; ++i) {
+    const ULONG window = GpiColorRgb(SYSCLR_WINDOW);
+    EXPECT_EQ(Hex(PmQueryFramePel(frame, x0 - 1, y0 + i)), Hex(window)) << "left of the box " << i;
+    EXPECT_EQ(Hex(PmQueryFramePel(frame, x0 + 8, y0 + i)), Hex(window)) << "right of the box " << i;
+    EXPECT_EQ(Hex(PmQueryFramePel(frame, x0 + i, y0 - 1)), Hex(window)) << "below the box " << i;
+    EXPECT_EQ(Hex(PmQueryFramePel(frame, x0 + i, y0 + 8)), Hex(window)) << "above the box " << i;
+  }
+  // The 2 x 2 pels of bitmap pel (col, row), row 0 the top one.
+  auto block = [&](int col, int row) {
+    const LONG x = x0 + 2 * col, y = y1 - 2 * row;
+    return std::vector<ULONG>{PmQueryFramePel(frame, x, y), PmQueryFramePel(frame, x + 1, y),
+                              PmQueryFramePel(frame, x, y - 1),
+                              PmQueryFramePel(frame, x + 1, y - 1)};
+  };
+  auto uniform = [](const std::vector<ULONG> &v) {
+    return std::all_of(v.begin(), v.end(), [&](ULONG p) { return p == v[0]; });
+  };
+  // Each step of the staircase, on both sides of the edge.
+  for (const auto &[col, row] : {std::pair{1, 0}, {2, 1}, {3, 2}, {1, 1}, {2, 2}})
+    EXPECT_FALSE(uniform(block(col, row))) << "pel doubled at (" << col << ", " << row << ")";
+  // Away from the edge, and at the bitmap's own square corners: exact.
+  EXPECT_EQ(block(0, 3), std::vector<ULONG>(4, kA));
+  EXPECT_EQ(block(0, 0), std::vector<ULONG>(4, kA));
+  EXPECT_EQ(block(3, 0), std::vector<ULONG>(4, kB));
+  EXPECT_EQ(block(3, 3), std::vector<ULONG>(4, kA));
+  PmHeadlessSetResolution(3780, 3780);
 }
 
 TEST_F(Templates, UnknownTemplatesGiveZero) {
