@@ -20,6 +20,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -80,6 +81,20 @@ constexpr long kMwmFuncResize = 2, kMwmFuncMove = 4, kMwmFuncMinimize = 8, kMwmF
 constexpr long kMwmDecorBorder = 2, kMwmDecorResizeH = 4, kMwmDecorTitle = 8, kMwmDecorMenu = 16,
                kMwmDecorMinimize = 32;
 
+// Whether the X server at the other end of a connected socket FD answers
+// a connection setup within a second, whatever it answers (accepted,
+// refused for want of authority): a server killed a moment ago may leave
+// its listening socket open a little longer, but no longer replies.
+bool ServerReplies(int fd) {
+  // Byte order 'l' (little-endian), protocol 11.0, no authorisation.
+  const unsigned char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  if (write(fd, setup, sizeof setup) != static_cast<ssize_t>(sizeof setup)) return false;
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, 1000) != 1) return false;
+  unsigned char status = 0xff;
+  return read(fd, &status, 1) == 1 && status <= 2; // failed, success, authenticate
+}
+
 // Whether a local X server still takes connections on display NAME
 // (":0", ":0.0", "unix:0"): after our connection broke, that tells a client
 // dismissed by the desktop (xkill, XKillClient) from a server that is gone.
@@ -107,7 +122,8 @@ bool LocalServerAnswers(const char *name) {
     }
     std::memcpy(addr.sun_path + skip, path.data(), path.size());
     const auto len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + skip + path.size());
-    const bool ok = connect(fd, reinterpret_cast<const sockaddr *>(&addr), len) == 0;
+    const bool ok = connect(fd, reinterpret_cast<const sockaddr *>(&addr), len) == 0 &&
+                    ServerReplies(fd);
     close(fd);
     if (ok) return true;
   }
@@ -122,7 +138,8 @@ int LostDisplay(Display *display) {
 }
 
 XErrorHandler XlibErrorHandler = nullptr; // the one before ours: Xlib's own
-constexpr unsigned char kXSendEvent = 25;  // the core request's major opcode
+constexpr unsigned char kXSendEvent = 25;  // the core requests' major opcodes
+constexpr unsigned char kXTranslateCoords = 40;
 
 // SDL wakes its waiting event loop by a client message that it sends to
 // one of our windows over a second connection of its own. When that loop
@@ -137,10 +154,15 @@ constexpr unsigned char kXSendEvent = 25;  // the core request's major opcode
 // xdotool windowclose) is noted as gone when its DestroyNotify comes (SDL
 // passes X events on as SDL_SYSWMEVENT), or when a request of SDL's on it
 // fails with BadWindow or BadDrawable first; the loop then closes it, and
-// every later error about it is let pass.
+// every later error about it is let pass. SDL also asks where a window
+// lies (TranslateCoordinates) while it handles events that were queued
+// before a destruction; such a question about a window that is gone has no
+// effect either (SDL keeps the place it had), so it too is let pass.
 std::map<::Window, bool> gXWindows; // our X windows, true once gone
 int XError(Display *display, XErrorEvent *error) {
-  if (error->error_code == BadWindow && error->request_code == kXSendEvent) return 0;
+  if (error->error_code == BadWindow &&
+      (error->request_code == kXSendEvent || error->request_code == kXTranslateCoords))
+    return 0;
   if (error->error_code == BadWindow || error->error_code == BadDrawable) {
     if (auto it = gXWindows.find(error->resourceid); it != gXWindows.end()) {
       it->second = true;
