@@ -1,6 +1,7 @@
 // The details view's lines.
 #include "details_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -55,7 +56,7 @@ std::string Printf(const char *format, ...) {
 
 } // namespace
 
-void FormatDetails(const ChartReading &c, double zoneHours, DetailsText *out) {
+void FormatDetails(const ChartReading &c, double zoneHours, DetailsText *out, int firstAspect) {
   *out = DetailsText{};
   std::string *left = out->left, *right = out->right;
   left[0] = "Body      Longitude     Speed  House";
@@ -74,16 +75,22 @@ void FormatDetails(const ChartReading &c, double zoneHours, DetailsText *out) {
 
   right[0] = "Aspects                        Orb";
   const int room = kDetailsRows - kHourRows - 1;
-  const int shown = c.aspectCount <= room ? c.aspectCount : room - 1;
+  const bool paged = c.aspectCount > room;
+  const int shown = paged ? room - 1 : c.aspectCount; // the last row tells the page
+  const int first = paged ? std::clamp(firstAspect, 0, c.aspectCount - shown) : 0;
+  out->firstAspect = first;
+  out->aspectRows = shown;
   for (int k = 0; k < shown; ++k) {
-    const Aspect &a = c.aspects[k];
+    const Aspect &a = c.aspects[first + k];
     const int whole = static_cast<int>(a.orb);
     const int minutes = static_cast<int>((a.orb - whole) * 60.0);
     right[1 + k] = Printf("%-8s %-11s %-8s %2d%s%02d' %s", ChartPointName(a.a), AspectName(a.kind),
                           ChartPointName(a.b), whole, "\xc2\xb0", minutes,
                           a.applying ? "applying" : "separating");
   }
-  if (shown < c.aspectCount) right[1 + shown] = Printf("and %d more", c.aspectCount - shown);
+  if (paged)
+    right[1 + shown] =
+        Printf("%d-%d of %d (Up, Down)", first + 1, first + shown, c.aspectCount);
   if (c.aspectCount == 0) right[1] = "none within the orbs";
 
   std::string *hour = right + kDetailsRows - kHourRows;

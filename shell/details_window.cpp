@@ -13,6 +13,13 @@ namespace {
 HWND hwndFrameDetails = 0, hwndDetails = 0;
 bool g_shown = false; // the details window is on the screen
 DetailsText g_text;    // the lines it shows
+int g_firstAspect = 0; // the first aspect shown, where they are more than the room
+
+// Moves the aspect list by rows (negative: up) and shows it.
+void ScrollAspects(int rows) {
+  g_firstAspect = std::max(0, g_text.firstAspect + rows);
+  UpdateDetailsWindow();
+}
 
 void CloseDetails(PGPFPARMS) { DismissDetailsWindow(); }
 
@@ -27,6 +34,11 @@ void SetDetailsMinimumSize() {
 
 MRESULT ProcessDetailsWindow(PGPFPARMS pgp) {
   MRESULT result;
+  if (pgp->msg == WM_VSCROLL) { // the mouse wheel: a line an aspect
+    const USHORT command = USHORT2FROMMP(pgp->mp2);
+    if (command == SB_LINEUP || command == SB_LINEDOWN) ScrollAspects(command == SB_LINEUP ? -1 : 1);
+    return 0;
+  }
   if (GpfProcessCommand(pgp, GpfHandleNoCommand, CloseDetails, GpfDefWindowProc, &result))
     return result;
   switch (pgp->msg) {
@@ -43,6 +55,18 @@ MRESULT ProcessDetailsWindow(PGPFPARMS pgp) {
       DismissDetailsWindow();
       return kTrue;
     }
+    if (!(SHORT1FROMMP(pgp->mp1) & KC_KEYUP) && (SHORT1FROMMP(pgp->mp1) & KC_VIRTUALKEY)) {
+      const USHORT vk = SHORT2FROMMP(pgp->mp2);
+      const int page = std::max(1, g_text.aspectRows - 1);
+      if (vk == VK_UP || vk == VK_DOWN) {
+        ScrollAspects(vk == VK_UP ? -1 : 1);
+        return kTrue;
+      }
+      if (vk == VK_PAGEUP || vk == VK_PAGEDOWN) {
+        ScrollAspects(vk == VK_PAGEUP ? -page : page);
+        return kTrue;
+      }
+    }
     break;
   case WM_PAINT:
     pgp->hps = WinBeginPaint(pgp->hwnd, 0, &pgp->rcl);
@@ -54,6 +78,7 @@ MRESULT ProcessDetailsWindow(PGPFPARMS pgp) {
     hwndDetails = 0;
     g_shown = false;
     g_text = DetailsText{};
+    g_firstAspect = 0;
     break;
   default:
     break;
@@ -108,7 +133,7 @@ void UpdateDetailsWindow() {
   ChartReading chart;
   UfReadChart(&chart);
   DetailsText text;
-  FormatDetails(chart, timeData.TimeZone, &text);
+  FormatDetails(chart, timeData.TimeZone, &text, g_firstAspect);
   // Only the lines that changed are set (and redrawn): most of them stay
   // for minutes.
   for (int row = 0; row < kDetailsRows; ++row) {

@@ -6,7 +6,8 @@
 // WM_CLOSE to the client, WM_SYSCOMMAND SC_CLOSE, WM_HELP to the help
 // manager, WM_QUERYICON); statics (SS_TEXT with DT_* alignment, font and
 // colours from presentation parameters; SS_BITMAP centred in the control,
-// magnified with its steps smoothed above 96 dpi);
+// magnified with its steps smoothed above 96 dpi; WM_VSCROLL, the wheel's,
+// passed to the parent);
 // PmRegisterBitmap.
 #include <cstdlib>
 #include <cstring>
@@ -202,6 +203,9 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   Window *w = W(hwnd);
   if (!w) return 0;
+  // A static does not scroll: the mouse wheel's scroll over it is the
+  // window's it stands in.
+  if (msg == WM_VSCROLL) return W(w->parent) ? Send(w->parent, msg, mp1, mp2) : 0;
   if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   RECTL area;
   HPS hps = WinBeginPaint(hwnd, 0, &area);

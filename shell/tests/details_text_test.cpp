@@ -1,7 +1,8 @@
 // The details view's lines from a chart made by hand: marks, houses and
 // speeds of the bodies, the cusps two a line, the aspects cut to the room
-// with the count of the rest, and the planetary hour in local time, or the
+// and scrolled within it, and the planetary hour in local time, or the
 // plain words of a polar day or night.
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -58,7 +59,36 @@ TEST(DetailsText, AspectsCutToTheRoom) {
   FormatDetails(c, 0.0, &t);
   EXPECT_EQ(t.right[1], "Mercury  opposition  Asc       7\xc2\xb0" "59' applying");
   EXPECT_EQ(t.right[11], "Sun      trine       Moon      2\xc2\xb0" "30' separating");
-  EXPECT_EQ(t.right[12], "and 9 more");
+  EXPECT_EQ(t.right[12], "1-11 of 20 (Up, Down)");
+}
+
+// Scrolled, the list shows the aspects from the one asked for, held to the
+// list so that the last page is full.
+TEST(DetailsText, AspectsScrollWithinTheList) {
+  ChartReading c = Chart();
+  c.aspectCount = 20;
+  for (int k = 0; k < c.aspectCount; ++k)
+    c.aspects[k] = {0, k % 9 + 1, kTrine, 1.0 + k, true}; // orb k + 1 degrees
+  struct Row {
+    int asked, first;
+    const char *last;
+  };
+  for (const Row &r : {Row{1, 1, "2-12 of 20 (Up, Down)"}, Row{9, 9, "10-20 of 20 (Up, Down)"},
+                       Row{15, 9, "10-20 of 20 (Up, Down)"}, Row{-3, 0, "1-11 of 20 (Up, Down)"}}) {
+    DetailsText t;
+    FormatDetails(c, 0.0, &t, r.asked);
+    EXPECT_EQ(t.firstAspect, r.first) << "asked " << r.asked;
+    EXPECT_EQ(t.right[12], r.last) << "asked " << r.asked;
+    char orb[32];
+    std::snprintf(orb, sizeof orb, "%2d\xc2\xb0" "00'", r.first + 1);
+    EXPECT_NE(t.right[1].find(orb), std::string::npos) << "asked " << r.asked << ": " << t.right[1];
+  }
+  c.aspectCount = 11; // all of them fit: no paging, whatever is asked
+  DetailsText t;
+  FormatDetails(c, 0.0, &t, 5);
+  EXPECT_EQ(t.firstAspect, 0);
+  EXPECT_NE(t.right[11].find("11\xc2\xb0" "00'"), std::string::npos) << t.right[11];
+  EXPECT_EQ(t.right[12], "");
 }
 
 TEST(DetailsText, PolarDayAndNightSaySo) {

@@ -618,6 +618,46 @@ std::vector<std::string> DetailsRows() {
   return rows;
 }
 
+// The details view's right column (aspects, then the planetary hour).
+std::vector<std::string> DetailsRightRows() {
+  std::vector<std::string> rows;
+  for (ULONG id = kItemDetailsRight; id < kItemDetailsRight + 18; ++id) {
+    char text[96] = "";
+    WinQueryDlgItemText(DetailsWindowClient(), id, sizeof text, text);
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+// More aspects than rows (the fixture's bodies stand 30 degrees apart): Down
+// and the mouse wheel's scroll message move the list by one, PageDown by a
+// page less one, Up back; the list stops at its ends.
+TEST_F(Shell, TheDetailsAspectsScrollWithKeysAndWheel) {
+  std::filesystem::copy_file(VELORIN_TABLE_LBR, dir / "TABLE.LBR");
+  Start();
+  PmHeadlessKey(hwndFrameMainWindow, 0, 'd', 0);
+  Drain();
+  ASSERT_TRUE(DetailsWindowShown());
+  const HWND frame = GpfGetHwndFrame(DetailsWindowClient());
+  const std::vector<std::string> top = DetailsRightRows();
+  ASSERT_EQ(top[12].rfind("1-11 of ", 0), 0u) << top[12];
+  PmHeadlessKey(frame, VK_DOWN, 0, 0);
+  Drain();
+  std::vector<std::string> rows = DetailsRightRows();
+  EXPECT_EQ(rows[1], top[2]);
+  EXPECT_EQ(rows[12].rfind("2-12 of ", 0), 0u) << rows[12];
+  WinPostMsg(DetailsWindowClient(), WM_VSCROLL, 0, MPFROM2SHORT(0, SB_LINEDOWN));
+  Drain();
+  EXPECT_EQ(DetailsRightRows()[1], top[3]);
+  PmHeadlessKey(frame, VK_PAGEDOWN, 0, 0);
+  Drain();
+  EXPECT_EQ(DetailsRightRows()[12].rfind("13-23 of ", 0), 0u) << DetailsRightRows()[12];
+  for (int k = 0; k < 40; ++k) PmHeadlessKey(frame, VK_UP, 0, 0);
+  Drain();
+  EXPECT_EQ(DetailsRightRows(), top);
+  EXPECT_EQ(DetailsRightRows()[14], top[14]); // the planetary hour stays where it is
+}
+
 // With the details view open, a time key moves it with the clock: its rows
 // are then those of a start at the moment stepped to.
 TEST_F(Shell, TheDetailsViewFollowsTheShownMoment) {
