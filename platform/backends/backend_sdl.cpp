@@ -140,6 +140,8 @@ int LostDisplay(Display *display) {
 XErrorHandler XlibErrorHandler = nullptr; // the one before ours: Xlib's own
 constexpr unsigned char kXSendEvent = 25;  // the core requests' major opcodes
 constexpr unsigned char kXTranslateCoords = 40;
+constexpr unsigned char kXFreePixmap = 54;
+constexpr unsigned char kXFreeGC = 60;
 
 // SDL wakes its waiting event loop by a client message that it sends to
 // one of our windows over a second connection of its own. When that loop
@@ -157,11 +159,16 @@ constexpr unsigned char kXTranslateCoords = 40;
 // every later error about it is let pass. SDL also asks where a window
 // lies (TranslateCoordinates) while it handles events that were queued
 // before a destruction; such a question about a window that is gone has no
-// effect either (SDL keeps the place it had), so it too is let pass.
+// effect either (SDL keeps the place it had), so it too is let pass; and
+// so is freeing a graphics context or pixmap that SDL asked to make for a
+// window already gone, which the server therefore never made.
 std::map<::Window, bool> gXWindows; // our X windows, true once gone
 int XError(Display *display, XErrorEvent *error) {
   if (error->error_code == BadWindow &&
       (error->request_code == kXSendEvent || error->request_code == kXTranslateCoords))
+    return 0;
+  if ((error->error_code == BadGC && error->request_code == kXFreeGC) ||
+      (error->error_code == BadPixmap && error->request_code == kXFreePixmap))
     return 0;
   if (error->error_code == BadWindow || error->error_code == BadDrawable) {
     if (auto it = gXWindows.find(error->resourceid); it != gXWindows.end()) {
