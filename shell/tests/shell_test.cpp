@@ -607,10 +607,11 @@ TEST_F(Shell, AStepPastTheTableStaysWhereItWas) {
 }
 
 
-// The details view's rows, as its window shows them.
-std::vector<std::string> DetailsRows() {
+// The rows of one column of the details view, as its window shows them:
+// the left one (bodies, cusps) or the right one (aspects, planetary hour).
+std::vector<std::string> DetailsRows(ULONG firstItem = kItemDetailsLeft) {
   std::vector<std::string> rows;
-  for (ULONG id = kItemDetailsLeft; id < kItemDetailsLeft + 18; ++id) {
+  for (ULONG id = firstItem; id < firstItem + 18; ++id) {
     char text[96] = "";
     WinQueryDlgItemText(DetailsWindowClient(), id, sizeof text, text);
     rows.push_back(text);
@@ -618,16 +619,7 @@ std::vector<std::string> DetailsRows() {
   return rows;
 }
 
-// The details view's right column (aspects, then the planetary hour).
-std::vector<std::string> DetailsRightRows() {
-  std::vector<std::string> rows;
-  for (ULONG id = kItemDetailsRight; id < kItemDetailsRight + 18; ++id) {
-    char text[96] = "";
-    WinQueryDlgItemText(DetailsWindowClient(), id, sizeof text, text);
-    rows.push_back(text);
-  }
-  return rows;
-}
+std::vector<std::string> DetailsRightRows() { return DetailsRows(kItemDetailsRight); }
 
 // More aspects than rows (the fixture's bodies stand 30 degrees apart): Down
 // and the mouse wheel's scroll message move the list by one, PageDown by a
