@@ -147,21 +147,6 @@ ProcessResult RunProgram(const std::string &program,
   return result;
 }
 
-TempDir::TempDir() {
-  const char *base = std::getenv("TMPDIR");
-  std::string templ =
-      std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-      "/cubiprep-test-XXXXXX";
-  if (mkdtemp(templ.data()) == nullptr)
-    throw std::runtime_error("mkdtemp failed");
-  path_ = templ;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
 std::string ReadWholeFile(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "temp_dir.h"
+
 // What a finished child process left.
 struct ProcessResult {
   int status = -1;  // exit status, or 128 + signal number when killed
@@ -37,22 +39,7 @@ bool HaveFakeTime();
 // hangs must not hang the test, nor leave a process behind).
 ProcessResult RunProgram(const std::string &program, const RunOptions &options);
 
-// A fresh directory under $TMPDIR (or /tmp), removed with its content when
-// the object goes.
-class TempDir {
-public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir &) = delete;
-  TempDir &operator=(const TempDir &) = delete;
-  const std::string &path() const { return path_; }
-  std::string operator/(const std::string &name) const {
-    return path_ + "/" + name;
-  }
-
-private:
-  std::string path_;
-};
+using test_support::TempDir;
 
 // Whole content of a file as bytes; empty when it cannot be read.
 std::string ReadWholeFile(const std::string &path);

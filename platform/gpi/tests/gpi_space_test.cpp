@@ -51,7 +51,7 @@ TEST(GpiSpace, PelsLandFlippedInThePng) {
   ASSERT_NE(hps, 0u);
   for (const Case &c : cases) Mark(hps, c.x, c.y, c.color);
   TempDir dir;
-  const std::string png = dir.File("flip.png");
+  const std::string png = dir / "flip.png";
   ASSERT_EQ(PsSavePng(hps, png.c_str()), kTrue);
   PsDestroy(hps);
 
@@ -126,7 +126,7 @@ TEST(GpiSpace, CallerContextKeepsItsStateAndPlacesPelsInTheArea) {
 // of the asked size in pixels holding what was drawn.
 TEST(GpiSpace, SvgFileIsWrittenAndWellFormed) {
   TempDir dir;
-  const std::string svg = dir.File("wheel.svg");
+  const std::string svg = dir / "wheel.svg";
   HPS hps = PsCreateSvg(svg.c_str(), 200, 150, k96Dpi, k96Dpi);
   ASSERT_NE(hps, 0u);
   POINTL centre{100, 75}, end{190, 75};
@@ -142,16 +142,16 @@ TEST(GpiSpace, SvgFileIsWrittenAndWellFormed) {
   EXPECT_EQ(GpiImage(hps, IMGF_MONO, &box, sizeof kBox, kBox), GPI_OK);
   EXPECT_EQ(GpiCharStringAt(hps, &centre, 5, "12 34"), GPI_OK);
   EXPECT_EQ(PsQueryPel(hps, 0, 0), GPI_NO_RGB) << "an SVG has no pels to read";
-  EXPECT_EQ(PsSavePng(hps, dir.File("x.png").c_str()), kFalse);
+  EXPECT_EQ(PsSavePng(hps, (dir / "x.png").c_str()), kFalse);
   PsDestroy(hps);
 
   // Debian's own Python (python3-xlib's interpreter) parses the file.
   const std::string check = "/usr/bin/python3 -c \"import sys, xml.etree.ElementTree as E; "
                             "r = E.parse(sys.argv[1]).getroot(); "
                             "print(r.tag, r.get('width'), r.get('height'), len(list(r.iter())))\" " +
-                            svg + " > " + dir.File("out.txt");
+                            svg + " > " + (dir / "out.txt");
   ASSERT_EQ(std::system(check.c_str()), 0) << "not well-formed XML: " << svg;
-  std::ifstream in(dir.File("out.txt"));
+  std::ifstream in(dir / "out.txt");
   std::string tag, width, height;
   int elements = 0;
   in >> tag >> width >> height >> elements;
@@ -235,7 +235,7 @@ TEST(GpiSpace, RefusesBadHandlesAndArguments) {
   EXPECT_EQ(GpiCharStringAt(hps, &pt, -1, "12"), GPI_ERROR);
   EXPECT_EQ(PsSetCairo(hps, PsCairo(hps), 10, 10), kFalse) << "not over a caller's context";
   TempDir dir;
-  EXPECT_EQ(PsSavePng(hps, dir.File("").c_str()), kFalse) << "a directory is in the way";
+  EXPECT_EQ(PsSavePng(hps, (dir / "").c_str()), kFalse) << "a directory is in the way";
   EXPECT_EQ(gpitest::Ink(PsQueryPel(hps, 1, 1), GpiColorRgb(SYSCLR_WINDOW)), 0.0);
   EXPECT_EQ(PsQueryPel(hps, 20, 0), GPI_NO_RGB);
   EXPECT_EQ(PsQueryPel(hps, 0, -1), GPI_NO_RGB);

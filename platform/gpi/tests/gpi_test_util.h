@@ -3,36 +3,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
 #include "gpi.h"
+#include "temp_dir.h"
 
 namespace gpitest {
 
 inline constexpr LONG k96Dpi = 3780; // pels per metre
 
-// A temporary directory, removed with everything in it at the end of scope.
-class TempDir {
-public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "gpi-test-XXXXXX").string();
-    char *made = mkdtemp(tmpl.data());
-    EXPECT_NE(made, nullptr);
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir &) = delete;
-  TempDir &operator=(const TempDir &) = delete;
-  std::string File(const char *name) const { return (path_ / name).string(); }
-
-private:
-  std::filesystem::path path_;
-};
+using test_support::TempDir;
 
 // How far a pel of colour rgb has gone from the background bg toward ink:
 // 0 untouched, 1 fully covered by an ink colour far from bg (mean over the
