@@ -347,8 +347,8 @@ MRESULT HelpTextProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 void RegisterHelpClasses() {
-  S().classes[kInstanceClass] = ClassRec{InstanceProc, 0, 0};
-  S().classes[kHelpTextClass] = ClassRec{HelpTextProc, CS_SYNCPAINT | CS_SIZEREDRAW, 8};
+  S().classes[kInstanceClass] = ClassRec{InstanceProc, 0};
+  S().classes[kHelpTextClass] = ClassRec{HelpTextProc, CS_SYNCPAINT | CS_SIZEREDRAW};
 }
 
 bool HelpForFrame(HWND frame) {

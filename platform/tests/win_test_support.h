@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pm.h"
+#include "win_probe.h"
 
 namespace wintest {
 

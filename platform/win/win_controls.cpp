@@ -115,24 +115,18 @@ void DrawBitmap(HPS hps, const Window *w) {
 }
 
 void DrawText(HPS hps, const Window *w) {
-  GpiSetColor(hps, NearestColorIndex(PresColorRgb(w->hwnd, PP_FOREGROUNDCOLOR,
-                                                  PP_FOREGROUNDCOLORINDEX, CLR_BLACK)));
-  if (!PsSetFontName(hps, PresFont(w->hwnd, kDefaultFont).c_str()))
+  GpiSetColor(hps, NearestColorIndex(PresColorRgb(w->foreground, CLR_BLACK)));
+  if (!PsSetFontName(hps, PresFont(w, kDefaultFont).c_str()))
     PsSetFontName(hps, kDefaultFont);
   POINTL pt{0, 0};
   LONG horiz = TA_LEFT, vert = TA_TOP;
   if (w->style & DT_CENTER) {
     horiz = TA_CENTER;
     pt.x = (w->cx - 1) / 2;
-  } else if (w->style & DT_RIGHT) {
-    horiz = TA_RIGHT;
-    pt.x = w->cx - 1;
   }
   if (w->style & DT_VCENTER) {
     vert = TA_HALF;
     pt.y = (w->cy - 1) / 2;
-  } else if (w->style & DT_BOTTOM) {
-    vert = TA_BOTTOM;
   } else {
     pt.y = w->cy - 1;
   }
@@ -157,7 +151,7 @@ bool StaticContentSize(const Window *w, double *cx, double *cy) {
   }
   const State &s = S();
   const LONG n = static_cast<LONG>(w->text.size());
-  return PsQueryTextExtent(PresFont(w->hwnd, kDefaultFont).c_str(), s.ppmX, s.ppmY, n,
+  return PsQueryTextExtent(PresFont(w, kDefaultFont).c_str(), s.ppmX, s.ppmY, n,
                            w->text.c_str(), cx, cy) ||
          PsQueryTextExtent(kDefaultFont, s.ppmX, s.ppmY, n, w->text.c_str(), cx, cy);
 }
@@ -210,8 +204,7 @@ MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   RECTL area;
   HPS hps = WinBeginPaint(hwnd, 0, &area);
   if (!hps) return 0;
-  FillRgb(hps, w->cx, w->cy,
-          PresColorRgb(hwnd, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, SYSCLR_WINDOW));
+  FillRgb(hps, w->cx, w->cy, PresColorRgb(w->background, SYSCLR_WINDOW));
   if (w->style & SS_BITMAP)
     DrawBitmap(hps, w);
   else

@@ -13,7 +13,7 @@
 // (the focus moves into the frame), a lost display (the process ends with
 // status 1); while a message box waits, input for other frames is dropped.
 // WinMessageBox, WinQuerySysPointer, WinSetPointer,
-// WinQueryPointer, WinAddSwitchEntry, PmSetFrameMinimumSize
+// WinAddSwitchEntry, PmSetFrameMinimumSize
 // and PmQueryFrameMinimumSize (the frame's smallest size, asked of the
 // desktop).
 #include <unistd.h>
@@ -224,12 +224,6 @@ BOOL WinSetPointer(HWND hwndDesktop, HPOINTER hptr) {
   if (s.pointer != hptr) s.backend->SetPointer(which);
   s.pointer = hptr;
   return kTrue;
-}
-
-HPOINTER WinQueryPointer(HWND hwndDesktop) {
-  if (hwndDesktop != HWND_DESKTOP) return 0;
-  State &s = S();
-  return s.pointer ? s.pointer : kPointerBase | SPTR_ARROW;
 }
 
 HSWITCH WinAddSwitchEntry(const SWCNTRL *pswctl) {

@@ -92,7 +92,7 @@ MRESULT BoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 } // namespace
 
-void RegisterMessageBoxClass() { S().classes[kBoxClass] = ClassRec{BoxProc, CS_SYNCPAINT, 8}; }
+void RegisterMessageBoxClass() { S().classes[kBoxClass] = ClassRec{BoxProc, CS_SYNCPAINT}; }
 
 void RunMessageBox(const char *text, const char *title, Window *owner) {
   State &s = S();

@@ -295,12 +295,11 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL *prclPaint) {
                                 s.ppmY);
   cairo_destroy(cr);
   // The paint starts with the window's font and foreground colour
-  // (presentation parameters, inherited), as its controls do.
+  // (presentation parameters), as its controls do.
   if (result) {
-    if (!PsSetFontName(result, PresFont(hwnd, PS_DEFAULT_FONT).c_str()))
+    if (!PsSetFontName(result, PresFont(w, PS_DEFAULT_FONT).c_str()))
       PsSetFontName(result, PS_DEFAULT_FONT);
-    GpiSetColor(result, NearestColorIndex(PresColorRgb(hwnd, PP_FOREGROUNDCOLOR,
-                                                       PP_FOREGROUNDCOLORINDEX, CLR_BLACK)));
+    GpiSetColor(result, NearestColorIndex(PresColorRgb(w->foreground, CLR_BLACK)));
   }
   cairo_rectangle_int_t e{0, 0, 0, 0};
   cairo_region_get_extents(clip, &e);

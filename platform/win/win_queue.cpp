@@ -22,6 +22,7 @@ namespace {
 
 std::string g_backendError;
 uint16_t g_sessions = 0; // WinInitialize calls, for fresh handle values
+size_t g_slotsMade = 1;  // window slots used by earlier sessions
 
 constexpr HAB kHabBase = 0x48410000u;
 constexpr HMQ kHmqBase = 0x484D0000u;
@@ -109,10 +110,9 @@ HAB pm::StartWindowSystem(std::unique_ptr<Backend> backend) {
   s.hab = kHabBase | ++g_sessions;
   s.backend = std::move(backend);
   s.backend->Resolution(&s.ppmX, &s.ppmY);
-  s.slots.resize(1);
-  s.generation.resize(1);
-  s.classes[WC_FRAME] = ClassRec{FrameProc, CS_SYNCPAINT, 0};
-  s.classes[WC_STATIC] = ClassRec{StaticProc, CS_SYNCPAINT, 0};
+  s.slots.resize(g_slotsMade); // handles of an earlier session stay dead
+  s.classes[WC_FRAME] = ClassRec{FrameProc, CS_SYNCPAINT};
+  s.classes[WC_STATIC] = ClassRec{StaticProc, CS_SYNCPAINT};
   for (const ClientHooks &h : ClientHookList())
     if (h.initialized) h.initialized();
   RegisterMessageBoxClass();
@@ -126,6 +126,7 @@ BOOL WinTerminate(HAB hab) {
     if (h.terminating) h.terminating();
   State &s = S();
   s.backend->Close();
+  g_slotsMade = s.slots.size();
   g_state = std::make_unique<State>();
   return kTrue;
 }

@@ -1,15 +1,6 @@
-// The window tree: handles, classes, creation and destruction, place, size,
-// z-order, visibility, activation and focus, window words, texts, queries
-// and presentation parameters.
-//
-// Supported: WinRegisterClass, WinCreateWindow, WinDestroyWindow,
-// WinSetWindowPos, WinShowWindow, WinQueryWindowPos, WinQueryWindowRect,
-// WinIsWindow, WinIsWindowVisible, WinSetFocus, WinQueryFocus,
-// WinSetWindowText, WinQueryWindowText, WinSetDlgItemText,
-// WinQueryDlgItemText, WinQueryWindowULong, WinSetWindowULong,
-// WinQueryWindowUShort, WinQueryWindowPtr, WinSetWindowPtr, WinQueryWindow,
-// WinQueryDesktopWindow, WinQueryAnchorBlock, WinWindowFromID,
-// WinQueryWindowProcess, WinSetPresParam, WinQueryPresParam.
+// The window tree: the window table and its handles, classes, creation
+// and destruction, place, size, z-order, visibility, focus, the window
+// word, texts, queries and presentation parameters.
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,12 +11,6 @@
 namespace pm {
 
 namespace {
-
-constexpr ULONG kMaxWindowWords = 64; // bytes
-
-ULONG MakeHandle(size_t index, uint16_t gen) {
-  return kHandleFlag | (static_cast<ULONG>(gen & 0x7FFF) << 16) | static_cast<ULONG>(index);
-}
 
 // A rectangle of a root's picture (down coordinates).
 struct RootRect {
@@ -57,17 +42,12 @@ void Unlink(Window *w) {
   }
 }
 
-// Puts w into its parent's z-order: HWND_TOP, HWND_BOTTOM, or just below a
-// sibling.
+// Puts w into its parent's z-order: HWND_TOP, or just below a sibling.
 void Link(Window *w, HWND behind) {
   Window *p = W(w->parent);
   if (!p) return;
   auto &c = p->children;
   c.erase(std::remove(c.begin(), c.end(), w->hwnd), c.end());
-  if (behind == HWND_BOTTOM) {
-    c.insert(c.begin(), w->hwnd);
-    return;
-  }
   auto it = std::find(c.begin(), c.end(), behind);
   if (behind == HWND_TOP || it == c.end())
     c.push_back(w->hwnd);
@@ -120,7 +100,7 @@ void FreeWindow(HWND h) {
   if (IsTopFrame(w)) s.backend->DestroyFrame(w);
   FreeWindowPaint(w);
   Unlink(w);
-  s.slots[h & 0xFFFF].reset();
+  s.slots[h & ~kHandleFlag].reset();
 }
 
 // Destroys w and its descendants; sendDestroy false when WM_CREATE refused
@@ -143,33 +123,20 @@ bool DestroyTree(Window *w, bool sendDestroy) {
   return true;
 }
 
-Window *FindPres(Window *w, ULONG id, const PresParam **found) {
-  for (const PresParam &p : w->pres)
-    if (p.id == id) {
-      *found = &p;
-      return w;
-    }
-  return nullptr;
-}
-
-bool KnownPresParam(ULONG id) { return id >= PP_FOREGROUNDCOLOR && id <= PP_FONTNAMESIZE; }
-
-void StorePres(Window *w, ULONG id, ULONG cb, const void *value) {
-  std::vector<BYTE> bytes(static_cast<const BYTE *>(value), static_cast<const BYTE *>(value) + cb);
-  if (id == PP_FONTNAMESIZE) {
-    bytes.erase(std::find(bytes.begin(), bytes.end(), BYTE{0}), bytes.end());
-    bytes.push_back(0);
+// Takes a presentation parameter of WinCreateWindow; others are ignored.
+void StorePres(Window *w, const PRESPARAM &p) {
+  if (!p.value || p.cb == 0) return;
+  if (p.id == PP_FONTNAMESIZE) {
+    const char *name = static_cast<const char *>(p.value);
+    w->font.assign(name, strnlen(name, p.cb));
+    return;
   }
-  for (PresParam &p : w->pres)
-    if (p.id == id) {
-      p.value = std::move(bytes);
-      return;
-    }
-  w->pres.push_back({id, std::move(bytes)});
+  if (p.cb != sizeof(LONG)) return;
+  PresColor c{p.id, 0};
+  std::memcpy(&c.value, p.value, sizeof(LONG));
+  if (p.id == PP_FOREGROUNDCOLOR || p.id == PP_FOREGROUNDCOLORINDEX) w->foreground = c;
+  if (p.id == PP_BACKGROUNDCOLOR || p.id == PP_BACKGROUNDCOLORINDEX) w->background = c;
 }
-
-// Whether the class reserved room for a value of size bytes at QWL_USER.
-bool WordsOk(const Window *w, size_t size) { return size <= w->cbWords; }
 
 } // namespace
 
@@ -212,9 +179,7 @@ Window *ClientOf(Window *frame) {
 
 LONG FrameBorder(const Window *frame) {
   if (frame->kind != Kind::kFrame || IsTopFrame(frame)) return 0;
-  if (frame->style & FS_DLGBORDER) return 2;
-  if ((frame->style & (FS_BORDER | FS_SIZEBORDER)) || (frame->frameFlags & FCF_BORDER)) return 1;
-  return 0;
+  return (frame->style & (FS_BORDER | FS_SIZEBORDER)) ? 1 : 0;
 }
 
 bool Contains(const Window *w, HWND hwnd) {
@@ -336,31 +301,15 @@ LONG NearestColorIndex(ULONG rgb) {
   return best;
 }
 
-ULONG PresColorRgb(HWND hwnd, ULONG rgbId, ULONG indexId, LONG fallbackIndex) {
-  for (Window *p = W(hwnd); p; p = W(p->parent)) {
-    const PresParam *pp = nullptr;
-    if (FindPres(p, rgbId, &pp) && pp->value.size() >= 4) {
-      LONG v;
-      std::memcpy(&v, pp->value.data(), 4);
-      return static_cast<ULONG>(v) & 0xFFFFFF;
-    }
-    if (FindPres(p, indexId, &pp) && pp->value.size() >= 4) {
-      LONG v;
-      std::memcpy(&v, pp->value.data(), 4);
-      const ULONG rgb = GpiColorRgb(v);
-      if (rgb != GPI_NO_RGB) return rgb;
-    }
-  }
-  return GpiColorRgb(fallbackIndex);
+ULONG PresColorRgb(const PresColor &c, LONG fallbackIndex) {
+  if (c.id == PP_FOREGROUNDCOLOR || c.id == PP_BACKGROUNDCOLOR)
+    return static_cast<ULONG>(c.value) & 0xFFFFFF;
+  const ULONG rgb = c.id ? GpiColorRgb(c.value) : GPI_NO_RGB;
+  return rgb != GPI_NO_RGB ? rgb : GpiColorRgb(fallbackIndex);
 }
 
-std::string PresFont(HWND hwnd, const char *fallback) {
-  for (Window *p = W(hwnd); p; p = W(p->parent)) {
-    const PresParam *pp = nullptr;
-    if (FindPres(p, PP_FONTNAMESIZE, &pp) && !pp->value.empty())
-      return std::string(reinterpret_cast<const char *>(pp->value.data()));
-  }
-  return fallback;
+std::string PresFont(const Window *w, const char *fallback) {
+  return w->font.empty() ? fallback : w->font;
 }
 
 } // namespace pm
@@ -372,11 +321,9 @@ using namespace pm;
 BOOL WinRegisterClass(HAB hab, const char *pszClassName, PFNWP pfnWndProc, ULONG flStyle,
                       ULONG cbWindowData) {
   if (!HabOk(hab) || !Running()) return kFalse;
-  if (!pszClassName || !*pszClassName || pszClassName[0] == '#' || !pfnWndProc ||
-      cbWindowData > kMaxWindowWords) {
-    return kFalse;
-  }
-  S().classes[pszClassName] = ClassRec{pfnWndProc, flStyle, cbWindowData};
+  (void)cbWindowData; // every window has its one word
+  if (!pszClassName || !*pszClassName || pszClassName[0] == '#' || !pfnWndProc) return kFalse;
+  S().classes[pszClassName] = ClassRec{pfnWndProc, flStyle};
   return kTrue;
 }
 
@@ -393,30 +340,17 @@ HWND WinCreateWindow(HWND hwndParent, const char *pszClass, const char *pszName,
   if (!pszClass || id > 0xFFFF) return 0;
   auto cls = s.classes.find(pszClass);
   if (cls == s.classes.end()) return 0;
-  size_t index = 1;
-  while (index < s.slots.size() && s.slots[index]) ++index;
-  if (index > 0xFFFF) return 0;
-  if (index == s.slots.size()) {
-    s.slots.emplace_back();
-    s.generation.push_back(0);
-  }
-  uint16_t gen = static_cast<uint16_t>((s.generation[index] + 1) & 0x7FFF);
-  if (gen == 0) gen = 1;
-  s.generation[index] = gen;
-  auto owned = std::make_unique<Window>();
-  Window *w = owned.get();
-  s.slots[index] = std::move(owned);
-  const HWND h = MakeHandle(index, gen);
+  if (s.slots.size() >= kHandleFlag) return 0;
+  const HWND h = kHandleFlag | static_cast<ULONG>(s.slots.size());
+  Window *w = s.slots.emplace_back(std::make_unique<Window>()).get();
   w->hwnd = h;
   w->parent = hwndParent;
   w->owner = hwndOwner;
-  w->className = pszClass;
   w->proc = cls->second.proc;
   w->classStyle = cls->second.style;
-  w->cbWords = cls->second.cbWords;
-  w->kind = w->className == WC_FRAME    ? Kind::kFrame
-            : w->className == WC_STATIC ? Kind::kStatic
-                                        : Kind::kPlain;
+  w->kind = cls->first == WC_FRAME    ? Kind::kFrame
+            : cls->first == WC_STATIC ? Kind::kStatic
+                                      : Kind::kPlain;
   w->style = flStyle & ~WS_VISIBLE;
   w->id = static_cast<USHORT>(id);
   w->text = pszName ? pszName : "";
@@ -425,12 +359,8 @@ HWND WinCreateWindow(HWND hwndParent, const char *pszClass, const char *pszName,
   w->cx = std::max<LONG>(0, cx);
   w->cy = std::max<LONG>(0, cy);
   if (w->kind == Kind::kFrame && pCtlData) std::memcpy(&w->frameFlags, pCtlData, sizeof(ULONG));
-  if (const auto *pp = static_cast<const PRESPARAMS *>(pPresParams)) {
-    for (ULONG i = 0; i < pp->count; ++i) {
-      const PRESPARAM &p = pp->params[i];
-      if (KnownPresParam(p.id) && p.value && p.cb > 0) StorePres(w, p.id, p.cb, p.value);
-    }
-  }
+  if (const auto *pp = static_cast<const PRESPARAMS *>(pPresParams))
+    for (ULONG i = 0; i < pp->count; ++i) StorePres(w, pp->params[i]);
   Link(w, hwndInsertBehind ? hwndInsertBehind : HWND_TOP);
   PaintBatch batch;
   if (IsTopFrame(w)) {
@@ -445,10 +375,7 @@ HWND WinCreateWindow(HWND hwndParent, const char *pszClass, const char *pszName,
       ResizeSurface(w);
     }
   }
-  CREATESTRUCT cs{pCtlData, pPresParams, x, y, cx, cy, hwndOwner, hwndInsertBehind,
-                  static_cast<USHORT>(id), flStyle, pszName, pszClass, hwndParent};
-  const MRESULT refused = Send(h, WM_CREATE, reinterpret_cast<MPARAM>(pCtlData),
-                               reinterpret_cast<MPARAM>(&cs));
+  const MRESULT refused = Send(h, WM_CREATE, reinterpret_cast<MPARAM>(pCtlData), 0);
   if (!(w = W(h))) return 0;
   if (refused) {
     DestroyTree(w, false);
@@ -489,7 +416,7 @@ BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
 BOOL WinQueryWindowPos(HWND hwnd, SWP *pswp) {
   Window *w = W(hwnd);
   if (!w || !pswp) return kFalse;
-  pswp->fl = ((w->style & WS_VISIBLE) ? SWP_SHOW : SWP_HIDE) | (w->minimized ? SWP_MINIMIZE : 0);
+  pswp->fl = (w->style & WS_VISIBLE) ? SWP_SHOW : SWP_HIDE;
   pswp->x = w->x;
   pswp->y = w->y;
   pswp->cx = w->cx;
@@ -560,15 +487,13 @@ ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, char *p
 
 ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
   Window *w = W(hwnd);
-  if (!w) return 0;
-  if (index == QWL_STYLE) return w->style;
-  return index == QWL_USER && WordsOk(w, sizeof(ULONG)) ? w->userLong : 0;
+  return w && index == QWL_USER ? static_cast<ULONG>(w->user) : 0;
 }
 
 BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
   Window *w = W(hwnd);
-  if (!w || index != QWL_USER || !WordsOk(w, sizeof(ULONG))) return kFalse;
-  w->userLong = ul;
+  if (!w || index != QWL_USER) return kFalse;
+  w->user = ul;
   return kTrue;
 }
 
@@ -579,13 +504,13 @@ USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
 
 PVOID WinQueryWindowPtr(HWND hwnd, LONG index) {
   Window *w = W(hwnd);
-  return w && index == QWL_USER && WordsOk(w, sizeof(PVOID)) ? w->userPtr : nullptr;
+  return w && index == QWL_USER ? reinterpret_cast<PVOID>(w->user) : nullptr;
 }
 
 BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) {
   Window *w = W(hwnd);
-  if (!w || index != QWL_USER || !WordsOk(w, sizeof(PVOID))) return kFalse;
-  w->userPtr = p;
+  if (!w || index != QWL_USER) return kFalse;
+  w->user = reinterpret_cast<uintptr_t>(p);
   return kTrue;
 }
 
@@ -593,25 +518,7 @@ BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) {
 
 HWND WinQueryWindow(HWND hwnd, LONG cmd) {
   Window *w = W(hwnd);
-  if (!w) return 0;
-  auto sibling = [&](int step) -> HWND {
-    Window *p = W(w->parent);
-    if (!p) return 0;
-    auto &c = p->children;
-    auto it = std::find(c.begin(), c.end(), hwnd);
-    if (it == c.end()) return 0;
-    const auto i = (it - c.begin()) + step;
-    return i >= 0 && i < static_cast<long>(c.size()) ? c[static_cast<size_t>(i)] : 0;
-  };
-  switch (cmd) {
-  case QW_PARENT: return w->parent;
-  case QW_OWNER: return w->owner;
-  case QW_TOP: return w->children.empty() ? 0 : w->children.back();
-  case QW_BOTTOM: return w->children.empty() ? 0 : w->children.front();
-  case QW_NEXT: return sibling(-1);
-  case QW_PREV: return sibling(+1);
-  default: return 0;
-  }
+  return w && cmd == QW_PARENT ? w->parent : 0;
 }
 
 HWND WinQueryDesktopWindow(HAB hab, HDC hdc) {
@@ -647,41 +554,27 @@ BOOL WinQueryWindowProcess(HWND hwnd, PID *ppid, TID *ptid) {
 
 // ---- Presentation parameters -----------------------------------------------------------
 
-BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, const void *pbParam) {
-  if (!Running()) return kFalse;
-  Window *w = W(hwnd);
-  if (!w) return kFalse;
-  if (!KnownPresParam(id) || !pbParam || cbParam == 0 ||
-      (id != PP_FONTNAMESIZE && cbParam != sizeof(LONG))) {
-    return kFalse;
-  }
-  StorePres(w, id, cbParam, pbParam);
-  Invalidate(w, nullptr, true);
-  return kTrue;
-}
-
 ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, ULONG *pulId, ULONG cbBuf,
                         PVOID pbBuf, ULONG fs) {
+  (void)fs; // nothing is inherited: QPF_NOINHERIT or not, the window's own
   Window *w = W(hwnd);
   if (!w || !pbBuf || cbBuf == 0) return 0;
-  for (Window *p = w; p; p = (fs & QPF_NOINHERIT) ? nullptr : W(p->parent)) {
-    for (int k = 0; k < 2; ++k) {
-      const ULONG id = k == 0 ? id1 : id2;
-      const PresParam *pp = nullptr;
-      if (!id || !FindPres(p, id, &pp)) continue;
-      std::vector<BYTE> value = pp->value;
-      const ULONG asRgb = k == 0 ? QPF_ID1COLORINDEX : QPF_ID2COLORINDEX;
-      if ((fs & asRgb) && value.size() == 4) {
-        LONG index;
-        std::memcpy(&index, value.data(), 4);
-        const LONG rgb = static_cast<LONG>(GpiColorRgb(index));
-        std::memcpy(value.data(), &rgb, 4);
-      }
-      const ULONG n = std::min<ULONG>(cbBuf, static_cast<ULONG>(value.size()));
-      std::memcpy(pbBuf, value.data(), n);
-      if (pulId) *pulId = id;
-      return n;
+  for (ULONG id : {id1, id2}) {
+    const void *value = nullptr;
+    ULONG size = sizeof(LONG);
+    if (id && id == PP_FONTNAMESIZE && !w->font.empty()) {
+      value = w->font.c_str();
+      size = static_cast<ULONG>(w->font.size() + 1);
+    } else if (id && w->foreground.id == id) {
+      value = &w->foreground.value;
+    } else if (id && w->background.id == id) {
+      value = &w->background.value;
     }
+    if (!value) continue;
+    const ULONG n = std::min(cbBuf, size);
+    std::memcpy(pbBuf, value, n);
+    if (pulId) *pulId = id;
+    return n;
   }
   return 0;
 }

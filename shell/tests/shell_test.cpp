@@ -13,6 +13,7 @@
 
 #include "pmbackend.h"
 #include "velorin.h"
+#include "win_probe.h"
 #include "velorin_uf.h"
 
 namespace {
@@ -302,7 +303,7 @@ TEST_F(Shell, TheWindowFollowsAnEditedSiteOnTheNextTick) {
 // The place of every child of the main window's client, in z-order.
 std::vector<std::vector<LONG>> MainLayout() {
   std::vector<std::vector<LONG>> places;
-  for (HWND h = WinQueryWindow(hwndMainWindow, QW_TOP); h; h = WinQueryWindow(h, QW_NEXT)) {
+  for (HWND h : wintest::Children(hwndMainWindow)) {
     SWP swp{};
     WinQueryWindowPos(h, &swp);
     places.push_back({static_cast<LONG>(WinQueryWindowUShort(h, QWS_ID)), swp.x, swp.y, swp.cx,
@@ -349,7 +350,7 @@ TEST_F(Shell, ADragOfTheBorderAndBackGivesTheFirstWindowPelForPel) {
 // colour most of the control's pels have.
 std::vector<USHORT> CutTexts() {
   std::vector<USHORT> cut;
-  for (HWND h = WinQueryWindow(hwndMainWindow, QW_TOP); h; h = WinQueryWindow(h, QW_NEXT)) {
+  for (HWND h : wintest::Children(hwndMainWindow)) {
     const USHORT id = WinQueryWindowUShort(h, QWS_ID);
     if (h == hwndFrameWndWheel || id == 10067) continue; // the wheel, the logo
     SWP c{};

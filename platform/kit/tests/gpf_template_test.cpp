@@ -132,9 +132,9 @@ TEST_F(Templates, BuildsFrameClientAndControlsInPels) {
   WinQueryWindowText(frame, sizeof title, title);
   EXPECT_STREQ(title, "Tmpl");
   // Built hidden: the frame and the client, although the template says visible.
-  EXPECT_FALSE(WinQueryWindowULong(frame, QWL_STYLE) & WS_VISIBLE);
-  EXPECT_FALSE(WinQueryWindowULong(client, QWL_STYLE) & WS_VISIBLE);
-  EXPECT_TRUE(WinQueryWindowULong(text, QWL_STYLE) & WS_VISIBLE);
+  EXPECT_FALSE(Style(frame) & WS_VISIBLE);
+  EXPECT_FALSE(Style(client) & WS_VISIBLE);
+  EXPECT_TRUE(Style(text) & WS_VISIBLE);
   // WM_CREATE, then WM_SIZE from nothing when the frame is placed, then WM_INITDLG.
   std::vector<ULONG> order;
   for (const Got &g : Log())

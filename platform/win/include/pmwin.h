@@ -1,37 +1,11 @@
-// Window manager: anchor block, message queue, window classes, the window
-// tree, painting, timers, message boxes, pointer and switch list. The names
-// follow the old desktop API our programs were designed against; every
-// definition and every value here is our own.
+// Window manager: what the clock, the shell, the help manager and the kit
+// call of the old desktop API our programs were designed against (names
+// kept, every definition and value our own), and nothing else: one queue,
+// window classes, frames and static controls, painting, timers, a message
+// box, the pointer and the switch list.
 //
-// Supported, and nothing else:
-// - WinInitialize/WinTerminate, WinCreateMsgQueue/WinDestroyMsgQueue (one
-//   thread, one queue of up to 1024 posted messages).
-// - WinGetMsg (no filtering), WinDispatchMsg, WinPostMsg, WinSendMsg,
-//   WinDefWindowProc.
-// - WinRegisterClass (procedure, CS_* styles, up to 64 bytes of window words),
-//   WinCreateWindow of registered classes, WC_FRAME and WC_STATIC,
-//   WinDestroyWindow (WM_DESTROY to the window, then to each descendant).
-// - WinSetWindowPos (SWP_MOVE, SWP_SIZE, SWP_ZORDER, SWP_SHOW, SWP_HIDE,
-//   SWP_ACTIVATE, SWP_DEACTIVATE), WinShowWindow, WinQueryWindowPos,
-//   WinQueryWindowRect, WinIsWindow, WinIsWindowVisible, WinSetFocus.
-// - Window words and queries: WinQueryWindowULong/WinSetWindowULong,
-//   WinQueryWindowPtr/WinSetWindowPtr, WinQueryWindowUShort(QWS_ID),
-//   WinQueryWindow, WinQueryDesktopWindow, WinQueryAnchorBlock,
-//   WinQueryFocus, WinWindowFromID, WinQueryWindowProcess; window text.
-// - Presentation parameters: colours (as colour index or 0xRRGGBB) and the
-//   font name, set and queried, inherited from the parent unless told not to.
-// - Painting: WinBeginPaint/WinEndPaint, WinFillRect, WinInvalidateRect
-//   (with or without children), WinOpenWindowDC, DevQueryCaps (capabilities
-//   CAPS_HORIZONTAL_RESOLUTION and CAPS_VERTICAL_RESOLUTION).
-// - Static controls (text with alignment, font and colours from
-//   presentation parameters; bitmaps registered with PmRegisterBitmap),
-//   WinSetDlgItemText, WinQueryDlgItemText.
-// - WinStartTimer/WinStopTimer, WinMessageBox, WinQuerySysPointer,
-//   WinSetPointer, WinQueryPointer, WinAddSwitchEntry.
-//
-// Coordinates are pels with the origin at the lower-left corner of the
-// parent window and y growing upward; rectangles include xLeft/yBottom and
-// exclude xRight/yTop. Everything runs on one thread.
+// Coordinates are pels from the lower-left corner of the parent window, y
+// up; rectangles include xLeft/yBottom and exclude xRight/yTop. One thread.
 #pragma once
 #include <cstddef>
 
@@ -39,9 +13,8 @@
 #include "pmtypes.h"
 
 // ---- Handles ------------------------------------------------------------------
-// Handles are 32-bit numbers; 0 is never a valid one. Every call
-// checks the handles it is given and fails (0, kFalse) on a stale or foreign
-// one.
+// 32-bit numbers, 0 never valid. Every call checks the handles it is given
+// and fails (0, kFalse) on a stale or foreign one.
 using HWND = ULONG;
 using HAB = ULONG;
 using HMQ = ULONG;
@@ -56,7 +29,6 @@ using PVOID = void *;
 inline constexpr HWND HWND_DESKTOP = 1; // parent of top-level frames
 inline constexpr HWND HWND_OBJECT = 2;  // parent of windows never shown
 inline constexpr HWND HWND_TOP = 3;     // z-order: above all siblings
-inline constexpr HWND HWND_BOTTOM = 4;  // z-order: below all siblings
 
 // ---- Message parameters and results ---------------------------------------------
 // Two 16-bit halves pack into the low 32 bits of an MPARAM, the first half
@@ -72,12 +44,11 @@ constexpr SHORT SHORT2FROMMP(MPARAM mp) { return static_cast<SHORT>((mp >> 16) &
 constexpr USHORT USHORT1FROMMP(MPARAM mp) { return static_cast<USHORT>(mp & 0xFFFF); }
 constexpr USHORT USHORT2FROMMP(MPARAM mp) { return static_cast<USHORT>((mp >> 16) & 0xFFFF); }
 constexpr ULONG ULONGFROMMP(MPARAM mp) { return static_cast<ULONG>(mp); }
-inline void *PVOIDFROMMP(MPARAM mp) { return reinterpret_cast<void *>(mp); }
 
 // ---- Messages -----------------------------------------------------------------
 // Parameters, where they carry something:
-//   WM_CREATE      mp1 control data of WinCreateWindow, mp2 CREATESTRUCT*;
-//                  a non-zero result refuses the creation
+//   WM_CREATE      mp1 control data of WinCreateWindow; a non-zero result
+//                  refuses the creation
 //   WM_SHOW        mp1 TRUE when the window becomes visible, FALSE when hidden
 //   WM_MOVE        none (sent to classes with CS_MOVENOTIFY)
 //   WM_SIZE        mp1 MPFROM2SHORT(old cx, old cy), mp2 MPFROM2SHORT(new cx, new cy)
@@ -183,9 +154,8 @@ inline constexpr ULONG CS_SYNCPAINT = 0x02000000u;  // WM_PAINT sent at once on 
 inline constexpr ULONG CS_SAVEBITS = 0x04000000u;   // accepted, no effect
 inline constexpr ULONG CS_CLIPSIBLINGS = 0x10000000u; // accepted; always in effect
 
-inline constexpr ULONG FS_BORDER = 0x0001;     // thin border (1 pel, drawn by the frame)
-inline constexpr ULONG FS_DLGBORDER = 0x0002;  // dialog border (2 pels, drawn by the frame)
-inline constexpr ULONG FS_SIZEBORDER = 0x0004; // the desktop lets the user size it
+inline constexpr ULONG FS_BORDER = 0x0001;     // a child frame's border of 1 pel
+inline constexpr ULONG FS_SIZEBORDER = 0x0004; // the desktop lets the user size it (a child: 1 pel)
 
 // Frame creation flags (the control data of WC_FRAME, a ULONG). Top-level
 // frames get their title bar, system menu and buttons from the desktop.
@@ -193,7 +163,6 @@ inline constexpr ULONG FCF_TITLEBAR = 0x0001;
 inline constexpr ULONG FCF_SYSMENU = 0x0002;
 inline constexpr ULONG FCF_MINBUTTON = 0x0004;
 inline constexpr ULONG FCF_SIZEBORDER = 0x0010;
-inline constexpr ULONG FCF_BORDER = 0x0020;
 inline constexpr ULONG FCF_NOBYTEALIGN = 0x0040;
 
 // Frame control identifiers.
@@ -204,11 +173,9 @@ inline constexpr USHORT FID_HORZSCROLL = 0x8007;
 // Static control styles: one kind, plus text alignment for SS_TEXT.
 inline constexpr ULONG SS_TEXT = 0x0001;
 inline constexpr ULONG SS_BITMAP = 0x0002; // window text "#n" names bitmap n
-inline constexpr ULONG DT_LEFT = 0x0000;
+inline constexpr ULONG DT_LEFT = 0x0000;    // and top
 inline constexpr ULONG DT_CENTER = 0x0100;
-inline constexpr ULONG DT_RIGHT = 0x0200;
 inline constexpr ULONG DT_VCENTER = 0x0400;
-inline constexpr ULONG DT_BOTTOM = 0x0800;
 
 // Built-in window classes.
 inline constexpr const char *WC_FRAME = "#frame";
@@ -225,22 +192,9 @@ struct QMSG {
 
 using PFNWP = MRESULT (*)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
-// Handed to WM_CREATE as mp2.
-struct CREATESTRUCT {
-  PVOID pCtlData;
-  PVOID pPresParams;
-  LONG x, y, cx, cy; // pels
-  HWND hwndOwner, hwndInsertBehind;
-  USHORT id;
-  ULONG flStyle;
-  const char *pszText;
-  const char *pszClass;
-  HWND hwndParent;
-};
-
 // Window position (WinQueryWindowPos) and WinSetWindowPos flags.
 struct SWP {
-  ULONG fl;             // SWP_SHOW when visible, SWP_MINIMIZE when minimized
+  ULONG fl;             // SWP_SHOW when visible, else SWP_HIDE
   LONG cy, cx, y, x;    // pels, relative to the parent
   HWND hwndInsertBehind;
   HWND hwnd;
@@ -252,7 +206,6 @@ inline constexpr ULONG SWP_SHOW = 0x0008;
 inline constexpr ULONG SWP_HIDE = 0x0010;
 inline constexpr ULONG SWP_ACTIVATE = 0x0080;
 inline constexpr ULONG SWP_DEACTIVATE = 0x0100;
-inline constexpr ULONG SWP_MINIMIZE = 0x0400; // reported only
 
 // A list of presentation parameters for WinCreateWindow.
 struct PRESPARAM {
@@ -269,22 +222,11 @@ inline constexpr ULONG PP_FOREGROUNDCOLORINDEX = 2; // LONG colour index
 inline constexpr ULONG PP_BACKGROUNDCOLOR = 3;      // LONG 0xRRGGBB
 inline constexpr ULONG PP_BACKGROUNDCOLORINDEX = 4; // LONG colour index
 inline constexpr ULONG PP_FONTNAMESIZE = 5;         // "10.Helvetica"
-inline constexpr ULONG QPF_NOINHERIT = 0x0001;      // look at this window only
-inline constexpr ULONG QPF_ID1COLORINDEX = 0x0002;  // id1's value is an index: give it as RGB
-inline constexpr ULONG QPF_ID2COLORINDEX = 0x0004;  // id2's value is an index: give it as RGB
+inline constexpr ULONG QPF_NOINHERIT = 0x0001;      // accepted: nothing is inherited
 
-// Window words and values of WinQueryWindow* / WinSetWindow*.
-inline constexpr LONG QWL_USER = 0; // the window word (a ULONG, or a pointer of 8 bytes)
-inline constexpr LONG QWS_ID = -1;  // WinQueryWindowUShort: the window's identifier
-inline constexpr LONG QWL_STYLE = -2; // WinQueryWindowULong: the window's style
-inline constexpr LONG QW_NEXT = 0;   // the sibling below
-inline constexpr LONG QW_PREV = 1;   // the sibling above
-inline constexpr LONG QW_TOP = 2;    // the topmost child
-inline constexpr LONG QW_BOTTOM = 3; // the bottom child
-inline constexpr LONG QW_OWNER = 4;
-inline constexpr LONG QW_PARENT = 5;
-
-// WinInvalidateRect: the flag is TRUE to include the children.
+inline constexpr LONG QWL_USER = 0;  // the window word: a pointer or a ULONG
+inline constexpr LONG QWS_ID = -1;   // WinQueryWindowUShort: the window's identifier
+inline constexpr LONG QW_PARENT = 5; // WinQueryWindow
 
 // Device capabilities.
 inline constexpr LONG CAPS_HORIZONTAL_RESOLUTION = 8; // pels per metre
@@ -334,8 +276,8 @@ BOOL WinDestroyMsgQueue(HMQ hmq);
 // messages first in order, then WM_PAINT for a window needing it. Due timers
 // are put in the queue as WM_TIMER. Returns kFalse for WM_QUIT, and also when
 // nothing can ever arrive (the headless backend with no pending event, or
-// after the display is gone): then pqmsg->msg is WM_NULL. Filtering is not supported: hwndFilter,
-// msgFirst and msgLast must be 0.
+// after the display is gone): then pqmsg->msg is WM_NULL. hwndFilter,
+// msgFirst and msgLast must be 0 (no filtering).
 BOOL WinGetMsg(HAB hab, QMSG *pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast);
 // Calls the window procedure of pqmsg->hwnd with the message; its result.
 MRESULT WinDispatchMsg(HAB hab, const QMSG *pqmsg);
@@ -352,14 +294,14 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // ---- Classes and windows ---------------------------------------------------------------
 
-// Defines (or redefines) a class: its procedure, CS_* styles and bytes of
-// window words (0 to 64), zeroed in each new window.
+// Defines (or redefines) a class: its procedure and CS_* styles. Every
+// window has its one window word, whatever cbWindowData says.
 BOOL WinRegisterClass(HAB hab, const char *pszClassName, PFNWP pfnWndProc, ULONG flStyle,
                       ULONG cbWindowData);
 // Creates a window, sends it WM_CREATE and, when it has WS_VISIBLE and its
 // parent shows, shows it. hwndParent is HWND_DESKTOP (a top-level window:
 // for WC_FRAME one desktop window), HWND_OBJECT or a window; hwndInsertBehind
-// HWND_TOP, HWND_BOTTOM or a sibling. Position and size in pels. For WC_FRAME
+// HWND_TOP or a sibling. Position and size in pels. For WC_FRAME
 // pCtlData points at its FCF_* flags (a ULONG) or is 0; for SS_BITMAP
 // statics pszName is "#n" with n a bitmap of PmRegisterBitmap. pPresParams
 // is a PRESPARAMS* or 0. Returns 0 for an unknown class or a bad handle, or
@@ -396,17 +338,16 @@ LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, char *pchBuffer);
 BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, const char *pszText);
 ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, char *pchBuffer);
 
-// Window words: the one word at QWL_USER, a pointer or a ULONG (two values
-// apart), when the class reserved the bytes for it; QWL_STYLE gives the
-// style and QWS_ID the identifier. Other indices are refused (0, kFalse).
+// The window word at QWL_USER (0 in a new window), as a pointer or a ULONG;
+// QWS_ID gives the identifier. Other indices are refused (0, kFalse).
 ULONG WinQueryWindowULong(HWND hwnd, LONG index);
 BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul);
 USHORT WinQueryWindowUShort(HWND hwnd, LONG index);
 PVOID WinQueryWindowPtr(HWND hwnd, LONG index);
 BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p);
 
-// Relatives (QW_*); 0 when there is none. A top-level window's parent is
-// HWND_DESKTOP.
+// The parent (QW_PARENT; HWND_DESKTOP for a top-level window), 0 for other
+// commands.
 HWND WinQueryWindow(HWND hwnd, LONG cmd);
 HWND WinQueryDesktopWindow(HAB hab, HDC hdc);
 HAB WinQueryAnchorBlock(HWND hwnd);
@@ -414,11 +355,9 @@ HAB WinQueryAnchorBlock(HWND hwnd);
 HWND WinWindowFromID(HWND hwndParent, ULONG id);
 BOOL WinQueryWindowProcess(HWND hwnd, PID *ppid, TID *ptid);
 
-// Sets a presentation parameter (PP_*) of a window and repaints it.
-BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, const void *pbParam);
-// Looks for id1, then id2 (0: none), on the window and, unless
-// QPF_NOINHERIT, on its parents; copies the value found and returns its size
-// in bytes (0 when not set). *pulId gets the identifier found.
+// Looks for presentation parameter id1, then id2 (0: none), given to the
+// window by WinCreateWindow; copies the value found and returns its size in
+// bytes (0 when not set). *pulId gets the identifier found.
 ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, ULONG *pulId, ULONG cbBuf,
                         PVOID pbBuf, ULONG fs);
 
@@ -472,7 +411,6 @@ HPOINTER WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fLoad);
 // Sets the mouse pointer over all our windows; the next mouse move over a
 // window (WM_MOUSEMOVE's default processing) sets the arrow again.
 BOOL WinSetPointer(HWND hwndDesktop, HPOINTER hptr);
-HPOINTER WinQueryPointer(HWND hwndDesktop);
 // Names the desktop window of pswctl->hwnd (a top-level frame): its title
 // becomes szSwtitle. (Every desktop window's application identifier, X11's
 // WM_CLASS and Wayland's app id, is the program's file name.) Returns a

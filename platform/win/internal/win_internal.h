@@ -23,12 +23,14 @@
 
 namespace pm {
 
-struct PresParam {
-  ULONG id;
-  std::vector<BYTE> value;
-};
-
 enum class Kind : int32_t { kPlain, kFrame, kStatic };
+
+// A colour presentation parameter: id PP_*COLOR (value 0xRRGGBB) or
+// PP_*COLORINDEX (value a colour index); id 0 when unset.
+struct PresColor {
+  ULONG id = 0;
+  LONG value = 0;
+};
 
 // A window: the frame view (handle, text, place and size, style, and for a
 // top-level frame its flags, picture and desktop window) and the rest.
@@ -36,15 +38,14 @@ struct Window : FrameView {
   HWND parent = 0; // HWND_DESKTOP, HWND_OBJECT or a window
   HWND owner = 0;
   std::vector<HWND> children; // z-order, bottom first
-  std::string className;
   PFNWP proc = nullptr;
   ULONG classStyle = 0;
   USHORT id = 0;
   Kind kind = Kind::kPlain;
-  ULONG cbWords = 0;      // the class's window words (bytes)
-  PVOID userPtr = nullptr; // the window word at QWL_USER as a pointer
-  ULONG userLong = 0;     // and as a ULONG
-  std::vector<PresParam> pres;
+  uintptr_t user = 0; // the window word at QWL_USER: a pointer or a ULONG
+  // Presentation parameters, the window's own (none are inherited).
+  PresColor foreground, background;
+  std::string font; // "10.Helvetica", "" when unset
   cairo_region_t *update = nullptr; // invalid area, down coordinates
   bool destroying = false;
   bool paintedInDispatch = false;
@@ -57,8 +58,7 @@ struct Window : FrameView {
 
 struct ClassRec {
   PFNWP proc;
-  ULONG style;   // CS_*
-  ULONG cbWords; // bytes of window words
+  ULONG style; // CS_*
 };
 
 struct Timer {
@@ -74,8 +74,9 @@ struct State {
   HAB hab = 0;
   HMQ hmq = 0;
   std::unique_ptr<Backend> backend;
-  std::vector<std::unique_ptr<Window>> slots; // by handle index; [0] unused
-  std::vector<uint16_t> generation;
+  // The window table, by handle index; [0] unused. A slot is never used
+  // again, so the handle of a destroyed window finds an empty one.
+  std::vector<std::unique_ptr<Window>> slots;
   std::map<std::string, ClassRec> classes;
   std::deque<QMSG> queue;
   size_t capacity = 1024;
@@ -98,16 +99,14 @@ inline State &S() {
   return *g_state;
 }
 
-// The record of a live window, or 0 (the handle check of every call):
-// window handles carry the flag bit and their slot in the low 16 bits.
+// The record of a live window, or 0 (the handle check of every call): a
+// window handle is the flag bit and its slot.
 inline constexpr ULONG kHandleFlag = 0x80000000u;
 inline Window *W(HWND hwnd) {
   if (!(hwnd & kHandleFlag)) return nullptr;
   State &s = S();
-  const size_t index = hwnd & 0xFFFF;
-  if (index == 0 || index >= s.slots.size() || !s.slots[index]) return nullptr;
-  Window *w = s.slots[index].get();
-  return w->hwnd == hwnd ? w : nullptr;
+  const size_t index = hwnd & ~kHandleFlag;
+  return index < s.slots.size() ? s.slots[index].get() : nullptr;
 }
 bool HabOk(HAB hab);
 
@@ -193,11 +192,10 @@ const std::vector<ClientHooks> &ClientHookList();
 void RunMessageBox(const char *text, const char *title, Window *owner);
 void RegisterMessageBoxClass();
 
-// Colour of a window's presentation parameter as 0xRRGGBB (from the RGB id
-// or the index id, inherited), or fallback (a colour index) when unset.
-ULONG PresColorRgb(HWND hwnd, ULONG rgbId, ULONG indexId, LONG fallbackIndex);
-// Font name of a window's presentation parameter (inherited), or fallback.
-std::string PresFont(HWND hwnd, const char *fallback);
+// A colour presentation parameter as 0xRRGGBB, or fallback (a colour index)
+// when unset; a window's font name, or fallback.
+ULONG PresColorRgb(const PresColor &c, LONG fallbackIndex);
+std::string PresFont(const Window *w, const char *fallback);
 // The pels a static control needs to show its text (in its font, at the
 // display's resolution) or its bitmap whole; false for other windows.
 bool StaticContentSize(const Window *w, double *cx, double *cy);

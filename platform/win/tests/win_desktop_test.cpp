@@ -115,12 +115,12 @@ TEST_F(Desktop, WaitPointerLastsUntilTheMouseMoves) {
   const HPOINTER arrow = WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, kFalse);
   ASSERT_NE(wait, arrow);
   ASSERT_TRUE(WinSetPointer(HWND_DESKTOP, wait));
-  EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), wait);
+  EXPECT_EQ(Pointer(), wait);
   PmHeadlessMouseMove(frame, 50, 50);
   Pump();
   ASSERT_EQ(Find(WM_MOUSEMOVE, client).size(), 1u);
   EXPECT_EQ(Find(WM_MOUSEMOVE)[0].mp1, MPFROM2SHORT(50, 50));
-  EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), arrow);
+  EXPECT_EQ(Pointer(), arrow);
 }
 
 TEST_F(Desktop, MessageBoxWritesTitleAndTextToStandardError) {

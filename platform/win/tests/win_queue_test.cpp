@@ -115,22 +115,57 @@ TEST_F(Queue, IdleHookCanFeedTheLoop) {
   EXPECT_EQ(Log()[1].msg, WM_USER + 2);
 }
 
+// A destroyed window's handle, made-up numbers, the next handle not yet
+// made and a window of an earlier session: every call refuses them and
+// changes nothing.
 TEST_F(Queue, StaleAndForeignHandlesAreRefused) {
-  HWND a = WinCreateWindow(HWND_OBJECT, "Recording", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr,
+  auto object = [&] {
+    return WinCreateWindow(HWND_OBJECT, "Recording", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr,
                            nullptr);
+  };
+  HWND a = object();
   ASSERT_TRUE(WinDestroyWindow(a));
-  HWND b = WinCreateWindow(HWND_OBJECT, "Recording", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr,
-                           nullptr);
+  HWND b = object();
   ASSERT_NE(b, a) << "a new window must not take the handle of a destroyed one";
-  const HWND bad[] = {a, 0x12345678u, 0xFFFFFFFFu, b + 1};
+  WinSetWindowULong(b, QWL_USER, 7);
+  const HWND bad[] = {a, 0x12345678u, 0xFFFFFFFFu, b + 1, 0x80000000u};
   for (HWND h : bad) {
-    EXPECT_FALSE(WinPostMsg(h, WM_USER, 0, 0)) << std::hex << h;
+    SCOPED_TRACE(testing::Message() << std::hex << h);
+    RECTL r{0, 0, 1, 1};
+    SWP swp{};
+    EXPECT_FALSE(WinPostMsg(h, WM_USER, 0, 0));
     EXPECT_EQ(WinSendMsg(h, WM_USER, 0, 0), 0u);
     EXPECT_FALSE(WinIsWindow(hab, h));
-    EXPECT_FALSE(WinSetWindowULong(h, 0, 1));
+    EXPECT_FALSE(WinSetWindowULong(h, QWL_USER, 1));
+    EXPECT_FALSE(WinSetWindowPtr(h, QWL_USER, &r));
+    EXPECT_EQ(WinQueryWindowPtr(h, QWL_USER), nullptr);
+    EXPECT_FALSE(WinSetWindowText(h, "x"));
+    EXPECT_FALSE(WinSetWindowPos(h, HWND_TOP, 0, 0, 5, 5, SWP_SIZE | SWP_SHOW));
+    EXPECT_FALSE(WinQueryWindowPos(h, &swp));
+    EXPECT_FALSE(WinShowWindow(h, kTrue));
+    EXPECT_FALSE(WinInvalidateRect(h, &r, kFalse));
+    EXPECT_EQ(WinBeginPaint(h, 0, &r), 0u);
+    EXPECT_EQ(WinStartTimer(hab, h, 1, 10), 0u);
+    EXPECT_EQ(WinQueryWindow(h, QW_PARENT), 0u);
+    EXPECT_EQ(WinWindowFromID(h, 1), 0u);
+    EXPECT_EQ(WinCreateWindow(h, "Recording", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr, nullptr),
+              0u)
+        << "as a parent";
+    EXPECT_FALSE(WinDestroyWindow(h));
   }
+  EXPECT_EQ(WinQueryWindowULong(b, QWL_USER), 7u) << "the live window is untouched";
   EXPECT_FALSE(WinIsWindow(hab + 1, b)) << "a wrong anchor block";
   EXPECT_EQ(WinCreateMsgQueue(hab, 0), 0u) << "one queue per thread";
+  // A new session does not hand out the handles of the last one again.
+  ASSERT_TRUE(WinDestroyMsgQueue(hmq));
+  ASSERT_TRUE(WinTerminate(hab));
+  hab = WinInitialize(0);
+  hmq = WinCreateMsgQueue(hab, 0);
+  ASSERT_TRUE(WinRegisterClass(hab, "Recording", RecordingProc, 0, 16));
+  HWND c = object();
+  EXPECT_FALSE(WinIsWindow(hab, b)) << "a window of the session before";
+  EXPECT_NE(c, a);
+  EXPECT_NE(c, b);
 }
 
 TEST_F(Queue, AsyncProcRunsAtOnce) {

@@ -83,5 +83,5 @@ TEST_F(Timers, StopAndDestroyEndThem) {
   WinDestroyWindow(w);
   EXPECT_EQ(PmHeadlessNextTimer(), -1);
   EXPECT_EQ(WinStartTimer(hab, w, 1, 100), 0u);
-  EXPECT_EQ(WinStartTimer(hab, 0x80000001u, 1, 100), 0u);
+  EXPECT_EQ(WinStartTimer(hab, 0x12345678u, 1, 100), 0u);
 }

@@ -20,8 +20,7 @@ MRESULT DestroyProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_DESTROY) {
     g_destroyed.push_back(hwnd);
     bool alive = true;
-    for (HWND c = WinQueryWindow(hwnd, QW_TOP); c; c = WinQueryWindow(c, QW_NEXT))
-      alive = alive && WinIsWindow(WinQueryAnchorBlock(hwnd), c);
+    for (HWND c : Children(hwnd)) alive = alive && WinIsWindow(WinQueryAnchorBlock(hwnd), c);
     g_childrenAlive.push_back(alive);
   }
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -55,29 +54,29 @@ TEST_F(Windows, DestroySendsDestroyToEveryWindowParentsFirst) {
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), 0u);
 }
 
-// The window word at QWL_USER, as a pointer or a ULONG, where the class
-// reserved the bytes; every other index is refused.
-TEST_F(Windows, WindowWordIsTheOneTheClassReserved) {
-  ASSERT_TRUE(WinRegisterClass(hab, "FourBytes", RecordingProc, 0, 4));
-  struct Case {
-    const char *cls;
-    LONG index;
-    bool ulongOk, ptrOk;
-  } cases[] = {{"Recording", QWL_USER, true, true}, {"Recording", 4, false, false},
-               {"Recording", -5, false, false},     {"FourBytes", QWL_USER, true, false}};
-  for (const Case &c : cases) {
-    HWND w = WinCreateWindow(HWND_OBJECT, c.cls, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr,
+// The one window word at QWL_USER, as a pointer or a ULONG, whatever room
+// the class asked for; every other index is refused.
+TEST_F(Windows, OneWindowWordAtQwlUser) {
+  ASSERT_TRUE(WinRegisterClass(hab, "NoWords", RecordingProc, 0, 0));
+  for (const char *cls : {"Recording", "NoWords"}) {
+    HWND w = WinCreateWindow(HWND_OBJECT, cls, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr,
                              nullptr);
-    EXPECT_EQ(WinQueryWindowULong(w, c.index), 0u) << "a new word is zero";
-    EXPECT_EQ(WinQueryWindowPtr(w, c.index), nullptr);
-    EXPECT_EQ(WinSetWindowULong(w, c.index, 0x01020304u) != 0, c.ulongOk) << c.cls << c.index;
-    EXPECT_EQ(WinSetWindowPtr(w, c.index, &cases) != 0, c.ptrOk) << c.cls << c.index;
-    EXPECT_EQ(WinQueryWindowULong(w, c.index), c.ulongOk ? 0x01020304u : 0u);
-    EXPECT_EQ(WinQueryWindowPtr(w, c.index), c.ptrOk ? static_cast<PVOID>(&cases) : nullptr);
+    EXPECT_EQ(WinQueryWindowPtr(w, QWL_USER), nullptr) << cls << ": a new word is zero";
+    EXPECT_EQ(WinQueryWindowULong(w, QWL_USER), 0u) << cls;
+    ASSERT_TRUE(WinSetWindowPtr(w, QWL_USER, &cls));
+    EXPECT_EQ(WinQueryWindowPtr(w, QWL_USER), static_cast<PVOID>(&cls)) << cls;
+    ASSERT_TRUE(WinSetWindowULong(w, QWL_USER, 0x81020304u));
+    EXPECT_EQ(WinQueryWindowULong(w, QWL_USER), 0x81020304u) << cls;
+    for (LONG index : {4, -5, QWS_ID}) {
+      EXPECT_FALSE(WinSetWindowULong(w, index, 1)) << cls << " " << index;
+      EXPECT_FALSE(WinSetWindowPtr(w, index, &cls)) << cls << " " << index;
+      EXPECT_EQ(WinQueryWindowULong(w, index), 0u) << cls << " " << index;
+      EXPECT_EQ(WinQueryWindowPtr(w, index), nullptr) << cls << " " << index;
+    }
     EXPECT_EQ(WinQueryWindowUShort(w, QWS_ID), 1u);
+    EXPECT_EQ(WinQueryWindowUShort(w, QWL_USER), 0u) << "QWS_ID is the one short";
     WinDestroyWindow(w);
   }
-  EXPECT_FALSE(WinRegisterClass(hab, "TooBig", RecordingProc, 0, 65));
 }
 
 TEST_F(Windows, RelativesAndIdentifiers) {
@@ -87,15 +86,15 @@ TEST_F(Windows, RelativesAndIdentifiers) {
        c = Child(client, "Recording", 23);
   EXPECT_EQ(WinQueryWindow(frame, QW_PARENT), HWND_DESKTOP);
   EXPECT_EQ(WinQueryWindow(client, QW_PARENT), frame);
-  EXPECT_EQ(WinQueryWindow(a, QW_OWNER), client);
-  EXPECT_EQ(WinQueryWindow(client, QW_TOP), c);
-  EXPECT_EQ(WinQueryWindow(client, QW_BOTTOM), a);
-  EXPECT_EQ(WinQueryWindow(b, QW_NEXT), a);
-  EXPECT_EQ(WinQueryWindow(b, QW_PREV), c);
+  EXPECT_EQ(WinQueryWindow(client, QW_PARENT + 1), 0u) << "the parent is the one relative asked";
+  EXPECT_EQ(Owner(a), client);
+  EXPECT_EQ(Children(client), (std::vector<HWND>{c, b, a})) << "the newest on top";
   WinSetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
-  EXPECT_EQ(WinQueryWindow(client, QW_TOP), a);
+  EXPECT_EQ(Children(client), (std::vector<HWND>{a, c, b}));
   WinSetWindowPos(a, c, 0, 0, 0, 0, SWP_ZORDER);
-  EXPECT_EQ(WinQueryWindow(c, QW_NEXT), a) << "just below c";
+  EXPECT_EQ(Children(client), (std::vector<HWND>{c, a, b})) << "just below c";
+  WinSetWindowPos(b, 4711, 0, 0, 0, 0, SWP_ZORDER);
+  EXPECT_EQ(Children(client), (std::vector<HWND>{b, c, a})) << "behind no sibling: the top";
   EXPECT_EQ(WinWindowFromID(client, 22), b);
   EXPECT_EQ(WinWindowFromID(client, 99), 0u);
   EXPECT_EQ(WinWindowFromID(frame, FID_CLIENT), client);
@@ -133,37 +132,76 @@ TEST_F(Windows, TextsOfWindowsAndDialogItems) {
   EXPECT_STREQ(buf, "Test");
 }
 
-TEST_F(Windows, PresentationParametersInheritUnlessTold) {
+namespace {
+
+// A static text of 40 x 10 pels at (x, 10) of parent, with the colours and
+// the font given (GPF_NOCOLOR and 0: none).
+HWND Text(HWND parent, LONG x, ULONG id, LONG fgIndex, LONG bgIndex, const char *font) {
+  PRESPARAM items[3];
+  PRESPARAMS list{0, items};
+  if (font) items[list.count++] = {PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(font) + 1), font};
+  if (fgIndex != GPF_NOCOLOR) items[list.count++] = {PP_FOREGROUNDCOLORINDEX, 4, &fgIndex};
+  if (bgIndex != GPF_NOCOLOR) items[list.count++] = {PP_BACKGROUNDCOLORINDEX, 4, &bgIndex};
+  return WinCreateWindow(parent, WC_STATIC, "", WS_VISIBLE | SS_TEXT, x, 10, 40, 10, parent,
+                         HWND_TOP, id, nullptr, &list);
+}
+
+} // namespace
+
+// Presentation parameters come with the window's creation, are read back
+// by WinQueryPresParam (the first identifier set wins) and colour the
+// window's own paint; a window without them takes the system's colours, not
+// its parent's.
+TEST_F(Windows, PresentationParametersAreTheWindowsOwn) {
   HWND client;
-  Frame(100, 100, "Recording", &client);
-  HWND child = Child(client, "Recording", 5);
-  const LONG red = CLR_RED, white = CLR_WHITE, rgb = 0x123456;
-  ASSERT_TRUE(WinSetPresParam(client, PP_BACKGROUNDCOLORINDEX, sizeof red, &red));
-  ASSERT_TRUE(WinSetPresParam(client, PP_FONTNAMESIZE, 16, "10.Courier Bold"));
+  HWND frame = Frame(100, 40, "Recording", &client);
+  HWND red = Text(client, 0, 5, CLR_WHITE, CLR_RED, "10.Courier Bold");
+  HWND plain = Text(red, 0, 6, GPF_NOCOLOR, GPF_NOCOLOR, nullptr);
+  WinSetWindowPos(plain, 0, 20, 0, 20, 10, SWP_MOVE | SWP_SIZE);
+  const LONG rgb = 0x123456;
+  const PRESPARAM rgbItem{PP_BACKGROUNDCOLOR, 4, &rgb};
+  const PRESPARAMS rgbList{1, &rgbItem};
+  HWND byRgb = WinCreateWindow(client, WC_STATIC, "", WS_VISIBLE | SS_TEXT, 50, 10, 40, 10, client,
+                               HWND_TOP, 7, nullptr, const_cast<PRESPARAMS *>(&rgbList));
   LONG v = 0;
   ULONG id = 0;
-  EXPECT_EQ(WinQueryPresParam(child, PP_BACKGROUNDCOLORINDEX, 0, &id, sizeof v, &v, 0), 4u);
-  EXPECT_EQ(v, CLR_RED);
-  EXPECT_EQ(id, PP_BACKGROUNDCOLORINDEX);
-  EXPECT_EQ(WinQueryPresParam(child, PP_BACKGROUNDCOLORINDEX, 0, &id, sizeof v, &v,
-                              QPF_NOINHERIT),
-            0u);
-  EXPECT_EQ(WinQueryPresParam(child, PP_BACKGROUNDCOLORINDEX, 0, &id, sizeof v, &v,
-                              QPF_ID1COLORINDEX),
-            4u);
-  EXPECT_EQ(static_cast<ULONG>(v), GpiColorRgb(CLR_RED)) << "an index given as its colour";
-  // On one window the first identifier wins; a nearer window wins over a farther one.
-  ASSERT_TRUE(WinSetPresParam(child, PP_BACKGROUNDCOLOR, sizeof rgb, &rgb));
-  EXPECT_EQ(WinQueryPresParam(child, PP_BACKGROUNDCOLORINDEX, PP_BACKGROUNDCOLOR, &id, sizeof v,
-                              &v, 0),
-            4u);
-  EXPECT_EQ(id, PP_BACKGROUNDCOLOR);
-  ASSERT_TRUE(WinSetPresParam(child, PP_BACKGROUNDCOLORINDEX, sizeof white, &white));
-  WinQueryPresParam(child, PP_BACKGROUNDCOLORINDEX, PP_BACKGROUNDCOLOR, &id, sizeof v, &v, 0);
-  EXPECT_EQ(id, PP_BACKGROUNDCOLORINDEX);
-  EXPECT_EQ(v, CLR_WHITE);
+  const ULONG kAny = 0; // fs: inherit unless told, as the old call had it
+  const struct {
+    HWND hwnd;
+    ULONG id1, id2, fs;
+    ULONG wantSize, wantId;
+    LONG wantValue;
+  } cases[] = {
+      {red, PP_BACKGROUNDCOLORINDEX, 0, QPF_NOINHERIT, 4, PP_BACKGROUNDCOLORINDEX, CLR_RED},
+      {red, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, kAny, 4, PP_BACKGROUNDCOLORINDEX, CLR_RED},
+      {red, PP_FOREGROUNDCOLORINDEX, PP_BACKGROUNDCOLORINDEX, kAny, 4, PP_FOREGROUNDCOLORINDEX,
+       CLR_WHITE},
+      {byRgb, PP_BACKGROUNDCOLOR, 0, QPF_NOINHERIT, 4, PP_BACKGROUNDCOLOR, rgb},
+      {byRgb, PP_BACKGROUNDCOLORINDEX, 0, QPF_NOINHERIT, 0, 0, 0},
+      {plain, PP_BACKGROUNDCOLORINDEX, 0, kAny, 0, 0, 0}, // nothing from the parent
+      {client, PP_BACKGROUNDCOLORINDEX, PP_FONTNAMESIZE, kAny, 0, 0, 0},
+  };
+  for (const auto &c : cases) {
+    v = 0;
+    id = 0;
+    EXPECT_EQ(WinQueryPresParam(c.hwnd, c.id1, c.id2, &id, sizeof v, &v, c.fs), c.wantSize)
+        << c.id1 << "/" << c.id2;
+    EXPECT_EQ(id, c.wantId) << c.id1 << "/" << c.id2;
+    EXPECT_EQ(v, c.wantValue) << c.id1 << "/" << c.id2;
+  }
   char font[32] = {};
-  EXPECT_EQ(WinQueryPresParam(child, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0), 16u);
+  EXPECT_EQ(WinQueryPresParam(red, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0), 16u);
   EXPECT_STREQ(font, "10.Courier Bold");
-  EXPECT_FALSE(WinSetPresParam(child, 99, sizeof v, &v));
+  EXPECT_EQ(WinQueryPresParam(red, PP_FONTNAMESIZE, 0, nullptr, 4, font, 0), 4u) << "cut";
+  EXPECT_EQ(WinQueryPresParam(0x12345678u, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0), 0u);
+  // The pictures: red's background, the plain child's system window colour,
+  // the RGB one's own colour.
+  const struct {
+    LONG x, y;
+    ULONG want;
+  } pels[] = {{5, 15, GpiColorRgb(CLR_RED)},
+              {25, 15, GpiColorRgb(SYSCLR_WINDOW)},
+              {55, 15, 0x123456}};
+  for (const auto &p : pels)
+    EXPECT_EQ(PmQueryFramePel(frame, p.x, p.y), p.want) << p.x << "," << p.y;
 }
