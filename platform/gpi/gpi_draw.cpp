@@ -1,6 +1,8 @@
-// Lines, arcs and monochrome images.
+// Colours, fills, lines, arcs and monochrome images.
 //
-// Supported: GpiSetLineWidth (default 0 and normal 1.0 draw 1 pel wide,
+// Supported: GpiColorRgb, GpiSetColor, GpiErase, PsFillRect (colour indices
+// 0 for the background, 1 to 15, -1 black, -2 white, -20 the system window
+// colour); GpiSetLineWidth (default 0 and normal 1.0 draw 1 pel wide,
 // thick 2.0 draws 2 pels), GpiMove, GpiLine, GpiSetArcParams, GpiFullArc
 // (DRO_OUTLINE, DRO_FILL, DRO_OUTLINEFILL, any multiplier >= 0), GpiImage
 // (IMGF_MONO, any size up to 16384 x 16384, pixel exact at its own size,
@@ -10,6 +12,93 @@
 #include "gpi_space.h"
 
 using namespace gpi;
+
+namespace {
+
+// The system window colour: a very light grey, so that a window's face and
+// pure white (CLR_WHITE) can be told apart.
+constexpr ULONG kSystemWindowRgb = 0xF8F8F8;
+
+// Classic 16-colour palette, row k = colour index k (0xRRGGBB); row 0 is
+// not used (CLR_BACKGROUND is the system window colour).
+constexpr ULONG kPalette[] = {
+    0x000000, // 0 CLR_BACKGROUND
+    0x0000FF, // 1 CLR_BLUE
+    0xFF0000, // 2 CLR_RED
+    0xFF00FF, // 3 CLR_PINK
+    0x00FF00, // 4 CLR_GREEN
+    0x00FFFF, // 5 CLR_CYAN
+    0xFFFF00, // 6 CLR_YELLOW
+    0x000000, // 7 CLR_NEUTRAL (black on a display)
+    0x808080, // 8 CLR_DARKGRAY
+    0x000080, // 9 CLR_DARKBLUE
+    0x800000, // 10 CLR_DARKRED
+    0x800080, // 11 CLR_DARKPINK
+    0x008000, // 12 CLR_DARKGREEN
+    0x008080, // 13 CLR_DARKCYAN
+    0x808000, // 14 CLR_BROWN
+    0xCCCCCC, // 15 CLR_PALEGRAY
+};
+static_assert(sizeof kPalette / sizeof kPalette[0] == CLR_PALEGRAY + 1);
+
+} // namespace
+
+ULONG GpiColorRgb(LONG index) {
+  if (index >= CLR_BLUE && index <= CLR_PALEGRAY) return kPalette[index];
+  switch (index) {
+  case CLR_BLACK: return 0x000000;
+  case CLR_WHITE: return 0xFFFFFF;
+  case CLR_BACKGROUND:
+  case SYSCLR_WINDOW: return kSystemWindowRgb;
+  default: return GPI_NO_RGB;
+  }
+}
+
+bool gpi::SetSourceColor(const PresentationSpace *ps, LONG index) {
+  const ULONG rgb = GpiColorRgb(index);
+  if (rgb == GPI_NO_RGB) return false;
+  cairo_set_source_rgb(ps->cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                       (rgb & 0xFF) / 255.0);
+  return true;
+}
+
+void gpi::AddPelRect(const PresentationSpace *ps, LONG x0, LONG y0, LONG x1, LONG y1) {
+  // Opposite corners: the lower-left one of pel (x0, y0), the upper-right
+  // one of pel (x1, y1).
+  CairoPoint a = PelToCairo(ps, x0 - 0.5, y0 - 0.5);
+  CairoPoint b = PelToCairo(ps, x1 + 0.5, y1 + 0.5);
+  cairo_rectangle(ps->cr, a.x, b.y, b.x - a.x, a.y - b.y);
+}
+
+BOOL GpiSetColor(HPS hps, LONG color) {
+  PresentationSpace *ps = Ps(hps);
+  if (!ps || GpiColorRgb(color) == GPI_NO_RGB) return kFalse;
+  ps->color = color;
+  return kTrue;
+}
+
+BOOL PsFillRect(HPS hps, const RECTL *rcl, LONG color) {
+  PresentationSpace *ps = Ps(hps);
+  if (!ps || !rcl) return kFalse;
+  bool ok;
+  {
+    DrawScope scope(ps);
+    ok = SetSourceColor(ps, color);
+    if (ok && rcl->xRight > rcl->xLeft && rcl->yTop > rcl->yBottom) {
+      AddPelRect(ps, rcl->xLeft, rcl->yBottom, rcl->xRight - 1, rcl->yTop - 1);
+      cairo_set_antialias(ps->cr, CAIRO_ANTIALIAS_NONE);
+      cairo_fill(ps->cr);
+    }
+  }
+  return ok ? Result(ps) : kFalse;
+}
+
+BOOL GpiErase(HPS hps) {
+  PresentationSpace *ps = Ps(hps);
+  if (!ps) return kFalse;
+  RECTL all{0, 0, ps->width, ps->height};
+  return PsFillRect(hps, &all, CLR_BACKGROUND);
+}
 
 namespace {
 
@@ -26,7 +115,7 @@ constexpr double kQuarterArc = 0.5522847498307936;
 // device scale.
 double LineWidthPels(const PresentationSpace *ps) {
   double w = ps->lineWidth / kFixedOne;
-  return (w < 1.0 ? 1.0 : w) * static_cast<double>(DeviceScale(ps));
+  return (w < 1.0 ? 1.0 : w) * static_cast<double>(PsDeviceScale(ps->pelsPerMetreX));
 }
 
 // Sets ps->cr up to stroke in the current colour and line width, with
@@ -67,7 +156,7 @@ LONG GpiLine(HPS hps, const POINTL *pt) {
     cairo_stroke(ps->cr);
   }
   ps->position = *pt;
-  return CairoOk(ps) ? GPI_OK : GPI_ERROR;
+  return Result(ps);
 }
 
 BOOL GpiSetArcParams(HPS hps, const ARCPARAMS *arc) {
@@ -112,7 +201,7 @@ LONG GpiFullArc(HPS hps, LONG control, FIXED multiplier) {
       cairo_fill(ps->cr);
     if (control != DRO_FILL) cairo_stroke(ps->cr);
   }
-  return CairoOk(ps) ? GPI_OK : GPI_ERROR;
+  return Result(ps);
 }
 
 namespace {
@@ -222,5 +311,5 @@ LONG GpiImage(HPS hps, LONG format, const SIZEL *size, LONG length, const BYTE *
       cairo_stroke(ps->cr);
     }
   }
-  return CairoOk(ps) ? GPI_OK : GPI_ERROR;
+  return Result(ps);
 }

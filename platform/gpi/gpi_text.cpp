@@ -5,14 +5,13 @@
 // "Courier", "Courier Bold", "Helvetica", "Helvetica Bold", "Tms Rmn",
 // "Tms Rmn Bold" at 1 to 500 points), PsQueryFontMetrics, PsQueryTextExtent.
 // Faces come from fontconfig (Liberation Mono, Sans and Serif) through
-// cairo-ft and are cached for the process.
+// cairo-ft and are kept for the process.
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <mutex>
 #include <string>
 
 #include "gpi_cairo.h"
@@ -42,9 +41,9 @@ constexpr FaceRow kFaces[] = {
     {"Tms Rmn Bold", "Liberation Serif", FC_WEIGHT_BOLD},
 };
 constexpr int kFaceCount = sizeof kFaces / sizeof kFaces[0];
+static_assert(gpi::kDefaultFace == 2 && gpi::kDefaultPoints == 10, "PS_DEFAULT_FONT");
 
 // Faces resolved so far, one reference each, kept for the process.
-std::mutex gFaceLock;
 cairo_font_face_t *gFaceCache[kFaceCount];
 
 // Parses "size.Face" into a face row and a size in points; false when the
@@ -70,19 +69,22 @@ bool ParseFontName(const char *name, int32_t *face, LONG *points) {
 }
 
 // Rendering settings for every string: grey antialiasing, slight (vertical)
-// hinting, unhinted metrics so that widths scale exactly with size.
-cairo_font_options_t *TextOptions() {
-  cairo_font_options_t *options = cairo_font_options_create();
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+// hinting, unhinted metrics so that widths scale exactly with size. Made
+// once, kept for the process.
+const cairo_font_options_t *TextOptions() {
+  static cairo_font_options_t *const options = [] {
+    cairo_font_options_t *o = cairo_font_options_create();
+    cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
+    return o;
+  }();
   return options;
 }
 
 // The cairo face of a face row, resolved through fontconfig on first use;
 // borrowed from the cache, or 0 when no font file is found.
 cairo_font_face_t *FaceOf(int32_t row) {
-  std::lock_guard<std::mutex> hold(gFaceLock);
   if (gFaceCache[row]) return gFaceCache[row];
   FcPattern *want = FcPatternCreate();
   FcPatternAddString(want, FC_FAMILY, reinterpret_cast<const FcChar8 *>(kFaces[row].family));
@@ -142,9 +144,7 @@ cairo_scaled_font_t *ScaledFont(const char *fontName, LONG ppmX, LONG ppmY) {
   if (!face) return nullptr;
   cairo_matrix_t fm = FontMatrix(points, ppmX, ppmY), ctm;
   cairo_matrix_init_identity(&ctm);
-  cairo_font_options_t *options = TextOptions();
-  cairo_scaled_font_t *font = cairo_scaled_font_create(face, &fm, &ctm, options);
-  cairo_font_options_destroy(options);
+  cairo_scaled_font_t *font = cairo_scaled_font_create(face, &fm, &ctm, TextOptions());
   if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
     cairo_scaled_font_destroy(font);
     return nullptr;
@@ -193,34 +193,13 @@ std::string ToUtf8(const char *text, LONG count) {
   return out;
 }
 
-// The face of a presentation space's font, resolving and referencing it on
-// first use; 0 when it cannot be found.
-cairo_font_face_t *PsFont(PresentationSpace *ps) {
-  if (!ps->font) {
-    cairo_font_face_t *face = FaceOf(ps->fontFace);
-    if (face) ps->font = cairo_font_face_reference(face);
-  }
-  return ps->font;
-}
-
 } // namespace
-
-void gpi::DefaultFont(int32_t *face, LONG *points) { ParseFontName(PS_DEFAULT_FONT, face, points); }
-
-void gpi::PsReleaseFont(PresentationSpace *ps) {
-  if (ps->font) cairo_font_face_destroy(ps->font);
-  ps->font = nullptr;
-}
 
 BOOL PsSetFontName(HPS hps, const char *name) {
   PresentationSpace *ps = Ps(hps);
   int32_t row;
   LONG points;
-  if (!ps || !ParseFontName(name, &row, &points)) return kFalse;
-  cairo_font_face_t *face = FaceOf(row);
-  if (!face) return kFalse;
-  PsReleaseFont(ps);
-  ps->font = cairo_font_face_reference(face);
+  if (!ps || !ParseFontName(name, &row, &points) || !FaceOf(row)) return kFalse;
   ps->fontFace = row;
   ps->fontPoints = points;
   return kTrue;
@@ -253,11 +232,9 @@ void PlaceString(PresentationSpace *ps, cairo_font_face_t *face, const POINTL *p
                  cairo_font_extents_t *fe) {
   cairo_t *cr = ps->cr;
   cairo_matrix_t fm = FontMatrix(ps->fontPoints, ps->pelsPerMetreX, ps->pelsPerMetreY);
-  cairo_font_options_t *options = TextOptions();
   cairo_set_font_face(cr, face);
   cairo_set_font_matrix(cr, &fm);
-  cairo_set_font_options(cr, options);
-  cairo_font_options_destroy(options);
+  cairo_set_font_options(cr, TextOptions());
   cairo_text_extents_t te;
   cairo_text_extents(cr, utf8.c_str(), &te);
   cairo_font_extents(cr, fe);
@@ -297,7 +274,7 @@ LONG GpiCharStringAt(HPS hps, const POINTL *pt, LONG count, const char *text) {
   if (!ps || !pt || count < 0 || (count > 0 && !text)) return GPI_ERROR;
   ps->position = *pt;
   if (count == 0) return GPI_OK;
-  cairo_font_face_t *face = PsFont(ps);
+  cairo_font_face_t *face = FaceOf(ps->fontFace);
   if (!face) return GPI_ERROR;
   const std::string utf8 = ToUtf8(text, count);
   {
@@ -315,14 +292,14 @@ LONG GpiCharStringAt(HPS hps, const POINTL *pt, LONG count, const char *text) {
       TellDrawn(ps, cell);
     }
   }
-  return CairoOk(ps) ? GPI_OK : GPI_ERROR;
+  return Result(ps);
 }
 
 BOOL GpiQueryTextBox(HPS hps, LONG count, const char *text, LONG points, POINTL *box) {
   PresentationSpace *ps = Ps(hps);
   if (!ps || count < 0 || (count > 0 && !text) || points < 1 || points > TXTBOX_COUNT || !box)
     return kFalse;
-  cairo_font_face_t *face = PsFont(ps);
+  cairo_font_face_t *face = FaceOf(ps->fontFace);
   if (!face) return kFalse;
   const std::string utf8 = ToUtf8(text, count);
   double x, base, advance;

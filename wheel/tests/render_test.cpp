@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "gpi.h"
+#include "gpi_pels.h"
 #include "layout_charts.h"
 #include "rotula.h"
 
@@ -55,9 +56,8 @@ protected:
   void SetUp() override {
     hps_ = PsCreateImage(800, 600, kRes96[0], kRes96[1]);
     ASSERT_NE(hps_, 0u);
-    PsSetBackColor(hps_, CLR_WHITE);
     ASSERT_EQ(PsSetFontName(hps_, "10.Courier Bold"), kTrue);
-    GpiErase(hps_);
+    ASSERT_EQ(gpitest::Paper(hps_, CLR_WHITE), kTrue);
     GpiSetColor(hps_, CLR_DARKBLUE);
   }
   void TearDown() override { PsDestroy(hps_); }
@@ -74,7 +74,7 @@ protected:
       for (LONG col = -1; col <= 16; ++col) {
         const bool inside = row >= 0 && row < 16 && col >= 0 && col < 16;
         const ULONG wanted = inside && art[row][col] == '#' ? kBlack : kWhite;
-        const ULONG got = PsQueryPel(hps_, x + col, y - row);
+        const ULONG got = gpitest::PelOf(hps_, x + col, y - row);
         if (got != wanted)
           bad << " pel (" << x + col << ", " << y - row << ") row " << row << " col " << col
               << ": wanted " << std::hex << wanted << " got " << got << std::dec << ";";
@@ -113,19 +113,21 @@ TEST_F(RenderedWheel, RedMidheavenColumnRingAndClearHub) {
   // The axis runs along pel column 400 from the hub (17 mm, 64 pels) to the
   // inner circle (56 mm, 212 pels), up and down.
   for (LONG y : {300 + 70, 300 + 140, 300 + 205, 300 - 70, 300 - 140, 300 - 205}) {
-    EXPECT_EQ(PsQueryPel(hps_, 400, y), kRed) << "axis pel at y " << y;
-    EXPECT_EQ(PsQueryPel(hps_, 399, y), kWhite) << "left of the axis at y " << y;
-    EXPECT_EQ(PsQueryPel(hps_, 401, y), kWhite) << "right of the axis at y " << y;
+    EXPECT_EQ(gpitest::PelOf(hps_, 400, y), kRed) << "axis pel at y " << y;
+    EXPECT_EQ(gpitest::PelOf(hps_, 399, y), kWhite) << "left of the axis at y " << y;
+    EXPECT_EQ(gpitest::PelOf(hps_, 401, y), kWhite) << "right of the axis at y " << y;
   }
-  // Inside the hub the axes are covered by the background.
+  // Inside the hub the axes are covered by the background (the system
+  // window colour, not the white page).
+  const ULONG background = GpiColorRgb(CLR_BACKGROUND);
   for (LONG d : {0, 20, 50}) {
-    EXPECT_EQ(PsQueryPel(hps_, 400, 300 + d), kWhite) << "hub at +" << d;
-    EXPECT_EQ(PsQueryPel(hps_, 400 - d, 300), kWhite) << "hub at -" << d;
+    EXPECT_EQ(gpitest::PelOf(hps_, 400, 300 + d), background) << "hub at +" << d;
+    EXPECT_EQ(gpitest::PelOf(hps_, 400 - d, 300), background) << "hub at -" << d;
   }
   // The thick dark-blue ring on the horizontal through the centre: outer
   // circle 265 pels out, inner 212 pels (antialiased, so nearly dark blue).
   for (LONG x : {400 + 265, 400 - 265, 400 + 212, 400 - 212}) {
-    const ULONG pel = PsQueryPel(hps_, x, 300);
+    const ULONG pel = gpitest::PelOf(hps_, x, 300);
     const int r = pel >> 16, g = (pel >> 8) & 0xFF, b = pel & 0xFF;
     EXPECT_TRUE(r < 40 && g < 40 && b > 90 && b < 170) << "ring pel at x " << x << ": "
                                                        << std::hex << pel;

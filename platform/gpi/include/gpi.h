@@ -2,11 +2,11 @@
 // the lower left and y growing upward. Pel (x, y) is the pixel x columns
 // from the left edge and y rows up from the bottom edge.
 //
-// Supported, and nothing else: text alignment (query, set); colour by colour
-// index; line width; move; line; arc parameters and full arc (outline, fill,
-// both) with multiplier 1.0 or any other; monochrome images (16 x 16 or any
-// size); counted strings at a point and the box they fill; erase to the background colour. Targets: image surfaces (PNG), SVG
-// files, and caller-owned Cairo contexts (gpi_cairo.h, for windows).
+// Supported, and nothing else: text alignment; colour by colour index; line
+// width; move; line; arc parameters and full arc (outline, fill, both);
+// monochrome images; counted strings at a point and the box they fill;
+// erase. Targets: image surfaces (PNG), SVG files, and caller-owned Cairo
+// contexts (gpi_cairo.h, for windows).
 //
 // Every call checks its handle: 0, or anything but a live presentation
 // space's handle (an ended one's among them), gets kFalse or GPI_ERROR and
@@ -65,12 +65,10 @@ inline constexpr LONG GPI_OK = 1;
 // (x, y) -> (P x + R y, S x + Q y) around the current position (pels).
 struct ARCPARAMS { LONG lP, lQ, lR, lS; };
 
-// Returned by GpiColorRgb and PsQueryPel when there is no colour to give.
+// Returned by GpiColorRgb for an unknown index.
 inline constexpr ULONG GPI_NO_RGB = 0xFFFFFFFFu;
 
-// Colour of an index as 0xRRGGBB (for tests and backends). CLR_BACKGROUND
-// gives the default background, the system window colour; an unknown index
-// gives GPI_NO_RGB.
+// Colour of an index as 0xRRGGBB; CLR_BACKGROUND is the system window colour.
 ULONG GpiColorRgb(LONG index);
 
 // Text alignment, horizontal (TA_LEFT, TA_CENTER, TA_RIGHT) and vertical
@@ -132,7 +130,8 @@ inline constexpr LONG TXTBOX_BOTTOMRIGHT = 3;
 inline constexpr LONG TXTBOX_CONCAT = 4;
 inline constexpr LONG TXTBOX_COUNT = 5;
 BOOL GpiQueryTextBox(HPS hps, LONG count, const char *text, LONG points, POINTL *box);
-// Fills the whole presentation space with its background colour.
+// Fills the whole presentation space with the background, the system window
+// colour (CLR_BACKGROUND).
 BOOL GpiErase(HPS hps);
 
 // ---- Our own: making and keeping presentation spaces -------------------------
@@ -145,9 +144,7 @@ inline constexpr LONG PS_DEFAULT_PELS_PER_METRE = 3780;
 
 // A presentation space over an image surface of width x height pels (1 to
 // 16384 each), with the device resolution in pels per metre (3780 = 96 dpi,
-// > 0). The image starts erased to the background colour (the system window
-// colour); the font is PS_DEFAULT_FONT. Returns 0 for a size or resolution
-// out of range.
+// > 0), erased; the font is PS_DEFAULT_FONT. 0 for an argument out of range.
 HPS PsCreateImage(LONG width, LONG height, LONG pelsPerMetreX, LONG pelsPerMetreY);
 // A presentation space that records into an SVG file of width x height
 // pixels (one pel one SVG px), written on PsDestroy. Returns 0 when the
@@ -184,10 +181,3 @@ typedef void (*PsDrawnHook)(void *context, const PsDrawnBox *box);
 // Calls hook(context, box) after every string and image drawn from now on;
 // a null hook stops it. kFalse for an invalid handle.
 BOOL PsSetDrawnHook(HPS hps, PsDrawnHook hook, void *context);
-// Sets the colour that CLR_BACKGROUND and GpiErase use (a colour index other
-// than CLR_BACKGROUND itself).
-BOOL PsSetBackColor(HPS hps, LONG color);
-// Pixel at pel (x, y) as 0xRRGGBB, in our coordinates (y up), for
-// presentation spaces that draw on an image surface; for tests. GPI_NO_RGB
-// for another target or a pel outside the surface.
-ULONG PsQueryPel(HPS hps, LONG x, LONG y);

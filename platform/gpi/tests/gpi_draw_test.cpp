@@ -20,8 +20,7 @@ namespace {
 HPS WhiteSpace(LONG width, LONG height, LONG ppm = k96Dpi) {
   HPS hps = PsCreateImage(width, height, ppm, ppm);
   EXPECT_NE(hps, 0u);
-  EXPECT_EQ(PsSetBackColor(hps, CLR_WHITE), kTrue);
-  EXPECT_EQ(GpiErase(hps), kTrue);
+  EXPECT_EQ(gpitest::Paper(hps, CLR_WHITE), kTrue);
   EXPECT_EQ(GpiSetColor(hps, CLR_BLACK), kTrue);
   return hps;
 }
@@ -41,13 +40,13 @@ void Block(HPS hps, LONG x, LONG y, LONG width, LONG height) {
 // stroke crossing the row, in pels.
 double RowInk(HPS hps, LONG y, LONG x0, LONG x1) {
   double sum = 0;
-  for (LONG x = x0; x <= x1; ++x) sum += Ink(PsQueryPel(hps, x, y), 0xFFFFFF);
+  for (LONG x = x0; x <= x1; ++x) sum += Ink(gpitest::PelOf(hps, x, y), 0xFFFFFF);
   return sum;
 }
 
 double ColumnInk(HPS hps, LONG x, LONG y0, LONG y1) {
   double sum = 0;
-  for (LONG y = y0; y <= y1; ++y) sum += Ink(PsQueryPel(hps, x, y), 0xFFFFFF);
+  for (LONG y = y0; y <= y1; ++y) sum += Ink(gpitest::PelOf(hps, x, y), 0xFFFFFF);
   return sum;
 }
 
@@ -76,7 +75,7 @@ TEST(GpiDraw, ColourIndicesDrawTheClassicPalette) {
     EXPECT_EQ(GpiColorRgb(c.index), c.rgb);
     ASSERT_EQ(GpiSetColor(hps, c.index), kTrue);
     Block(hps, x, 3, 2, 2);
-    EXPECT_EQ(PsQueryPel(hps, x + 1, 2), c.rgb) << std::hex << "wanted " << c.rgb;
+    EXPECT_EQ(gpitest::PelOf(hps, x + 1, 2), c.rgb) << std::hex << "wanted " << c.rgb;
     x += 4;
   }
 
@@ -85,14 +84,16 @@ TEST(GpiDraw, ColourIndicesDrawTheClassicPalette) {
   for (int shift = 0; shift <= 16; shift += 8)
     EXPECT_GE((window >> shift) & 0xFF, 0xE0u) << std::hex << window;
   EXPECT_EQ(GpiColorRgb(CLR_BACKGROUND), window);
-  EXPECT_EQ(PsQueryPel(hps, 79, 7), window) << "an image starts erased";
+  EXPECT_EQ(gpitest::PelOf(hps, 79, 7), window) << "an image starts erased";
   EXPECT_EQ(GpiColorRgb(16), GPI_NO_RGB);
 
-  // Index 0 draws the background colour the space was given.
-  ASSERT_EQ(PsSetBackColor(hps, CLR_DARKGREEN), kTrue);
-  ASSERT_EQ(GpiSetColor(hps, CLR_BACKGROUND), kTrue);
+  // Index 0 draws the background, the system window colour.
+  ASSERT_EQ(GpiSetColor(hps, CLR_DARKGREEN), kTrue);
   Block(hps, 76, 7, 2, 2);
-  EXPECT_EQ(PsQueryPel(hps, 77, 6), 0x008000u);
+  ASSERT_EQ(GpiSetColor(hps, CLR_BACKGROUND), kTrue);
+  Block(hps, 77, 6, 1, 1);
+  EXPECT_EQ(gpitest::PelOf(hps, 76, 6), 0x008000u);
+  EXPECT_EQ(gpitest::PelOf(hps, 77, 6), window);
   PsDestroy(hps);
 }
 
@@ -142,7 +143,7 @@ TEST(GpiDraw, ImageBitsLandExactlyInPlace) {
       const LONG ncol = x - 30, nrow = 8 - y;
       if (ncol >= 0 && ncol < 10 && nrow >= 0 && nrow < 3 && narrowSet[nrow][ncol])
         want = 0x0000FF;
-      const ULONG got = PsQueryPel(hps, x, y);
+      const ULONG got = gpitest::PelOf(hps, x, y);
       if (got != want && ++wrong <= 8)
         ADD_FAILURE() << "pel (" << x << ", " << y << "): wanted " << std::hex << want
                       << " got " << got;
@@ -171,12 +172,12 @@ TEST(GpiDraw, LinesHaveTheirWidthAndEnds) {
     const double down = ColumnInk(hps, 30, 40, 59);
     EXPECT_NEAR(down, c.pels, 0.05) << "width across the horizontal line (pels)";
     if (c.pels == 1) { // one pel wide: crisp, and exactly its own pels
-      EXPECT_NEAR(Ink(PsQueryPel(hps, 20, 30), 0xFFFFFF), 1.0, 0.01);
-      EXPECT_NEAR(Ink(PsQueryPel(hps, 30, 50), 0xFFFFFF), 1.0, 0.01);
-      EXPECT_NEAR(Ink(PsQueryPel(hps, 20, 10), 0xFFFFFF), 1.0, 0.01) << "start pel";
-      EXPECT_NEAR(Ink(PsQueryPel(hps, 20, 9), 0xFFFFFF), 0.0, 0.01) << "below the start";
-      EXPECT_NEAR(Ink(PsQueryPel(hps, 40, 50), 0xFFFFFF), 1.0, 0.01) << "end pel";
-      EXPECT_NEAR(Ink(PsQueryPel(hps, 41, 50), 0xFFFFFF), 0.0, 0.01) << "past the end";
+      EXPECT_NEAR(Ink(gpitest::PelOf(hps, 20, 30), 0xFFFFFF), 1.0, 0.01);
+      EXPECT_NEAR(Ink(gpitest::PelOf(hps, 30, 50), 0xFFFFFF), 1.0, 0.01);
+      EXPECT_NEAR(Ink(gpitest::PelOf(hps, 20, 10), 0xFFFFFF), 1.0, 0.01) << "start pel";
+      EXPECT_NEAR(Ink(gpitest::PelOf(hps, 20, 9), 0xFFFFFF), 0.0, 0.01) << "below the start";
+      EXPECT_NEAR(Ink(gpitest::PelOf(hps, 40, 50), 0xFFFFFF), 1.0, 0.01) << "end pel";
+      EXPECT_NEAR(Ink(gpitest::PelOf(hps, 41, 50), 0xFFFFFF), 0.0, 0.01) << "past the end";
     }
     PsDestroy(hps);
   }
@@ -209,7 +210,7 @@ TEST(GpiDraw, ImagesAndLinesFollowTheResolution) {
     const LONG drawnW = GpiImageDrawnSide(4, c.ppm), drawnH = GpiImageDrawnSide(2, c.ppm);
     const double left = at.x - (drawnW - 4) / 2 - 0.5, top = at.y + (drawnH - 2) / 2 + 0.5;
     auto cell = [&](int col, int row) {
-      return Ink(PsQueryPel(hps, static_cast<LONG>(std::floor(left + (col + 0.5) * c.side + 0.5)),
+      return Ink(gpitest::PelOf(hps, static_cast<LONG>(std::floor(left + (col + 0.5) * c.side + 0.5)),
                             static_cast<LONG>(std::floor(top - (row + 0.5) * c.side + 0.5))),
                  0xFFFFFF);
     };
@@ -261,7 +262,7 @@ TEST(GpiDraw, FullArcIsCentredAndOfItsSize) {
     ASSERT_EQ(GpiMove(hps, &centre), kTrue);
     ASSERT_EQ(GpiSetArcParams(hps, &arc), kTrue);
     ASSERT_EQ(GpiFullArc(hps, c.control, MAKEFIXED(1, 0)), GPI_OK);
-    auto ink = [&](LONG x, LONG y) { return Ink(PsQueryPel(hps, x, y), 0xFFFFFF); };
+    auto ink = [&](LONG x, LONG y) { return Ink(gpitest::PelOf(hps, x, y), 0xFFFFFF); };
     const double inside = c.control == DRO_OUTLINE ? 0.0 : 1.0;
     EXPECT_NEAR(ink(kCx, kCy), inside, 0.01) << "centre";
     EXPECT_NEAR(ink(kCx - c.p + 3, kCy), inside, 0.01) << "just inside";
@@ -300,24 +301,20 @@ TEST(GpiDraw, FullArcIsCentredAndOfItsSize) {
   }
 }
 
-// Erasing sets every pel to the background colour: the system window colour
-// at first, then whatever PsSetBackColor chose.
+// Erasing sets every pel to the background, the system window colour,
+// whatever was drawn there.
 TEST(GpiDraw, EraseFillsWithTheBackground) {
-  struct Case { LONG back; ULONG rgb; };
-  const Case cases[] = {{SYSCLR_WINDOW, GpiColorRgb(SYSCLR_WINDOW)},
-                        {CLR_DARKBLUE, 0x000080},
-                        {CLR_WHITE, 0xFFFFFF}};
+  const ULONG window = GpiColorRgb(SYSCLR_WINDOW);
   HPS hps = PsCreateImage(30, 20, k96Dpi, k96Dpi);
   ASSERT_NE(hps, 0u);
-  for (const Case &c : cases) {
-    ASSERT_EQ(GpiSetColor(hps, CLR_RED), kTrue);
-    Block(hps, 0, 19, 30, 20); // everything red first
-    ASSERT_EQ(PsSetBackColor(hps, c.back), kTrue);
+  for (const LONG under : {CLR_RED, CLR_WHITE, CLR_DARKBLUE}) {
+    ASSERT_EQ(GpiSetColor(hps, under), kTrue);
+    Block(hps, 0, 19, 30, 20); // everything in one colour first
     ASSERT_EQ(GpiErase(hps), kTrue);
     int wrong = 0;
     for (LONG y = 0; y < 20; ++y)
-      for (LONG x = 0; x < 30; ++x) wrong += PsQueryPel(hps, x, y) != c.rgb;
-    EXPECT_EQ(wrong, 0) << "pels not erased to " << std::hex << c.rgb;
+      for (LONG x = 0; x < 30; ++x) wrong += gpitest::PelOf(hps, x, y) != window;
+    EXPECT_EQ(wrong, 0) << "pels not erased over colour " << under;
   }
   PsDestroy(hps);
 }

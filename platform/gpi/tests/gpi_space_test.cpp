@@ -96,8 +96,6 @@ TEST(GpiSpace, CallerContextKeepsItsStateAndPlacesPelsInTheArea) {
   // Surface pixel = area origin (10, 20) + (x, 40 - 1 - y).
   EXPECT_EQ(SurfacePixel(window, 10, 59), 0xFF0000u);
   EXPECT_EQ(SurfacePixel(window, 39, 20), 0x0000FFu);
-  EXPECT_EQ(PsQueryPel(hps, 0, 0), 0xFF0000u);
-  EXPECT_EQ(PsQueryPel(hps, 29, 39), 0x0000FFu);
   EXPECT_EQ(SurfacePixel(window, 9, 59), 0xFFFFFFu) << "outside the area";
   EXPECT_EQ(SurfacePixel(window, 10, 60), 0xFFFFFFu) << "outside the area";
 
@@ -141,7 +139,6 @@ TEST(GpiSpace, SvgFileIsWrittenAndWellFormed) {
   EXPECT_EQ(GpiFullArc(hps, DRO_OUTLINEFILL, MAKEFIXED(1, 0)), GPI_OK);
   EXPECT_EQ(GpiImage(hps, IMGF_MONO, &box, sizeof kBox, kBox), GPI_OK);
   EXPECT_EQ(GpiCharStringAt(hps, &centre, 5, "12 34"), GPI_OK);
-  EXPECT_EQ(PsQueryPel(hps, 0, 0), GPI_NO_RGB) << "an SVG has no pels to read";
   EXPECT_EQ(PsSavePng(hps, (dir / "x.png").c_str()), kFalse);
   PsDestroy(hps);
 
@@ -197,14 +194,12 @@ TEST(GpiSpace, RefusesBadHandlesAndArguments) {
     EXPECT_EQ(GpiErase(bad), kFalse);
     EXPECT_EQ(PsSavePng(bad, "/nonexistent/x.png"), kFalse);
     EXPECT_EQ(PsSetFontName(bad, "10.Helvetica"), kFalse);
-    EXPECT_EQ(PsSetBackColor(bad, CLR_RED), kFalse);
-    EXPECT_EQ(PsQueryPel(bad, 0, 0), GPI_NO_RGB);
     EXPECT_EQ(PsCairo(bad), nullptr);
     EXPECT_EQ(PsFillRect(bad, &rect, CLR_RED), kFalse);
     EXPECT_EQ(PsSetCairo(bad, nullptr, 10, 10), kFalse);
     PsDestroy(bad); // ignored
   }
-  EXPECT_EQ(PsQueryPel(next, 0, 0), GpiColorRgb(SYSCLR_WINDOW)) << "the next space was touched";
+  EXPECT_EQ(gpitest::PelOf(next, 0, 0), GpiColorRgb(SYSCLR_WINDOW)) << "the next space was touched";
   PsDestroy(next);
 
   // Making presentation spaces.
@@ -220,7 +215,6 @@ TEST(GpiSpace, RefusesBadHandlesAndArguments) {
   ASSERT_NE(hps, 0u);
   EXPECT_EQ(GpiSetColor(hps, 16), kFalse);
   EXPECT_EQ(GpiSetColor(hps, -3), kFalse);
-  EXPECT_EQ(PsSetBackColor(hps, CLR_BACKGROUND), kFalse);
   EXPECT_EQ(GpiSetTextAlignment(hps, 0, TA_BASE), kFalse);
   EXPECT_EQ(GpiSetTextAlignment(hps, TA_LEFT, 5), kFalse);
   ASSERT_EQ(GpiQueryTextAlignment(hps, &h, &v), kTrue);
@@ -236,8 +230,6 @@ TEST(GpiSpace, RefusesBadHandlesAndArguments) {
   EXPECT_EQ(PsSetCairo(hps, PsCairo(hps), 10, 10), kFalse) << "not over a caller's context";
   TempDir dir;
   EXPECT_EQ(PsSavePng(hps, (dir / "").c_str()), kFalse) << "a directory is in the way";
-  EXPECT_EQ(gpitest::Ink(PsQueryPel(hps, 1, 1), GpiColorRgb(SYSCLR_WINDOW)), 0.0);
-  EXPECT_EQ(PsQueryPel(hps, 20, 0), GPI_NO_RGB);
-  EXPECT_EQ(PsQueryPel(hps, 0, -1), GPI_NO_RGB);
+  EXPECT_EQ(gpitest::Ink(gpitest::PelOf(hps, 1, 1), GpiColorRgb(SYSCLR_WINDOW)), 0.0);
   PsDestroy(hps);
 }

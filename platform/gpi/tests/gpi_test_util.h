@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "gpi.h"
+#include "gpi_pels.h"
 #include "temp_dir.h"
 
 namespace gpitest {
@@ -30,7 +31,7 @@ inline RECTL InkBox(HPS hps, LONG width, LONG height, ULONG bg, double threshold
   RECTL box{width, height, -1, -1};
   for (LONG y = 0; y < height; ++y)
     for (LONG x = 0; x < width; ++x)
-      if (Ink(PsQueryPel(hps, x, y), bg) > threshold) {
+      if (Ink(PelOf(hps, x, y), bg) > threshold) {
         box.xLeft = std::min(box.xLeft, x);
         box.xRight = std::max(box.xRight, x);
         box.yBottom = std::min(box.yBottom, y);

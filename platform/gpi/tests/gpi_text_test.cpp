@@ -99,8 +99,7 @@ TEST(GpiText, AlignmentPlacesTheStringAgainstThePoint) {
     SCOPED_TRACE(c.name);
     HPS hps = PsCreateImage(kW, kH, k96Dpi, k96Dpi);
     ASSERT_NE(hps, 0u);
-    ASSERT_EQ(PsSetBackColor(hps, CLR_WHITE), kTrue);
-    ASSERT_EQ(GpiErase(hps), kTrue);
+    ASSERT_EQ(gpitest::Paper(hps, CLR_WHITE), kTrue);
     ASSERT_EQ(PsSetFontName(hps, "10.Helvetica"), kTrue);
     ASSERT_EQ(GpiSetTextAlignment(hps, c.horiz, c.vert), kTrue);
     ASSERT_EQ(GpiCharStringAt(hps, &at, 2, "00"), GPI_OK);
@@ -132,8 +131,7 @@ TEST(GpiText, AlignmentPlacesTheStringAgainstThePoint) {
 TEST(GpiText, StringsTakeTheCurrentColourAndAnyBytes) {
   HPS hps = PsCreateImage(120, 40, k96Dpi, k96Dpi);
   ASSERT_NE(hps, 0u);
-  ASSERT_EQ(PsSetBackColor(hps, CLR_WHITE), kTrue);
-  ASSERT_EQ(GpiErase(hps), kTrue);
+  ASSERT_EQ(gpitest::Paper(hps, CLR_WHITE), kTrue);
   ASSERT_EQ(PsSetFontName(hps, "10.Courier Bold"), kTrue);
   ASSERT_EQ(GpiSetColor(hps, CLR_RED), kTrue);
   POINTL at{5, 10};
@@ -141,7 +139,7 @@ TEST(GpiText, StringsTakeTheCurrentColourAndAnyBytes) {
   int inked = 0, full = 0;
   for (LONG y = 0; y < 40; ++y)
     for (LONG x = 0; x < 120; ++x) {
-      ULONG rgb = PsQueryPel(hps, x, y);
+      ULONG rgb = gpitest::PelOf(hps, x, y);
       if (rgb == 0xFFFFFF) continue;
       ++inked;
       const int r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
