@@ -124,7 +124,7 @@ void RegisterResources() {
   done = true;
   GpfRegisterTemplate(ID_MAINWINDOW, &kMainTemplate);
   GpfRegisterTemplate(ID_WNDWHEEL, &kWheelTemplate);
-  const GpfTemplate details = {
+  static const GpfTemplate details = {
       ID_DETAILS, "Velorin Details", 0, 0, 420, 185,
       WS_VISIBLE | WS_CLIPSIBLINGS | WS_SAVEBITS | FS_SIZEBORDER,
       FCF_TITLEBAR | FCF_SYSMENU | FCF_NOBYTEALIGN,

@@ -1,18 +1,16 @@
-// Inside the kit: its state per thread and per window. Private to the
-// gpf_*.cpp files.
+// Inside the kit: what it keeps per window, and the dialog font. Private to
+// the gpf_*.cpp files and their tests.
 #pragma once
 #include <map>
-#include <vector>
 
 #include "gpf.h"
 
 namespace pm {
 
 // What GpfAdjustControlSize remembers of a window: for each child the place
-// it had at a known size of the window (its basis, normally the template's
-// layout at the template's size), from which every later place is computed
-// and rounded once, and the place the kit last gave it (so that a child the
-// program moved itself gets a new basis).
+// it had at a known size of the window (its basis), from which every later
+// place is computed and rounded once, and the place the kit last gave it
+// (so that a child the program moved itself gets a new basis).
 struct KitLayout {
   struct Rect {
     LONG x, y, cx, cy; // pels
@@ -28,12 +26,17 @@ struct KitLayout {
 };
 
 struct KitState {
-  HAB hab = 0;
-  HMQ hmq = 0;
   std::map<HWND, KitLayout> layouts;
-  double fontWidth = 0, fontHeight = 0; // GpfSetDialogFont override (pels); 0: none
+  // The dialog font's average character width and height (pels) when set
+  // (tests); 0: "10.Helvetica" at the display's resolution.
+  double fontWidth = 0, fontHeight = 0;
 };
 
+// The kit's state, cleared by WinTerminate.
 KitState &Kit();
+
+// Dialog units to pels with the dialog font.
+LONG DialogUnitsToPelsX(LONG units);
+LONG DialogUnitsToPelsY(LONG units);
 
 } // namespace pm

@@ -1,8 +1,11 @@
-// The kit's thread services and the operations that do nothing here.
+// The kit's thread services, the operations that do nothing here, and the
+// window protocol over the per-window record.
 //
 // Supported: GpfP2CLevel, GpfInitThread, GpfExecAsyncProc, GpfGetHwndFrame,
-// GpfSendMsgInformation, GpfMeasureItem, GpfDrawItem.
-#include "gpf.h"
+// GpfSendMsgInformation, GpfMeasureItem, GpfDrawItem, GpfWindowProc,
+// GpfProcessCommand, GpfShowOnTop, GpfHandleNoCommand.
+#include <cstdlib>
+
 #include "gpf_internal.h"
 #include "win_internal.h"
 
@@ -33,17 +36,10 @@ using namespace pm;
 
 LONG GpfP2CLevel() { return 2; }
 
-BOOL GpfInitThread(HAB hab, HMQ hmq) {
-  if (!HabOk(hab)) return kFalse;
-  if (!hmq || hmq != S().hmq) return kFalse;
-  Kit().hab = hab;
-  Kit().hmq = hmq;
-  return kTrue;
-}
+BOOL GpfInitThread(HAB hab, HMQ hmq) { return HabOk(hab) && hmq && hmq == S().hmq; }
 
 BOOL GpfExecAsyncProc(PFNGPFASYNC proc, PVOID arg, HMQ hmq) {
-  State &s = S();
-  if (!proc || !s.initialized || !hmq || hmq != s.hmq) return kFalse;
+  if (!proc || !S().initialized || !hmq || hmq != S().hmq) return kFalse;
   proc(arg);
   return kTrue;
 }
@@ -51,10 +47,77 @@ BOOL GpfExecAsyncProc(PFNGPFASYNC proc, PVOID arg, HMQ hmq) {
 HWND GpfGetHwndFrame(HWND hwnd) {
   Window *w = W(hwnd);
   if (!w) return 0;
-  if (w->id == FID_CLIENT && W(w->parent)) return w->parent;
-  return hwnd;
+  return w->id == FID_CLIENT && W(w->parent) ? w->parent : hwnd;
 }
 
 MRESULT GpfSendMsgInformation(PGPFPARMS, ULONG) { return 0; }
 MRESULT GpfMeasureItem(PGPFPARMS) { return 0; }
 MRESULT GpfDrawItem(PGPFPARMS) { return 0; }
+
+MRESULT GpfWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, PFNGPFDISPATCH dispatch) {
+  auto *pgp = static_cast<PGPFPARMS>(WinQueryWindowPtr(hwnd, QWL_USER));
+  if (!pgp && msg == WM_CREATE) {
+    pgp = static_cast<PGPFPARMS>(std::calloc(1, sizeof(GPFPARMS)));
+    if (pgp) WinSetWindowPtr(hwnd, QWL_USER, pgp);
+  }
+  if (!pgp) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  // The outer message's fields, for a message sent while this one is handled.
+  const GPFPARMS saved = *pgp;
+  pgp->hwnd = hwnd;
+  pgp->msg = static_cast<USHORT>(msg);
+  pgp->mp1 = mp1;
+  pgp->mp2 = mp2;
+  pgp->mresult = 0;
+  pgp->Command = 0;
+  pgp->Notify = 0;
+  const MRESULT result = dispatch(pgp);
+  // After WM_DESTROY the record is gone.
+  if (auto *still = static_cast<PGPFPARMS>(WinQueryWindowPtr(hwnd, QWL_USER))) {
+    still->msg = saved.msg;
+    still->mp1 = saved.mp1;
+    still->mp2 = saved.mp2;
+    still->mresult = saved.mresult;
+    still->Command = saved.Command;
+    still->Notify = saved.Notify;
+    still->hwndControl = saved.hwndControl;
+    still->VsComponentId = saved.VsComponentId;
+  }
+  return result;
+}
+
+void GpfShowOnTop(HWND hwndFrame, HWND hwndClient) {
+  WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
+  WinShowWindow(hwndClient, kTrue);
+}
+
+// No command of its own: the message goes on to the default handling.
+void GpfHandleNoCommand(PGPFPARMS pgp) { pgp->Flag &= ~GPF_FLAG_HANDLED; }
+
+bool GpfProcessCommand(PGPFPARMS pgp, void (*command)(PGPFPARMS), void (*closeAction)(PGPFPARMS),
+                       PFNWP defaultProc, MRESULT *result) {
+  const bool scroll = pgp->msg == WM_VSCROLL || pgp->msg == WM_HSCROLL;
+  pgp->Notify = 0;
+  switch (pgp->msg) {
+  case WM_COMMAND:
+  case WM_SYSCOMMAND:
+  case WM_HELP: pgp->Command = USHORT1FROMMP(pgp->mp1); break;
+  case WM_CONTROL:
+    pgp->Command = USHORT1FROMMP(pgp->mp1);
+    pgp->Notify = USHORT2FROMMP(pgp->mp1);
+    break;
+  case WM_VSCROLL:
+  case WM_HSCROLL:
+    pgp->Command = USHORT1FROMMP(pgp->mp1);
+    pgp->Notify = USHORT2FROMMP(pgp->mp2);
+    break;
+  case WM_CLOSE: pgp->Command = DID_CANCEL; break;
+  default: return false;
+  }
+  if (!scroll || (pgp->Command != FID_VERTSCROLL && pgp->Command != FID_HORZSCROLL)) command(pgp);
+  const bool handled = pgp->Flag & GPF_FLAG_HANDLED;
+  if (pgp->msg == WM_CLOSE && !handled) closeAction(pgp);
+  const bool passOn = pgp->msg == WM_COMMAND || pgp->msg == WM_SYSCOMMAND || pgp->msg == WM_HELP;
+  *result = passOn && !handled ? defaultProc(pgp->hwnd, pgp->msg, pgp->mp1, pgp->mp2)
+                               : pgp->mresult;
+  return true;
+}

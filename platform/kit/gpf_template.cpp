@@ -2,9 +2,10 @@
 // its controls from one, with dialog units converted to pels.
 //
 // Supported: GpfRegisterTemplate, GpfCreateTemplate (static text and bitmap
-// static controls), GpfDestroyTemplate, GpfDialogUnitsToPelsX/Y,
-// GpfSetDialogFont.
+// static controls), GpfDestroyTemplate, DialogUnitsToPelsX/Y.
 #include <cmath>
+#include <cstring>
+#include <span>
 #include <string>
 
 #include "gpf_internal.h"
@@ -20,19 +21,8 @@ constexpr const char *kDialogFont = "10.Helvetica";
 constexpr double kFallbackCharWidth = 7.0;
 constexpr double kFallbackCharHeight = 15.0;
 
-struct ControlCopy {
-  GpfControl control;
-  std::string text, font;
-};
-
-struct TemplateCopy {
-  GpfTemplate tmpl;
-  std::string title, clientClass, clientFont;
-  std::vector<ControlCopy> controls;
-};
-
-std::map<ULONG, TemplateCopy> &Templates() {
-  static std::map<ULONG, TemplateCopy> templates;
+std::map<ULONG, const GpfTemplate *> &Templates() {
+  static std::map<ULONG, const GpfTemplate *> templates;
   return templates;
 }
 
@@ -60,9 +50,9 @@ struct PresList {
   PRESPARAM items[3];
   PRESPARAMS list{0, items};
 
-  PresList(const std::string &font, LONG foreground, LONG background) : fg(foreground), bg(background) {
-    if (!font.empty())
-      items[list.count++] = PRESPARAM{PP_FONTNAMESIZE, static_cast<ULONG>(font.size() + 1), font.c_str()};
+  PresList(const char *font, LONG foreground, LONG background) : fg(foreground), bg(background) {
+    if (font && *font)
+      items[list.count++] = PRESPARAM{PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(font) + 1), font};
     if (fg != GPF_NOCOLOR) items[list.count++] = PRESPARAM{PP_FOREGROUNDCOLORINDEX, sizeof fg, &fg};
     if (bg != GPF_NOCOLOR) items[list.count++] = PRESPARAM{PP_BACKGROUNDCOLORINDEX, sizeof bg, &bg};
   }
@@ -72,48 +62,29 @@ struct PresList {
 
 } // namespace
 
-} // namespace pm
-
-using namespace pm;
-
-LONG GpfDialogUnitsToPelsX(LONG units) {
+LONG DialogUnitsToPelsX(LONG units) {
   double w, h;
   DialogFont(&w, &h);
   return static_cast<LONG>(std::lround(units * w / 4.0));
 }
 
-LONG GpfDialogUnitsToPelsY(LONG units) {
+LONG DialogUnitsToPelsY(LONG units) {
   double w, h;
   DialogFont(&w, &h);
   return static_cast<LONG>(std::lround(units * h / 8.0));
 }
 
-BOOL GpfSetDialogFont(double aveCharWidth, double charHeight) {
-  if (aveCharWidth == 0 && charHeight == 0) {
-    Kit().fontWidth = Kit().fontHeight = 0;
-    return kTrue;
-  }
-  if (!(aveCharWidth > 0) || !(charHeight > 0)) return kFalse;
-  Kit().fontWidth = aveCharWidth;
-  Kit().fontHeight = charHeight;
-  return kTrue;
-}
+} // namespace pm
+
+using namespace pm;
 
 BOOL GpfRegisterTemplate(ULONG id, const GpfTemplate *tmpl) {
   if (!tmpl || !tmpl->clientClass || !*tmpl->clientClass ||
       (tmpl->controlCount > 0 && !tmpl->controls) || tmpl->cx < 0 || tmpl->cy < 0)
     return kFalse;
-  TemplateCopy copy;
-  copy.tmpl = *tmpl;
-  copy.title = tmpl->title ? tmpl->title : "";
-  copy.clientClass = tmpl->clientClass;
-  copy.clientFont = tmpl->clientFont ? tmpl->clientFont : "";
-  for (ULONG i = 0; i < tmpl->controlCount; ++i) {
-    const GpfControl &c = tmpl->controls[i];
-    if (c.cx < 0 || c.cy < 0) return kFalse;
-    copy.controls.push_back(ControlCopy{c, c.text ? c.text : "", c.font ? c.font : ""});
-  }
-  Templates()[id] = std::move(copy);
+  for (ULONG i = 0; i < tmpl->controlCount; ++i)
+    if (tmpl->controls[i].cx < 0 || tmpl->controls[i].cy < 0) return kFalse;
+  Templates()[id] = tmpl;
   return kTrue;
 }
 
@@ -124,39 +95,36 @@ HWND GpfCreateTemplate(ULONG idTemplate, HMODULE hmod, HWND hwndParent, HWND hwn
   if (!Running()) return 0;
   auto found = Templates().find(idTemplate);
   if (hmod != 0 || found == Templates().end()) return 0;
-  const TemplateCopy t = found->second; // a procedure may register templates meanwhile
+  const GpfTemplate &t = *found->second;
   if (!S().classes.count(t.clientClass)) return 0;
   PaintBatch batch;
-  ULONG fcf = t.tmpl.frameFlags;
-  const HWND frame = WinCreateWindow(hwndParent, WC_FRAME, t.title.c_str(),
-                                     t.tmpl.frameStyle & ~WS_VISIBLE, 0, 0, 0, 0, hwndOwner,
-                                     HWND_TOP, t.tmpl.frameId, &fcf, nullptr);
+  ULONG fcf = t.frameFlags;
+  const HWND frame = WinCreateWindow(hwndParent, WC_FRAME, t.title ? t.title : "",
+                                     t.frameStyle & ~WS_VISIBLE, 0, 0, 0, 0, hwndOwner, HWND_TOP,
+                                     t.frameId, &fcf, nullptr);
   if (!frame) return 0;
-  PresList clientPres(t.clientFont, t.tmpl.clientForeground, t.tmpl.clientBackground);
-  const HWND client =
-      WinCreateWindow(frame, t.clientClass.c_str(), "", t.tmpl.clientStyle & ~WS_VISIBLE, 0, 0, 0,
-                      0, frame, HWND_TOP, FID_CLIENT, nullptr, &clientPres.list);
+  PresList clientPres(t.clientFont, t.clientForeground, t.clientBackground);
+  const HWND client = WinCreateWindow(frame, t.clientClass, "", t.clientStyle & ~WS_VISIBLE, 0, 0,
+                                      0, 0, frame, HWND_TOP, FID_CLIENT, nullptr, &clientPres.list);
   if (!client) {
     if (W(frame)) WinDestroyWindow(frame);
     return 0;
   }
   HWND first = 0;
-  for (const ControlCopy &cc : t.controls) {
+  for (const GpfControl &c : std::span(t.controls, t.controlCount)) {
     if (!W(client)) return 0;
-    const GpfControl &c = cc.control;
     const bool bitmap = c.kind == GpfControlKind::kStaticBitmap;
-    const std::string text = bitmap ? "#" + std::to_string(c.bitmapId) : cc.text;
-    PresList pres(cc.font, c.foreground, c.background);
+    const std::string text = bitmap ? "#" + std::to_string(c.bitmapId) : c.text ? c.text : "";
+    PresList pres(c.font, c.foreground, c.background);
     const HWND h = WinCreateWindow(
         client, WC_STATIC, text.c_str(), (c.style & ~0xFFu) | (bitmap ? SS_BITMAP : SS_TEXT),
-        GpfDialogUnitsToPelsX(c.x), GpfDialogUnitsToPelsY(c.y), GpfDialogUnitsToPelsX(c.cx),
-        GpfDialogUnitsToPelsY(c.cy), client, HWND_TOP, c.id, nullptr, &pres.list);
+        DialogUnitsToPelsX(c.x), DialogUnitsToPelsY(c.y), DialogUnitsToPelsX(c.cx),
+        DialogUnitsToPelsY(c.cy), client, HWND_TOP, c.id, nullptr, &pres.list);
     if (!first) first = h;
   }
   if (!W(frame)) return 0;
-  WinSetWindowPos(frame, 0, GpfDialogUnitsToPelsX(t.tmpl.x), GpfDialogUnitsToPelsY(t.tmpl.y),
-                  GpfDialogUnitsToPelsX(t.tmpl.cx), GpfDialogUnitsToPelsY(t.tmpl.cy),
-                  SWP_MOVE | SWP_SIZE);
+  WinSetWindowPos(frame, 0, DialogUnitsToPelsX(t.x), DialogUnitsToPelsY(t.y),
+                  DialogUnitsToPelsX(t.cx), DialogUnitsToPelsY(t.cy), SWP_MOVE | SWP_SIZE);
   if (!W(client)) return W(frame) ? frame : 0;
   if (!Send(client, WM_INITDLG, MPFROMHWND(first), reinterpret_cast<MPARAM>(pCreateParams)) &&
       W(first))

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "gpf_internal.h"
 #include "win_test_support.h"
 
 using namespace wintest;
@@ -47,11 +48,18 @@ MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return RecordingProc(hwnd, msg, mp1, mp2);
 }
 
+// Sets the dialog font's metrics (pels); 0, 0: "10.Helvetica" at the
+// display's resolution.
+void SetDialogFont(double aveCharWidth, double charHeight) {
+  pm::Kit().fontWidth = aveCharWidth;
+  pm::Kit().fontHeight = charHeight;
+}
+
 class Templates : public Headless {
 protected:
   void SetUp() override {
     Headless::SetUp();
-    ASSERT_TRUE(GpfSetDialogFont(8, 16)); // 2 x 2 pels per dialog unit
+    SetDialogFont(8, 16); // 2 x 2 pels per dialog unit
     PmBitmap bmp{4, 2, {}, kPels};
     for (int i = 0; i < 16; ++i) bmp.palette[i] = kPalette[i];
     ASSERT_TRUE(PmRegisterBitmap(kBitmap, &bmp));
@@ -92,13 +100,12 @@ TEST_F(Templates, DialogUnitsFollowTheDialogFont) {
       {6, 12, -3, -5, -5},    // -4.5 -> -5, away from zero
   };
   for (const Case &c : cases) {
-    ASSERT_TRUE(GpfSetDialogFont(c.width, c.height));
-    EXPECT_EQ(GpfDialogUnitsToPelsX(c.units), c.wantX) << c.units << " units, width " << c.width;
-    EXPECT_EQ(GpfDialogUnitsToPelsY(c.units), c.wantY) << c.units << " units, height " << c.height;
+    SetDialogFont(c.width, c.height);
+    EXPECT_EQ(pm::DialogUnitsToPelsX(c.units), c.wantX) << c.units << " units, width " << c.width;
+    EXPECT_EQ(pm::DialogUnitsToPelsY(c.units), c.wantY) << c.units << " units, height " << c.height;
   }
-  EXPECT_FALSE(GpfSetDialogFont(-1, 10));
-  ASSERT_TRUE(GpfSetDialogFont(0, 0));
-  EXPECT_GT(GpfDialogUnitsToPelsX(100), 100) << "10.Helvetica: more than 4 pels a character";
+  SetDialogFont(0, 0);
+  EXPECT_GT(pm::DialogUnitsToPelsX(100), 100) << "10.Helvetica: more than 4 pels a character";
 }
 
 TEST_F(Templates, BuildsFrameClientAndControlsInPels) {
@@ -218,11 +225,11 @@ TEST_F(Templates, UnknownTemplatesGiveZero) {
   EXPECT_EQ(GpfCreateTemplate(4711, 0, HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 0), 0u);
   EXPECT_EQ(GpfCreateTemplate(kTemplate, 1, HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 0), 0u)
       << "only module 0 has templates";
-  GpfTemplate noClass = kFrame;
+  static GpfTemplate noClass = kFrame; // registered by address
   noClass.clientClass = "NoSuchClass";
   ASSERT_TRUE(GpfRegisterTemplate(kTemplate + 1, &noClass));
   EXPECT_EQ(GpfCreateTemplate(kTemplate + 1, 0, HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 0), 0u);
-  GpfTemplate noControls = kFrame;
+  static GpfTemplate noControls = kFrame;
   noControls.controls = nullptr;
   EXPECT_FALSE(GpfRegisterTemplate(kTemplate + 2, &noControls));
 }
