@@ -1,29 +1,22 @@
-// Named zones through cctz, which reads the compiled files of the system's
-// zone database itself: no TZ, no tzset, nothing shared with the process's
-// own local time.
+// Named zones: the names checked here, the rules from cctz in the module
+// libvelorin-zones.so (zone_rules.h), loaded at the first named zone.
 #include "site_zone.h"
 
-#include <chrono>
+#include <dlfcn.h>
+#include <errno.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <string>
 
-#include <cctz/civil_time.h>
-#include <cctz/time_zone.h>
+#include "zone_rules.h"
 
 namespace {
-
-using Seconds = cctz::time_point<cctz::seconds>;
-
-Seconds AsPoint(std::time_t t) {
-  return Seconds(cctz::seconds(static_cast<std::int64_t>(t)));
-}
-
-std::time_t AsTime(const Seconds &p) {
-  return static_cast<std::time_t>(p.time_since_epoch().count());
-}
 
 std::string ZonePath(const char *name) {
   const char *dir = std::getenv("TZDIR");
@@ -62,14 +55,6 @@ bool PlainZoneFile(const std::string &path) {
   return plain;
 }
 
-// The zone's rules; UTC when the name cannot be loaded (callers have
-// checked it with ZoneNameKnown).
-cctz::time_zone Load(const char *name) {
-  cctz::time_zone tz;
-  cctz::load_time_zone(name, &tz);
-  return tz;
-}
-
 } // namespace
 
 namespace {
@@ -94,10 +79,59 @@ bool SafeZoneName(const char *name) {
 
 } // namespace
 
+namespace {
+
+// The module: where the installed programs lie (bin/, the window program
+// in libexec/velorin/), the library directory relative to them; then the
+// build tree's.
+std::string InstalledModule() {
+  char exe[4096];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return "";
+  exe[n] = '\0';
+  const std::string path(exe);
+  const std::size_t slash = path.rfind('/');
+  const bool window = path.compare(slash + 1, std::string::npos, "velorin-window") == 0;
+  return std::filesystem::path(path.substr(0, slash) + (window ? "/../../" : "/../") +
+                               VELORIN_LIBDIR + "/" + kZoneRulesModule)
+      .lexically_normal()
+      .string();
+}
+
+// The rules, loaded once for the process; nullptr, said once on standard
+// error, when the module cannot be loaded.
+const VelorinZoneRules *LoadRules() {
+  std::string tried = InstalledModule();
+  void *module = tried.empty() ? nullptr : dlopen(tried.c_str(), RTLD_NOW | RTLD_LOCAL);
+#ifdef VELORIN_ZONES_BUILD_MODULE
+  if (!module && access(tried.c_str(), F_OK) != 0) {
+    tried = VELORIN_ZONES_BUILD_MODULE;
+    module = dlopen(tried.c_str(), RTLD_NOW | RTLD_LOCAL);
+  }
+#endif
+  const char *why = module ? nullptr : dlerror();
+  auto table = module ? reinterpret_cast<const VelorinZoneRules *(*)()>(
+                            dlsym(module, "VelorinZoneRulesTable"))
+                      : nullptr;
+  if (!table) {
+    std::fprintf(stderr, "%s: named time zones need %s, which cannot be loaded: %s\n",
+                 program_invocation_short_name, tried.c_str(), why ? why : dlerror());
+    return nullptr;
+  }
+  return table();
+}
+
+const VelorinZoneRules *Rules() {
+  static const VelorinZoneRules *const rules = LoadRules();
+  return rules;
+}
+
+} // namespace
+
 bool ZoneNameKnown(const char *name) {
-  if (!SafeZoneName(name)) return false;
-  cctz::time_zone tz;
-  return PlainZoneFile(ZonePath(name)) && cctz::load_time_zone(name, &tz);
+  if (!SafeZoneName(name) || !PlainZoneFile(ZonePath(name))) return false;
+  const VelorinZoneRules *rules = Rules();
+  return rules != nullptr && rules->loadable(name) != 0;
 }
 
 bool ZoneCountsLeapSeconds(const char *name) {
@@ -112,35 +146,35 @@ bool ZoneCountsLeapSeconds(const char *name) {
 }
 
 ZoneLocal ZoneLocalAt(const char *name, std::time_t ut) {
-  const cctz::time_zone tz = Load(name);
-  const Seconds at = AsPoint(ut);
-  const cctz::time_zone::absolute_lookup l = tz.lookup(at);
-  const cctz::civil_second cs = l.cs;
-  const cctz::weekday wd = cctz::get_weekday(cctz::civil_day(cs));
-  // cctz counts weekdays from Monday; ours from Sunday.
-  const int sunday0 = (static_cast<int>(wd) + 1) % 7;
-  return ZoneLocal{static_cast<int>(cs.year()), cs.month(),  cs.day(), cs.hour(),
-                   cs.minute(),                 cs.second(), sunday0,  l.offset};
+  const VelorinZoneRules *rules = Rules();
+  if (rules) return rules->local_at(name, static_cast<long long>(ut));
+  std::tm tm{};
+  gmtime_r(&ut, &tm);
+  return ZoneLocal{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                   tm.tm_min,         tm.tm_sec,     tm.tm_wday, 0};
 }
 
 std::time_t ZoneDayStart(const char *name, int year, int month, int day) {
-  const cctz::time_zone tz = Load(name);
-  const cctz::time_zone::civil_lookup l = tz.lookup(cctz::civil_second(year, month, day, 0, 0, 0));
-  // Where the clocks jump over midnight the date begins at the jump; where
-  // midnight is shown twice, at its first showing.
-  return AsTime(l.kind == cctz::time_zone::civil_lookup::SKIPPED ? l.trans : l.pre);
+  const VelorinZoneRules *rules = Rules();
+  return rules ? static_cast<std::time_t>(rules->day_start(name, year, month, day))
+               : ZoneLocalToUt(name, year, month, day, 0, 0, 0);
 }
 
 std::time_t ZoneLocalToUt(const char *name, int year, int month, int day, int hours, int minutes,
                           int seconds) {
-  const cctz::time_zone tz = Load(name);
-  const cctz::time_zone::civil_lookup l =
-      tz.lookup(cctz::civil_second(year, month, day, hours, minutes, seconds));
-  return AsTime(l.pre);
+  const VelorinZoneRules *rules = Rules();
+  if (rules)
+    return static_cast<std::time_t>(
+        rules->local_to_ut(name, year, month, day, hours, minutes, seconds));
+  std::tm tm{};
+  tm.tm_year = year - 1900, tm.tm_mon = month - 1, tm.tm_mday = day;
+  tm.tm_hour = hours, tm.tm_min = minutes, tm.tm_sec = seconds;
+  return timegm(&tm);
 }
 
 double ZoneHoursAtDayStart(std::time_t dayStart, int year, int month, int day) {
-  const std::time_t utcMidnight =
-      AsTime(cctz::convert(cctz::civil_second(year, month, day, 0, 0, 0), cctz::utc_time_zone()));
+  std::tm tm{};
+  tm.tm_year = year - 1900, tm.tm_mon = month - 1, tm.tm_mday = day;
+  const std::time_t utcMidnight = timegm(&tm);
   return static_cast<double>(dayStart - utcMidnight) / 3600.0;
 }

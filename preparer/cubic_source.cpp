@@ -4,7 +4,9 @@
 //   record 0123456789abcdef   FNV-1a hash of the 324 bytes it speaks of
 //   mode precise              or classic
 //   zone Europe/Berlin        the zone's name, or its hours ("5", "-1.5")
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cinttypes>
 #include <cstdio>
@@ -43,8 +45,31 @@ std::string SourceText(const CubicRecord &rec, const PreparerZone &zone, bool pr
 
 } // namespace
 
+namespace {
+
+// Overwrites an existing Cubic.Src (a regular file of one name) in place.
+// Replacing it would free the old file's blocks, which some disks do at
+// once (ext4 mounted with discard: about a millisecond, more than the day's
+// work); its own blocks are rewritten instead. A reader at that moment, or
+// a crash, may find old and new bytes mixed: a text that is not the whole
+// new one names no record of the day, which the readers take for a lost
+// Cubic.Src (the file's time decides, or the day is prepared again).
+bool RewriteInPlace(const char *path, const std::string &text) {
+  const int fd = open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st{};
+  const off_t size = static_cast<off_t>(text.size());
+  const bool done = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+                    pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(size) &&
+                    (st.st_size == size || ftruncate(fd, size) == 0);
+  return close(fd) == 0 && done;
+}
+
+} // namespace
+
 bool WriteCubicSource(const CubicRecord &rec, const PreparerZone &zone, bool precise, int *error) {
   const std::string text = SourceText(rec, zone, precise);
+  if (RewriteInPlace(kCubicSourceName, text)) return true;
   // Not synced: a record lost in a crash makes the next run look at the
   // file's time instead, or prepare the day again.
   return WriteFileAtomically(kCubicSourceName, reinterpret_cast<const unsigned char *>(text.data()),

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -12,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +41,16 @@ std::string DirectoryOf(const char *path) {
   if (slash == nullptr) return ".";
   if (slash == path) return "/";
   return std::string(path, static_cast<std::size_t>(slash - path));
+}
+
+// Makes a rename in path's directory durable. The new file is in place
+// already, so a directory that cannot be synced is not reported.
+void SyncDirectoryOf(const char *path) {
+  const int dir = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
 }
 
 // The base name part of path.
@@ -102,6 +114,65 @@ void RemoveStaleTemps(const char *path) {
   closedir(d);
 }
 
+// What became of a write through an unnamed file.
+enum class Unnamed { kDone, kFailed, kUnsupported };
+
+// The durable replacement without a name for the file while it is written
+// and synced: bytes go into an unnamed file of path's directory
+// (O_TMPFILE), which is synced, then linked under a temporary name
+// ("BASE.XXXXXX") and renamed over path. Syncing a file that has a new name
+// syncs its directory too, and the directory is synced once more after the
+// rename; without a name that first directory write is saved (about a
+// third of the durable write's time), and a process killed while writing
+// leaves nothing. kUnsupported (nothing changed) where the file system or
+// a missing /proc does not allow it.
+Unnamed WriteUnnamed(const char *path, const unsigned char *bytes, std::size_t size,
+                     int *error) {
+  const int fd = open(DirectoryOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return Unnamed::kUnsupported;
+  if (!WriteAll(fd, bytes, size) || fsync(fd) != 0) {
+    *error = errno;
+    close(fd);
+    return Unnamed::kFailed;
+  }
+  char proc[64];
+  std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+  // The temporary name lives from the link to the rename, both with the
+  // signals that would leave it behind held back.
+  sigset_t old_mask;
+  BlockCleanSignals(SIG_BLOCK, &old_mask);
+  std::string temp;
+  int linked = -1;
+  for (int attempt = 0; attempt < 100 && linked != 0; ++attempt) {
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char random[kTempSuffix];
+    if (getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random))
+      for (std::size_t i = 0; i < kTempSuffix; ++i)
+        random[i] = static_cast<unsigned char>(std::rand());
+    temp = std::string(path) + ".";
+    for (unsigned char r : random) temp += kLetters[r % (sizeof kLetters - 1)];
+    linked = linkat(AT_FDCWD, proc, AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW);
+    if (linked != 0 && errno != EEXIST) break;
+  }
+  Unnamed outcome = Unnamed::kDone;
+  if (linked != 0) {
+    // No /proc, or a file system that cannot link the file: the named way.
+    outcome = Unnamed::kUnsupported;
+  } else if (rename(temp.c_str(), path) != 0) {
+    *error = errno;
+    unlink(temp.c_str());
+    outcome = Unnamed::kFailed;
+  }
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+  if (close(fd) != 0 && outcome == Unnamed::kDone) {
+    // The data were synced before the rename; a late error is still one.
+    *error = errno;
+    outcome = Unnamed::kFailed;
+  }
+  return outcome;
+}
+
 } // namespace
 
 bool WriteCubicFile(const char *path, const CubicRecord *rec, int *error) {
@@ -113,6 +184,14 @@ bool WriteCubicFile(const char *path, const CubicRecord *rec, int *error) {
 bool WriteFileAtomically(const char *path, const unsigned char *bytes, std::size_t size,
                          int *error, bool durable) {
   RemoveStaleTemps(path);
+  if (durable) {
+    const Unnamed unnamed = WriteUnnamed(path, bytes, size, error);
+    if (unnamed == Unnamed::kFailed) return false;
+    if (unnamed == Unnamed::kDone) {
+      SyncDirectoryOf(path);
+      return true;
+    }
+  }
 
   std::string temp = std::string(path) + ".XXXXXX";
   if (temp.size() >= sizeof TempName) {
@@ -169,13 +248,6 @@ bool WriteFileAtomically(const char *path, const unsigned char *bytes, std::size
     *error = failed;
     return false;
   }
-  // Makes the rename itself durable. The new file is in place already, so
-  // a directory that cannot be synced is not reported.
-  if (!durable) return true;
-  const int dir = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  if (durable) SyncDirectoryOf(path);
   return true;
 }

@@ -173,8 +173,8 @@ enum class CubicSource {
   kUnknown,   // no Cubic.Src, or one that speaks of other bytes than rec's
 };
 CubicSource CubicSourceOf(const CubicRecord &rec, const PreparerZone &zone, bool precise);
-// Replaces Cubic.Src (atomically) with what made rec; false and *error
-// (errno) when it cannot be written.
+// Writes Cubic.Src with what made rec (an existing one in place, a new one
+// atomically); false and *error (errno) when it cannot be written.
 bool WriteCubicSource(const CubicRecord &rec, const PreparerZone &zone, bool precise, int *error);
 
 // True when the file at cubic was last modified strictly after the site

@@ -1,5 +1,6 @@
 // The window program itself: the window, or the snapshot, from the options
 // velorin read.
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ int RunVelorinWindow(const char *snapshot, LONG cx, LONG cy, LONG dpi, bool noti
   PmSetDataDirectories(dataDirs.data(), static_cast<ULONG>(dataDirs.size()));
 
   if (snapshot) return VelorinSnapshot(snapshot, cx, cy, dpi);
+  // A display server that dies makes the next write to its socket fail:
+  // with SIGPIPE ignored that is an error the display layer reports ("the
+  // connection to the display was lost", status 1), not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
   const int early = VelorinStartup();
   if (early >= 0) DosExit(EXIT_PROCESS, static_cast<ULONG>(early));
   if (noticeBox) VelorinShowNotices();

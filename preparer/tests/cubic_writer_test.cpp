@@ -38,23 +38,41 @@ std::string RecordBytes(const CubicRecord &rec) {
 
 const std::string kOldFile = "old file, as the clock last read it";
 
+// Both ways of writing: the durable one (Cubic.Eph, through an unnamed
+// file where the file system has them) and the one without syncs
+// (Cubic.Src, through a named temporary file).
+struct Way {
+  const char *what;
+  bool durable;
+};
+constexpr Way kWays[] = {{"durable", true}, {"not synced", false}};
+
+bool Write(const Way &way, const std::string &path, const CubicRecord &rec, int *error) {
+  if (way.durable) return WriteCubicFile(path.c_str(), &rec, error);
+  const std::string bytes = RecordBytes(rec);
+  return WriteFileAtomically(path.c_str(), reinterpret_cast<const unsigned char *>(bytes.data()),
+                             bytes.size(), error, false);
+}
+
 TEST(WriteCubicFile, ReplacesTheOldFileWhole) {
-  TempDir dir;
-  const std::string path = dir / "Cubic.Eph";
-  WriteWholeFile(path, kOldFile);
-  const CubicRecord rec = SampleRecord();
-  int error = 0;
-  ASSERT_TRUE(WriteCubicFile(path.c_str(), &rec, &error))
-      << std::strerror(error);
-  EXPECT_EQ(ReadWholeFile(path), RecordBytes(rec));
-  EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"Cubic.Eph"})
-      << "no temporary file may be left";
-  // The mode a plain create gives: 0666 less the umask.
-  const mode_t mask = umask(0);
-  umask(mask);
-  struct stat st;
-  ASSERT_EQ(stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+  for (const Way &way : kWays) {
+    SCOPED_TRACE(way.what);
+    TempDir dir;
+    const std::string path = dir / "Cubic.Eph";
+    WriteWholeFile(path, kOldFile);
+    const CubicRecord rec = SampleRecord();
+    int error = 0;
+    ASSERT_TRUE(Write(way, path, rec, &error)) << std::strerror(error);
+    EXPECT_EQ(ReadWholeFile(path), RecordBytes(rec));
+    EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"Cubic.Eph"})
+        << "no temporary file may be left";
+    // The mode a plain create gives: 0666 less the umask.
+    const mode_t mask = umask(0);
+    umask(mask);
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+  }
 }
 
 TEST(WriteCubicFile, CreatesAMissingFile) {
@@ -79,17 +97,20 @@ TEST(WriteCubicFile, DirectoryMissing) {
 
 // Cubic.Eph is a non-empty directory, which no rename can replace.
 TEST(WriteCubicFile, NameCannotBeReplaced) {
-  TempDir dir;
-  const std::string path = dir / "Cubic.Eph";
-  ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
-  WriteWholeFile(path + "/keep", kOldFile);
-  const CubicRecord rec = SampleRecord();
-  int error = 0;
-  EXPECT_FALSE(WriteCubicFile(path.c_str(), &rec, &error));
-  EXPECT_TRUE(error == EISDIR || error == ENOTEMPTY || error == EEXIST)
-      << std::strerror(error);
-  EXPECT_EQ(ReadWholeFile(path + "/keep"), kOldFile);
-  EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"Cubic.Eph"});
+  for (const Way &way : kWays) {
+    SCOPED_TRACE(way.what);
+    TempDir dir;
+    const std::string path = dir / "Cubic.Eph";
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    WriteWholeFile(path + "/keep", kOldFile);
+    const CubicRecord rec = SampleRecord();
+    int error = 0;
+    EXPECT_FALSE(Write(way, path, rec, &error));
+    EXPECT_TRUE(error == EISDIR || error == ENOTEMPTY || error == EEXIST)
+        << std::strerror(error);
+    EXPECT_EQ(ReadWholeFile(path + "/keep"), kOldFile);
+    EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"Cubic.Eph"});
+  }
 }
 
 // A file-size limit of 0 bytes makes the write itself fail (EFBIG), as a

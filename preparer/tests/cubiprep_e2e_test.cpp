@@ -335,6 +335,20 @@ TEST_F(CubiprepRun, ModeZoneAndTimesDecideWhatIsUpToDate) {
          setTime(dir_ / "Velorin.Dat", changed("Cubic.Eph") - 3600);
        },
        {}, kPrepared},
+      // Cubic.Src is rewritten where it lies: the shorter text of the
+      // numeric zone leaves nothing of the named zone's behind it.
+      {"named zone, then numeric again", {},
+       [&] {
+         PutSite("America/New_York\n71W14\n42N23\n");
+         RunOptions named;
+         named.dir = dir_.path();
+         named.fake_time = "1993-06-12 09:30:00";
+         ASSERT_EQ(RunProgram(kBinary, named).status, 0);
+         ASSERT_NE(ReadWholeFile(dir_ / "Cubic.Src").find("zone America/New_York\n"),
+                   std::string::npos);
+         PutSite("5\n71W14\n42N23\n");
+       },
+       {}, kPrepared},
       {"unknown making, site set back an hour (cp -p)", {},
        [&] {
          std::filesystem::remove(dir_ / "Cubic.Src");

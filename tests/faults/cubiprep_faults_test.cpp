@@ -644,10 +644,18 @@ pid_t ChildOf(pid_t pid) {
   return static_cast<pid_t>(std::atol(children.c_str()));
 }
 
-// A name of the writer's temporary file in dir, "" while there is none.
-std::string TempFileIn(const std::string &dir) {
-  for (const std::string &name : ListDir(dir))
-    if (name.rfind("Cubic.Eph.", 0) == 0) return name;
+// The file of dir that process pid is writing, "" while there is none: a
+// temporary file with a name (Cubic.Eph.XXXXXX), or one without (the
+// kernel shows "#INODE (deleted)"), open among its descriptors.
+std::string FileBeingWrittenIn(pid_t pid, const std::string &dir) {
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code ec;
+  for (const auto &e : fs::directory_iterator(fds, ec)) {
+    const fs::path target = fs::read_symlink(e.path(), ec);
+    if (ec || target.parent_path() != fs::path(dir)) continue;
+    const std::string name = target.filename().string();
+    if (name.rfind("Cubic.Eph.", 0) == 0 || name.rfind("#", 0) == 0) return name;
+  }
   return "";
 }
 
@@ -732,14 +740,16 @@ TEST_F(CubiprepFaults, SignalDuringTheWriteRemovesTheTemporaryFile) {
         Spawn({strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
                "inject=fsync:delay_enter=1s", kBinary},
               dir.path());
+    // The fsync is held back a second: the signal comes while the new
+    // file is written.
     std::string temp;
+    pid_t run = 0;
     for (int i = 0; i < 1000 && temp.empty(); ++i) {
       usleep(10000);
-      temp = TempFileIn(dir.path());
+      run = ChildOf(tracer);
+      if (run > 0) temp = FileBeingWrittenIn(run, dir.path());
     }
-    ASSERT_NE(temp, "") << "no temporary file appeared";
-    const pid_t run = ChildOf(tracer);
-    ASSERT_GT(run, 0);
+    ASSERT_NE(temp, "") << "no file was written";
     kill(run, sig);
     const int status = WaitFor(tracer, 20000);
     ASSERT_NE(status, -1) << "the run did not end";
