@@ -27,6 +27,21 @@ inline HWND Owner(HWND hwnd) {
   return w ? w->owner : 0;
 }
 
+// True for a live window.
+inline bool IsWindow(HWND hwnd) { return pm::W(hwnd) != nullptr; }
+// True when the window, its parents and its top-level frame show.
+inline bool IsShowing(HWND hwnd) {
+  const pm::Window *w = pm::W(hwnd);
+  return w && pm::IsShowing(w);
+}
+// The window's text, and the text of the child with identifier id.
+inline std::string WindowText(HWND hwnd) {
+  const pm::Window *w = pm::W(hwnd);
+  return w ? w->text : "";
+}
+inline std::string ItemText(HWND parent, ULONG id) { return WindowText(WinWindowFromID(parent, id)); }
+// Gives the focus to a window (0: none), as a click would.
+inline void Focus(HWND hwnd) { pm::SetFocusTo(hwnd); }
 // The mouse pointer last set (WinSetPointer), 0 before any.
 inline HPOINTER Pointer() { return pm::S().pointer; }
 

@@ -115,7 +115,7 @@ void DrawBitmap(HPS hps, const Window *w) {
 }
 
 void DrawText(HPS hps, const Window *w) {
-  GpiSetColor(hps, NearestColorIndex(PresColorRgb(w->foreground, CLR_BLACK)));
+  GpiSetColor(hps, PresColorIndex(w->foreground, CLR_BLACK));
   if (!PsSetFontName(hps, PresFont(w, kDefaultFont).c_str()))
     PsSetFontName(hps, kDefaultFont);
   POINTL pt{0, 0};

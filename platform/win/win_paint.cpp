@@ -299,7 +299,7 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL *prclPaint) {
   if (result) {
     if (!PsSetFontName(result, PresFont(w, PS_DEFAULT_FONT).c_str()))
       PsSetFontName(result, PS_DEFAULT_FONT);
-    GpiSetColor(result, NearestColorIndex(PresColorRgb(w->foreground, CLR_BLACK)));
+    GpiSetColor(result, PresColorIndex(w->foreground, CLR_BLACK));
   }
   cairo_rectangle_int_t e{0, 0, 0, 0};
   cairo_region_get_extents(clip, &e);

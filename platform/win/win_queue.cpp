@@ -39,11 +39,7 @@ void DestroyAllWindows() {
 
 bool Running() { return S().initialized; }
 
-bool HabOk(HAB hab) {
-  State &s = S();
-  if (!s.initialized || hab != s.hab) return false;
-  return true;
-}
+bool HabOk(HAB hab) { return S().initialized && hab == S().hab; }
 
 MRESULT Send(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   Window *w = W(hwnd);
@@ -59,11 +55,8 @@ MRESULT Send(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 bool Post(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   State &s = S();
-  {
-    if (s.queue.size() >= s.capacity) return false;
-    QMSG q{hwnd, msg, mp1, mp2, static_cast<ULONG>(s.backend->NowMs()), {0, 0}};
-    s.queue.push_back(q);
-  }
+  if (s.queue.size() >= s.capacity) return false;
+  s.queue.push_back(QMSG{hwnd, msg, mp1, mp2, static_cast<ULONG>(s.backend->NowMs()), {0, 0}});
   return true;
 }
 
@@ -145,9 +138,7 @@ BOOL WinDestroyMsgQueue(HMQ hmq) {
   if (!Running()) return kFalse;
   if (!hmq || hmq != s.hmq) return kFalse;
   DestroyAllWindows();
-  {
-    s.queue.clear();
-  }
+  s.queue.clear();
   s.timers.clear();
   s.hmq = 0;
   return kTrue;
@@ -161,15 +152,9 @@ BOOL WinGetMsg(HAB hab, QMSG *pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgL
   for (;;) {
     s.backend->Pump();
     PostDueTimers(s.backend->NowMs());
-    bool got = false;
-    {
-      if (!s.queue.empty()) {
-        *pqmsg = s.queue.front();
-        s.queue.pop_front();
-        got = true;
-      }
-    }
-    if (got) {
+    if (!s.queue.empty()) {
+      *pqmsg = s.queue.front();
+      s.queue.pop_front();
       if (pqmsg->msg == WM_TIMER) TimerFetched(pqmsg->hwnd, USHORT1FROMMP(pqmsg->mp1));
       return pqmsg->msg == WM_QUIT ? kFalse : kTrue;
     }
@@ -194,10 +179,8 @@ MRESULT WinDispatchMsg(HAB hab, const QMSG *pqmsg) {
 
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   State &s = S();
-  if (!s.initialized || !s.hmq) return kFalse;
-  if (hwnd && !W(hwnd)) return kFalse;
-  if (!Post(hwnd, msg, mp1, mp2)) return kFalse;
-  return kTrue;
+  if (!s.initialized || !s.hmq || (hwnd && !W(hwnd))) return kFalse;
+  return Post(hwnd, msg, mp1, mp2) ? kTrue : kFalse;
 }
 
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

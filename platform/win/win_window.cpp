@@ -134,7 +134,7 @@ void StorePres(Window *w, const PRESPARAM &p) {
   if (p.cb != sizeof(LONG)) return;
   PresColor c{p.id, 0};
   std::memcpy(&c.value, p.value, sizeof(LONG));
-  if (p.id == PP_FOREGROUNDCOLOR || p.id == PP_FOREGROUNDCOLORINDEX) w->foreground = c;
+  if (p.id == PP_FOREGROUNDCOLORINDEX) w->foreground = c;
   if (p.id == PP_BACKGROUNDCOLOR || p.id == PP_BACKGROUNDCOLORINDEX) w->background = c;
 }
 
@@ -282,30 +282,14 @@ bool Show(Window *w, bool show) {
   return true;
 }
 
-LONG NearestColorIndex(ULONG rgb) {
-  static constexpr LONG kIndices[] = {CLR_WHITE, CLR_BLACK, SYSCLR_WINDOW, 1, 2, 3, 4, 5, 6,
-                                      8,         9,         10,            11, 12, 13, 14, 15};
-  LONG best = CLR_BLACK;
-  long bestDist = -1;
-  for (LONG i : kIndices) {
-    const ULONG c = GpiColorRgb(i);
-    const long dr = static_cast<long>((c >> 16) & 0xFF) - static_cast<long>((rgb >> 16) & 0xFF);
-    const long dg = static_cast<long>((c >> 8) & 0xFF) - static_cast<long>((rgb >> 8) & 0xFF);
-    const long db = static_cast<long>(c & 0xFF) - static_cast<long>(rgb & 0xFF);
-    const long d = dr * dr + dg * dg + db * db;
-    if (bestDist < 0 || d < bestDist) {
-      best = i;
-      bestDist = d;
-    }
-  }
-  return best;
+LONG PresColorIndex(const PresColor &c, LONG fallbackIndex) {
+  return c.id && c.id != PP_BACKGROUNDCOLOR && GpiColorRgb(c.value) != GPI_NO_RGB ? c.value
+                                                                                   : fallbackIndex;
 }
 
 ULONG PresColorRgb(const PresColor &c, LONG fallbackIndex) {
-  if (c.id == PP_FOREGROUNDCOLOR || c.id == PP_BACKGROUNDCOLOR)
-    return static_cast<ULONG>(c.value) & 0xFFFFFF;
-  const ULONG rgb = c.id ? GpiColorRgb(c.value) : GPI_NO_RGB;
-  return rgb != GPI_NO_RGB ? rgb : GpiColorRgb(fallbackIndex);
+  if (c.id == PP_BACKGROUNDCOLOR) return static_cast<ULONG>(c.value) & 0xFFFFFF;
+  return GpiColorRgb(PresColorIndex(c, fallbackIndex));
 }
 
 std::string PresFont(const Window *w, const char *fallback) {
@@ -433,20 +417,6 @@ BOOL WinQueryWindowRect(HWND hwnd, RECTL *prcl) {
   return kTrue;
 }
 
-BOOL WinIsWindow(HAB hab, HWND hwnd) { return HabOk(hab) && W(hwnd) ? kTrue : kFalse; }
-
-BOOL WinIsWindowVisible(HWND hwnd) {
-  Window *w = W(hwnd);
-  return w && IsShowing(w) ? kTrue : kFalse;
-}
-
-BOOL WinSetFocus(HWND hwndDesktop, HWND hwndFocus) {
-  if (hwndDesktop != HWND_DESKTOP || !Running()) return kFalse;
-  if (hwndFocus && !W(hwndFocus)) return kFalse;
-  SetFocusTo(hwndFocus);
-  return kTrue;
-}
-
 HWND WinQueryFocus(HWND hwndDesktop) {
   if (hwndDesktop != HWND_DESKTOP) return 0;
   return W(S().focus) ? S().focus : 0;
@@ -464,24 +434,11 @@ BOOL WinSetWindowText(HWND hwnd, const char *pszText) {
   return kTrue;
 }
 
-LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, char *pchBuffer) {
-  Window *w = W(hwnd);
-  if (!w || !pchBuffer || cchBufferMax <= 0) return 0;
-  const size_t n = std::min(w->text.size(), static_cast<size_t>(cchBufferMax - 1));
-  std::memcpy(pchBuffer, w->text.data(), n);
-  pchBuffer[n] = '\0';
-  return static_cast<LONG>(n);
-}
-
 BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, const char *pszText) {
   HWND item = WinWindowFromID(hwndDlg, idItem);
   return item ? WinSetWindowText(item, pszText) : kFalse;
 }
 
-ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, char *pchBuffer) {
-  HWND item = WinWindowFromID(hwndDlg, idItem);
-  return item ? static_cast<ULONG>(WinQueryWindowText(item, cchBufferMax, pchBuffer)) : 0;
-}
 
 // ---- Window words -----------------------------------------------------------------------
 

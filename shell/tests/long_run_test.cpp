@@ -17,6 +17,7 @@
 #include "pmbackend.h"
 #include "velorin.h"
 #include "velorin_uf.h"
+#include "win_probe.h"
 
 namespace {
 
@@ -46,11 +47,7 @@ long ResidentKiB() {
   return kib;
 }
 
-std::string Text(ULONG id) {
-  char buf[64] = "";
-  WinQueryDlgItemText(hwndMainWindow, id, sizeof buf, buf);
-  return buf;
-}
+std::string Text(ULONG id) { return wintest::ItemText(hwndMainWindow, id); }
 
 // Sidereal time of the text, hours.
 double Hours(const std::string &text) { return std::strtod(text.c_str(), nullptr); }

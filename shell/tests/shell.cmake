@@ -16,7 +16,8 @@ target_compile_definitions(bench_shell PRIVATE
 add_dependencies(bench_shell table_lbr)
 
 add_executable(long_run_tests ${CMAKE_CURRENT_LIST_DIR}/long_run_test.cpp)
-target_link_libraries(long_run_tests PRIVATE velorin_shell GTest::gtest_main)
+target_include_directories(long_run_tests PRIVATE ${PROJECT_SOURCE_DIR}/platform/tests)
+target_link_libraries(long_run_tests PRIVATE velorin_shell velorin_win_internal GTest::gtest_main)
 target_compile_definitions(long_run_tests PRIVATE VELORIN_TABLE_LBR="${VELORIN_TABLE_LBR}")
 add_dependencies(long_run_tests table_lbr)
 gtest_discover_tests(long_run_tests PROPERTIES TIMEOUT 600 LABELS long)

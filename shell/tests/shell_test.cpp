@@ -90,11 +90,7 @@ protected:
         pels.push_back(PmQueryFramePel(hwndFrameMainWindow, x0 + x, y0 + y));
     return pels;
   }
-  std::string Text(ULONG id) {
-    char buf[64] = "";
-    WinQueryDlgItemText(hwndMainWindow, id, sizeof buf, buf);
-    return buf;
-  }
+  std::string Text(ULONG id) { return wintest::ItemText(hwndMainWindow, id); }
 };
 
 TEST_F(Shell, FirstPaintShowsTheChartOfTheMoment) {
@@ -147,15 +143,15 @@ TEST_F(Shell, ClosingTheWheelHidesItUntilTheMainWindowShowsAgain) {
   Start();
   WinSendMsg(hwndWndWheel, WM_CLOSE, 0, 0);
   Drain();
-  EXPECT_TRUE(WinIsWindow(habMainTask, hwndWndWheel));
-  EXPECT_FALSE(WinIsWindowVisible(hwndFrameWndWheel));
-  EXPECT_TRUE(WinIsWindowVisible(hwndFrameMainWindow)) << "the clock must go on";
+  EXPECT_TRUE(wintest::IsWindow(hwndWndWheel));
+  EXPECT_FALSE(wintest::IsShowing(hwndFrameWndWheel));
+  EXPECT_TRUE(wintest::IsShowing(hwndFrameMainWindow)) << "the clock must go on";
   const BYTE counter = PlanetCounter;
   PmHeadlessMinimize(hwndFrameMainWindow);
   Drain();
   PmHeadlessRestore(hwndFrameMainWindow);
   Drain();
-  EXPECT_TRUE(WinIsWindowVisible(hwndFrameWndWheel));
+  EXPECT_TRUE(wintest::IsShowing(hwndFrameWndWheel));
   EXPECT_EQ(PlanetCounter, static_cast<BYTE>(counter + 1)) << "showing again is a clock update";
 }
 
@@ -452,9 +448,7 @@ TEST_F(Shell, MainTemplateHasEveryControl) {
   for (const auto &c : controls) EXPECT_EQ(Text(c.id), c.text) << c.id;
   EXPECT_EQ(Text(10068).rfind("v 0.9 5/93 ", 0), 0u) << Text(10068);
   EXPECT_NE(WinWindowFromID(hwndMainWindow, 10067), 0u) << "the logo";
-  char title[32] = "";
-  WinQueryWindowText(hwndFrameMainWindow, sizeof title, title);
-  EXPECT_STREQ(title, "Velorin");
+  EXPECT_EQ(wintest::WindowText(hwndFrameMainWindow), "Velorin");
 }
 
 } // namespace
@@ -514,9 +508,8 @@ TEST_F(Shell, F1ShowsTheGeneralHelpPanel) {
   PmHeadlessKey(hwndFrameMainWindow, VK_F1, 0, 0);
   Drain();
   EXPECT_EQ(PmHelpShownPanel(hwndHelp), PANEL_GENERAL);
-  char title[64] = "";
-  WinQueryWindowText(PmHelpWindow(hwndHelp), sizeof title, title);
-  EXPECT_STREQ(title, "Velorin: General Help") << "the title names the panel";
+  EXPECT_EQ(wintest::WindowText(PmHelpWindow(hwndHelp)), "Velorin: General Help")
+      << "the title names the panel";
 }
 
 
@@ -552,9 +545,7 @@ TEST_F(Shell, TimeKeysStepTheShownMomentAndHomeGoesBackToNow) {
     Drain();
     EXPECT_EQ(Text(kItemClock), s.clock);
     if (s.title) {
-      char title[96] = "";
-      WinQueryWindowText(hwndFrameMainWindow, sizeof title, title);
-      EXPECT_STREQ(title, s.title);
+      EXPECT_EQ(wintest::WindowText(hwndFrameMainWindow), s.title);
     }
   }
   EXPECT_EQ(Text(kItemClock), nowClock);
@@ -612,11 +603,8 @@ TEST_F(Shell, AStepPastTheTableStaysWhereItWas) {
 // the left one (bodies, cusps) or the right one (aspects, planetary hour).
 std::vector<std::string> DetailsRows(ULONG firstItem = kItemDetailsLeft) {
   std::vector<std::string> rows;
-  for (ULONG id = firstItem; id < firstItem + 18; ++id) {
-    char text[96] = "";
-    WinQueryDlgItemText(DetailsWindowClient(), id, sizeof text, text);
-    rows.push_back(text);
-  }
+  for (ULONG id = firstItem; id < firstItem + 18; ++id)
+    rows.push_back(wintest::ItemText(DetailsWindowClient(), id));
   return rows;
 }
 

@@ -148,7 +148,7 @@ protected:
     return frame;
   }
   void F1(HWND focus) {
-    WinSetFocus(HWND_DESKTOP, focus);
+    Focus(focus);
     PmHeadlessKey(frame, VK_F1, 0, 0);
     Pump();
   }
@@ -237,9 +237,7 @@ TEST_F(HelpWithLibrary, DisplayShowsAPanelInTheHelpWindow) {
   EXPECT_EQ(PmHelpShownPanel(h), 10000u);
   HWND win = PmHelpWindow(h);
   ASSERT_NE(win, 0u);
-  char title[64];
-  WinQueryWindowText(win, sizeof title, title);
-  EXPECT_STREQ(title, "Velorin: General Help");
+  EXPECT_EQ(WindowText(win), "Velorin: General Help");
   int ink = 0;
   RECTL r;
   WinQueryWindowRect(win, &r);
@@ -257,7 +255,7 @@ TEST_F(HelpWithLibrary, DisplayShowsAPanelInTheHelpWindow) {
   Pump();
   EXPECT_EQ(PmHelpShownPanel(h), 0u) << "closing hides it, the program goes on";
   EXPECT_TRUE(WinDestroyHelpInstance(h));
-  EXPECT_FALSE(WinIsWindow(hab, win));
+  EXPECT_FALSE(IsWindow(win));
 }
 
 TEST_F(HelpWithLibrary, F1ShowsThePanelOfTheFocusWindow) {

@@ -223,7 +223,7 @@ TEST_F(Adjust, TabulationMovesTheFocusAmongTabStops) {
   auto key = [](USHORT vk, USHORT flags) {
     return std::pair<MPARAM, MPARAM>{MPFROM2SHORT(KC_VIRTUALKEY | flags, 1), MPFROM2SHORT(0, vk)};
   };
-  WinSetFocus(HWND_DESKTOP, t1);
+  Focus(t1);
   auto k = key(VK_TAB, 0);
   EXPECT_EQ(GpfSetTabulation(client, WM_CHAR, k.first, k.second), static_cast<MRESULT>(kTrue));
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), t2);

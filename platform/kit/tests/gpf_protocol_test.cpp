@@ -72,7 +72,7 @@ TEST_F(Protocol, TheRecordKeepsTheOuterMessageThroughNestedSendsAndEndsAtDestroy
   // WM_DESTROY frees the record; the protocol must not touch it afterwards
   // (AddressSanitizer builds see a write after the free).
   ASSERT_TRUE(WinDestroyWindow(client));
-  EXPECT_FALSE(WinIsWindow(hab, client));
+  EXPECT_FALSE(IsWindow(client));
 }
 
 // ---- The command messages -----------------------------------------------------------------

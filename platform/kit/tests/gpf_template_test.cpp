@@ -135,9 +135,7 @@ TEST_F(Templates, BuildsFrameClientAndControlsInPels) {
     EXPECT_EQ(got.cy, c.want.cy) << c.what;
   }
   EXPECT_EQ(WinQueryWindowUShort(frame, QWS_ID), 400u);
-  char title[16];
-  WinQueryWindowText(frame, sizeof title, title);
-  EXPECT_STREQ(title, "Tmpl");
+  EXPECT_EQ(WindowText(frame), "Tmpl");
   // Built hidden: the frame and the client, although the template says visible.
   EXPECT_FALSE(Style(frame) & WS_VISIBLE);
   EXPECT_FALSE(Style(client) & WS_VISIBLE);
@@ -153,14 +151,12 @@ TEST_F(Templates, BuildsFrameClientAndControlsInPels) {
   EXPECT_EQ(Find(WM_INITDLG, client)[0].mp2, reinterpret_cast<MPARAM>(&params));
   EXPECT_EQ(Find(WM_INITDLG, client)[0].mp1, MPFROMHWND(text));
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), text) << "WM_INITDLG gave 0: the first control";
-  char item[16];
-  WinQueryDlgItemText(client, kText, sizeof item, item);
-  EXPECT_STREQ(item, "Sid Time");
+  EXPECT_EQ(ItemText(client, kText), "Sid Time");
 }
 
 TEST_F(Templates, InitDialogAnsweringTrueKeepsTheFocus) {
   g_initResult = kTrue;
-  WinSetFocus(HWND_DESKTOP, 0);
+  Focus(0);
   ASSERT_NE(GpfCreateTemplate(kTemplate, 0, HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 0), 0u);
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), 0u);
 }

@@ -217,7 +217,6 @@ struct PRESPARAMS {
   ULONG count;
   const PRESPARAM *params;
 };
-inline constexpr ULONG PP_FOREGROUNDCOLOR = 1;      // LONG 0xRRGGBB
 inline constexpr ULONG PP_FOREGROUNDCOLORINDEX = 2; // LONG colour index
 inline constexpr ULONG PP_BACKGROUNDCOLOR = 3;      // LONG 0xRRGGBB
 inline constexpr ULONG PP_BACKGROUNDCOLORINDEX = 4; // LONG colour index
@@ -323,20 +322,12 @@ BOOL WinShowWindow(HWND hwnd, BOOL fShow);
 BOOL WinQueryWindowPos(HWND hwnd, SWP *pswp);
 // The window's rectangle in its own coordinates: (0, 0, cx, cy).
 BOOL WinQueryWindowRect(HWND hwnd, RECTL *prcl);
-BOOL WinIsWindow(HAB hab, HWND hwnd);
-// kTrue when the window and all its parents are visible (and the top-level
-// frame is not minimized).
-BOOL WinIsWindowVisible(HWND hwnd);
-BOOL WinSetFocus(HWND hwndDesktop, HWND hwndFocus);
 HWND WinQueryFocus(HWND hwndDesktop);
 
+// Sets the text of a window (a frame's title), or of the child with
+// identifier idItem of hwndDlg; 0 is "".
 BOOL WinSetWindowText(HWND hwnd, const char *pszText);
-// Copies the window text (at most cchBufferMax - 1 bytes and a NUL); its
-// length.
-LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, char *pchBuffer);
-// The text of the child with identifier id of hwndDlg.
 BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, const char *pszText);
-ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, char *pchBuffer);
 
 // The window word at QWL_USER (0 in a new window), as a pointer or a ULONG;
 // QWS_ID gives the identifier. Other indices are refused (0, kFalse).

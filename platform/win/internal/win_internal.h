@@ -25,8 +25,8 @@ namespace pm {
 
 enum class Kind : int32_t { kPlain, kFrame, kStatic };
 
-// A colour presentation parameter: id PP_*COLOR (value 0xRRGGBB) or
-// PP_*COLORINDEX (value a colour index); id 0 when unset.
+// A colour presentation parameter: id PP_BACKGROUNDCOLOR (value 0xRRGGBB)
+// or PP_*COLORINDEX (value a colour index); id 0 when unset.
 struct PresColor {
   ULONG id = 0;
   LONG value = 0;
@@ -192,15 +192,15 @@ const std::vector<ClientHooks> &ClientHookList();
 void RunMessageBox(const char *text, const char *title, Window *owner);
 void RegisterMessageBoxClass();
 
-// A colour presentation parameter as 0xRRGGBB, or fallback (a colour index)
-// when unset; a window's font name, or fallback.
+// A colour presentation parameter as a colour index (fallback when it is
+// unset or 0xRRGGBB) or as 0xRRGGBB (fallback's when unset); a window's font
+// name, or fallback.
+LONG PresColorIndex(const PresColor &c, LONG fallbackIndex);
 ULONG PresColorRgb(const PresColor &c, LONG fallbackIndex);
 std::string PresFont(const Window *w, const char *fallback);
 // The pels a static control needs to show its text (in its font, at the
 // display's resolution) or its bitmap whole; false for other windows.
 bool StaticContentSize(const Window *w, double *cx, double *cy);
-// The colour index nearest to 0xRRGGBB among the classic palette.
-LONG NearestColorIndex(ULONG rgb);
 
 // The program's name for messages ("velorin").
 const char *ProgramName();

@@ -59,7 +59,7 @@ TEST_F(Desktop, MinimizeHidesTheClientAndRestoreShowsIt) {
   EXPECT_EQ(Log()[1].msg, WM_SIZE);
   EXPECT_EQ(Log()[1].mp1, MPFROM2SHORT(200, 100));
   EXPECT_EQ(Log()[1].mp2, MPFROM2SHORT(0, 0));
-  EXPECT_FALSE(WinIsWindowVisible(client));
+  EXPECT_FALSE(IsShowing(client));
   Log().clear();
   ASSERT_TRUE(PmHeadlessRestore(frame));
   Pump();
@@ -69,7 +69,7 @@ TEST_F(Desktop, MinimizeHidesTheClientAndRestoreShowsIt) {
   EXPECT_EQ(Log()[0].mp2, MPFROM2SHORT(200, 100));
   EXPECT_EQ(Log()[1].msg, WM_SHOW);
   EXPECT_EQ(Log()[1].mp1, 1u);
-  EXPECT_TRUE(WinIsWindowVisible(client));
+  EXPECT_TRUE(IsShowing(client));
   Log().clear();
   PmHeadlessRestore(frame);
   Pump();
@@ -79,7 +79,7 @@ TEST_F(Desktop, MinimizeHidesTheClientAndRestoreShowsIt) {
 TEST_F(Desktop, KeysGoToTheFocusWindow) {
   HWND item = WinCreateWindow(client, "Recording", "", WS_VISIBLE, 0, 0, 10, 10, client,
                               HWND_TOP, 5, nullptr, nullptr);
-  WinSetFocus(HWND_DESKTOP, item);
+  Focus(item);
   Log().clear();
   PmHeadlessKey(frame, 0, 'a', 0);
   PmHeadlessKey(frame, VK_TAB, 0, KC_SHIFT);
@@ -94,7 +94,7 @@ TEST_F(Desktop, KeysGoToTheFocusWindow) {
   EXPECT_TRUE(USHORT1FROMMP(chars[2].mp1) & KC_KEYUP);
   // The default processing hands keys on to the owner.
   EXPECT_EQ(Find(WM_CHAR, client).size(), 3u);
-  WinSetFocus(HWND_DESKTOP, 0);
+  Focus(0);
   Log().clear();
   PmHeadlessKey(frame, 0, 'b', 0);
   Pump();
@@ -168,9 +168,7 @@ BOOL BoxIdle(PVOID) {
   const int step = b.step++;
   if (step == 0) {
     b.box = WinQueryWindow(WinQueryFocus(HWND_DESKTOP), QW_PARENT);
-    char t[64] = {};
-    WinQueryWindowText(b.box, sizeof t, t);
-    b.title = t;
+    b.title = WindowText(b.box);
     RECTL r;
     WinQueryWindowRect(b.box, &r);
     const LONG left = (r.xRight - 80) / 2; // the 80 x 26 OK button, 16 pels up
@@ -210,7 +208,7 @@ TEST_F(Desktop, OwnMessageBoxWaitsModallyUntilDismissed) {
     WinStartTimer(hab, client, 1, 1000);
     HWND item = WinCreateWindow(client, "Recording", "", WS_VISIBLE, 0, 0, 5, 5, client, HWND_TOP,
                                 8, nullptr, nullptr);
-    WinSetFocus(HWND_DESKTOP, item);
+    Focus(item);
     EXPECT_EQ(WinMessageBox(HWND_DESKTOP, client, "Help Terminated Due to Error", "Help Error", 1,
                             MB_OK | MB_MOVEABLE),
               MBID_OK)
@@ -222,7 +220,7 @@ TEST_F(Desktop, OwnMessageBoxWaitsModallyUntilDismissed) {
     EXPECT_EQ(Find(WM_TIMER, client).size(), 1u) << "timers go on while the box waits";
     EXPECT_TRUE(Find(WM_CHAR, client).empty()) << "no input for other frames";
     EXPECT_TRUE(Find(WM_CLOSE, client).empty());
-    EXPECT_FALSE(WinIsWindow(hab, g_box.box)) << "the box is gone";
+    EXPECT_FALSE(IsWindow(g_box.box)) << "the box is gone";
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), item) << "the focus is back";
     PmHeadlessSetIdleHook(nullptr, nullptr);
     QMSG q;

@@ -20,7 +20,7 @@ MRESULT DestroyProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_DESTROY) {
     g_destroyed.push_back(hwnd);
     bool alive = true;
-    for (HWND c : Children(hwnd)) alive = alive && WinIsWindow(WinQueryAnchorBlock(hwnd), c);
+    for (HWND c : Children(hwnd)) alive = alive && IsWindow(c);
     g_childrenAlive.push_back(alive);
   }
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -41,7 +41,7 @@ TEST_F(Windows, DestroySendsDestroyToEveryWindowParentsFirst) {
   HWND frame = Frame(100, 100, "D", &client);
   HWND c1 = Child(client, "D", 1), c2 = Child(client, "D", 2), c3 = Child(client, "D", 3);
   HWND g2 = Child(c2, "D", 4);
-  WinSetFocus(HWND_DESKTOP, g2);
+  Focus(g2);
   ASSERT_TRUE(WinDestroyWindow(frame));
   // The window, then each child from the top of the z-order down, each
   // followed by its own children.
@@ -50,7 +50,7 @@ TEST_F(Windows, DestroySendsDestroyToEveryWindowParentsFirst) {
   for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(g_destroyed[i], want[i]) << "position " << i;
   for (size_t i = 0; i < g_childrenAlive.size(); ++i)
     EXPECT_TRUE(g_childrenAlive[i]) << "children exist during their parent's WM_DESTROY, " << i;
-  for (HWND h : {frame, client, c1, c2, c3, g2}) EXPECT_FALSE(WinIsWindow(hab, h));
+  for (HWND h : {frame, client, c1, c2, c3, g2}) EXPECT_FALSE(IsWindow(h));
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), 0u);
 }
 
@@ -121,22 +121,20 @@ TEST_F(Windows, TextsOfWindowsAndDialogItems) {
   HWND item = WinCreateWindow(client, WC_STATIC, "00:00:00", WS_VISIBLE | SS_TEXT, 0, 0, 50, 10,
                               client, HWND_TOP, 10017, nullptr, nullptr);
   ASSERT_NE(item, 0u);
-  char buf[32];
   ASSERT_TRUE(WinSetDlgItemText(client, 10017, "12:34:56"));
-  EXPECT_EQ(WinQueryDlgItemText(client, 10017, sizeof buf, buf), 8u);
-  EXPECT_STREQ(buf, "12:34:56");
+  EXPECT_EQ(ItemText(client, 10017), "12:34:56");
   EXPECT_FALSE(WinSetDlgItemText(client, 4711, "x")) << "no such item";
-  EXPECT_EQ(WinQueryWindowText(item, 4, buf), 3) << "cut to the buffer";
-  EXPECT_STREQ(buf, "12:");
-  WinQueryWindowText(frame, sizeof buf, buf);
-  EXPECT_STREQ(buf, "Test");
+  EXPECT_FALSE(WinSetDlgItemText(frame, 10017, "x")) << "the client's item, not the frame's";
+  ASSERT_TRUE(WinSetWindowText(item, nullptr));
+  EXPECT_EQ(WindowText(item), "");
+  EXPECT_EQ(WindowText(frame), "Test");
 }
 
 namespace {
 
 // A static text of 40 x 10 pels at (x, 10) of parent, with the colours and
 // the font given (GPF_NOCOLOR and 0: none).
-HWND Text(HWND parent, LONG x, ULONG id, LONG fgIndex, LONG bgIndex, const char *font) {
+HWND StaticText(HWND parent, LONG x, ULONG id, LONG fgIndex, LONG bgIndex, const char *font) {
   PRESPARAM items[3];
   PRESPARAMS list{0, items};
   if (font) items[list.count++] = {PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(font) + 1), font};
@@ -155,8 +153,8 @@ HWND Text(HWND parent, LONG x, ULONG id, LONG fgIndex, LONG bgIndex, const char 
 TEST_F(Windows, PresentationParametersAreTheWindowsOwn) {
   HWND client;
   HWND frame = Frame(100, 40, "Recording", &client);
-  HWND red = Text(client, 0, 5, CLR_WHITE, CLR_RED, "10.Courier Bold");
-  HWND plain = Text(red, 0, 6, GPF_NOCOLOR, GPF_NOCOLOR, nullptr);
+  HWND red = StaticText(client, 0, 5, CLR_WHITE, CLR_RED, "10.Courier Bold");
+  HWND plain = StaticText(red, 0, 6, GPF_NOCOLOR, GPF_NOCOLOR, nullptr);
   WinSetWindowPos(plain, 0, 20, 0, 20, 10, SWP_MOVE | SWP_SIZE);
   const LONG rgb = 0x123456;
   const PRESPARAM rgbItem{PP_BACKGROUNDCOLOR, 4, &rgb};
