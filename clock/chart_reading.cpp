@@ -43,7 +43,7 @@ const char *ChartPointName(int point) {
   return point >= 0 && point < kChartPoints ? kPointNames[point] : "";
 }
 
-void ReadChart(const TerrData *terr, const TimeData *time, short system,
+void ReadChart(const TerrData *terr, const TimeData *time, HouseSystem system,
                const BodyMotion bodies[kBodyCount], const AspectOrbs &orbs,
                const PlanetaryHour &hour, ChartReading *out) {
   out->jd = time->JD;

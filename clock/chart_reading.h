@@ -16,7 +16,7 @@ inline constexpr int kMostAspects = kChartPoints * (kChartPoints - 1) / 2;
 
 struct ChartReading {
   double jd;                     // the moment (Julian Day, UT)
-  short houses;                  // house system (HouseSystem)
+  HouseSystem houses;            // house system
   double mc, asc;                // degrees, [0, 360)
   double mcSpeed, ascSpeed;      // degrees per day
   double cusps[12];              // houses 1 to 12 (degrees, [0, 360))
@@ -36,7 +36,7 @@ const char *ChartPointName(int point);
 // by orbs, and the planetary hour given. The angles' speeds come from the
 // mean chart a minute later.
 //   time  the chart's TimeData (JD, the time zone unused)
-void ReadChart(const TerrData *terr, const TimeData *time, short system,
+void ReadChart(const TerrData *terr, const TimeData *time, HouseSystem system,
                const BodyMotion bodies[kBodyCount], const AspectOrbs &orbs,
                const PlanetaryHour &hour, ChartReading *out);
 

@@ -1,7 +1,7 @@
 // Twelve cusps and the house of a point.
 #include "twelve_houses.h"
 
-void TwelveCusps(const TerrData *terr, short system, double cusps[12]) {
+void TwelveCusps(const TerrData *terr, HouseSystem system, double cusps[12]) {
   // The systems whose first cusp is not the Ascendant, or whose tenth is
   // not the MC, have their own.
   const bool own1 = system == kMeridian || system == kWholeSign;

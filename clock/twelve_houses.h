@@ -10,7 +10,7 @@
 // and 12 as computed, and 4 to 9 the points opposite 10, 11, 12, 1, 2
 // and 3.
 //   cusps  cusps[0] is house 1, cusps[11] house 12
-void TwelveCusps(const TerrData *terr, short system, double cusps[12]);
+void TwelveCusps(const TerrData *terr, HouseSystem system, double cusps[12]);
 
 // The house (1 to 12) of ecliptic longitude lon (radians, any value): the
 // one whose cusp it has passed last, counting along the zodiac, so a point

@@ -94,7 +94,7 @@ void WarnAboutSite(const SiteNow &at) {
   if (std::fabs(std::tan(terrData.Latitude) * std::tan(obliquity)) > 1.0 &&
       !HouseSystemDefinedAtPoles(clockMode.houses)) {
     char defined[160] = "";
-    for (short houses = 0; houses < kHouseSystemCount; ++houses) {
+    for (HouseSystem houses : kHouseSystems) {
       if (!HouseSystemDefinedAtPoles(houses)) continue;
       if (defined[0]) std::strncat(defined, ", ", sizeof defined - std::strlen(defined) - 1);
       std::strncat(defined, HouseSystemName(houses), sizeof defined - std::strlen(defined) - 1);

@@ -43,9 +43,9 @@ extern BYTE PlanetCounter;            // 0 .. 29; bodies on the call that finds 
 // How the clock reckons its chart; the shell sets it from the command line
 // before UfInitVelorin.
 struct ClockMode {
-  short houses = kSemiArc; // house system of cusps 11, 12, 2 and 3
-  bool precise = false;    // apparent sidereal time, true obliquity,
-                           // converged semi-arcs
+  HouseSystem houses = kSemiArc; // house system of cusps 11, 12, 2 and 3
+  bool precise = false;          // apparent sidereal time, true obliquity,
+                                 // converged semi-arcs
   const char *siteFile = nullptr; // --site: this site file, not Velorin.Dat
   const char *place = nullptr;    // --place: a place of the zone table
   AspectOrbs orbs;                // of the aspects (UfReadChart)

@@ -31,7 +31,7 @@ double EcLong(double ra, const TerrData *terr) {
   return angle;
 }
 
-void FindAsc(TerrData *terr, short system) {
+void FindAsc(TerrData *terr, HouseSystem system) {
   switch (system) {
   case kCampanus: terr->Asc = Campanus(1, terr); break;
   case kRegiomontanus: terr->Asc = Regiomontanus(1, terr); break;
@@ -69,7 +69,7 @@ namespace {
 // Steps of a chart after the obliquity: its tangent product, Mc, Asc by
 // the house system ascSystem, and the four cusps (converged semi-arcs when
 // converge is set).
-void AnglesForObliquity(TerrData *terr, short system, short ascSystem, bool converge) {
+void AnglesForObliquity(TerrData *terr, HouseSystem system, HouseSystem ascSystem, bool converge) {
   terr->TanLatTanObl = std::tan(terr->Latitude) * std::tan(terr->Obliquity);
   terr->Mc = EcLong(terr->Ramc, terr);
   FindAsc(terr, ascSystem);
@@ -84,7 +84,7 @@ void AnglesForObliquity(TerrData *terr, short system, short ascSystem, bool conv
 
 double MeanObliquity(double t) { return (23.45229444 - 0.0130125 * t) * kRadPerDeg; }
 
-void ChartAngles(TerrData *terr, TimeData *time, short system) {
+void ChartAngles(TerrData *terr, TimeData *time, HouseSystem system) {
   terr->Obliquity = MeanObliquity(time->T);
   AnglesForObliquity(terr, system, system, false);
 }
@@ -115,7 +115,7 @@ double ApparentGst(double jd, const NutationData *nutation) {
   return RCircAdd(std::fmod(era, 1.0) * kTwoPi + poly / 3600.0 * kRadPerDeg + eqeq);
 }
 
-void ClockChart(TerrData *terr, TimeData *time, short system, const NutationData *nutation) {
+void ClockChart(TerrData *terr, TimeData *time, HouseSystem system, const NutationData *nutation) {
   FindTerrData(terr, time);
   if (nutation == nullptr) {
     terr->Obliquity = MeanObliquity(time->T);

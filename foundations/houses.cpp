@@ -169,7 +169,7 @@ double Topocentric(int cusp, const TerrData *terr) {
   return RCircMod(HalfPlane(s, d));
 }
 
-double FindHouse(const TerrData *terr, short system, short cusp) {
+double FindHouse(const TerrData *terr, HouseSystem system, short cusp) {
   switch (system) {
   case kSemiArc: return IterCusp(cusp, terr);
   case kKoch: return Koch(cusp, terr);
@@ -193,20 +193,20 @@ static_assert(sizeof kHouseSystemNames / sizeof *kHouseSystemNames == kHouseSyst
 
 } // namespace
 
-bool HouseSystemByName(const char *name, short *system) {
-  for (short i = 0; i < kHouseSystemCount; ++i) {
-    if (strcasecmp(name, kHouseSystemNames[i]) == 0) {
-      *system = i;
+bool HouseSystemByName(const char *name, HouseSystem *system) {
+  for (HouseSystem s : kHouseSystems) {
+    if (strcasecmp(name, kHouseSystemNames[s]) == 0) {
+      *system = s;
       return true;
     }
   }
   return false;
 }
 
-const char *HouseSystemName(short system) {
+const char *HouseSystemName(HouseSystem system) {
   return (system >= 0 && system < kHouseSystemCount) ? kHouseSystemNames[system] : "";
 }
 
-bool HouseSystemDefinedAtPoles(short system) {
+bool HouseSystemDefinedAtPoles(HouseSystem system) {
   return system >= 0 && system < kHouseSystemCount && system != kSemiArc && system != kKoch;
 }

@@ -101,8 +101,12 @@ enum HouseSystem : short {
   kWholeSign = 7,     // WholeSign: the signs, the first the Ascendant's
   kTopocentric = 8,   // Topocentric
 };
-// The number of house systems, 0 to kHouseSystemCount - 1.
+// The number of house systems, 0 to kHouseSystemCount - 1, and all of them
+// in that order.
 inline constexpr short kHouseSystemCount = 9;
+inline constexpr HouseSystem kHouseSystems[kHouseSystemCount] = {
+    kSemiArc,  kKoch,  kMeridian,  kCampanus,  kRegiomontanus,
+    kPorphyry, kEqual, kWholeSign, kTopocentric};
 
 // Places the default site: latitude 0.73972 rad north, longitude 71.233333
 // degrees west, time zone 4.0. Other fields are left alone. Returns 1.
@@ -117,12 +121,12 @@ double EcLong(double ra, const TerrData *terr);
 // horizon: inside a polar circle (|Latitude| > 90 degrees - Obliquity),
 // where the zenith rotation gives the setting one at some sidereal times,
 // the one in the half of the ecliptic that follows the Midheaven.
-void FindAsc(TerrData *terr, short system);
+void FindAsc(TerrData *terr, HouseSystem system);
 // Mean obliquity of the ecliptic (radians) for T centuries from JD
 // 2415020.0: 23.45229444 degrees less 0.0130125 degrees a century.
 double MeanObliquity(double t);
 // Obliquity, TanLatTanObl, Mc, Asc and cusps 11, 12, 2, 3, in that order.
-void ChartAngles(TerrData *terr, TimeData *time, short system);
+void ChartAngles(TerrData *terr, TimeData *time, HouseSystem system);
 // One chart computation of the clock: JD from the date and Universal Time
 // hours (any value; added as hours/24), sidereal time, angles and the
 // semi-arc cusps. Returns 1.
@@ -141,7 +145,7 @@ struct NutationData {
 //   nutation  null: mean sidereal time and mean obliquity, as CalcPlanets;
 //             otherwise the precise chart: apparent sidereal time (ApparentGst),
 //             the true obliquity, and semi-arc cusps iterated to convergence.
-void ClockChart(TerrData *terr, TimeData *time, short system, const NutationData *nutation);
+void ClockChart(TerrData *terr, TimeData *time, HouseSystem system, const NutationData *nutation);
 
 // Greenwich apparent sidereal time of a Julian Day of Universal Time, as an
 // angle in [0, 2pi): the mean sidereal time of the Earth rotation angle and
@@ -178,16 +182,16 @@ double WholeSign(int cusp, const TerrData *terr);
 // at pole 0). Defined at every latitude short of the poles.
 double Topocentric(int cusp, const TerrData *terr);
 // Dispatches on the house system; 0.0 for a system outside 0 to 8.
-double FindHouse(const TerrData *terr, short system, short cusp);
+double FindHouse(const TerrData *terr, HouseSystem system, short cusp);
 
 // The house systems by the names users give them: "placidus", "koch",
 // "meridian", "campanus", "regiomontanus", "porphyry", "equal",
 // "whole-sign", "topocentric" (values 0 to 8), in any case. Writes the
 // system and returns true for one of these names.
-bool HouseSystemByName(const char *name, short *system);
+bool HouseSystemByName(const char *name, HouseSystem *system);
 // The user's name of a house system 0 to 8; "" for any other value.
-const char *HouseSystemName(short system);
+const char *HouseSystemName(HouseSystem system);
 // True for the systems whose cusps exist at every latitude short of the
 // poles (all but two); the semi-arcs of the semi-arc system and Koch do
 // not exist inside the polar circles.
-bool HouseSystemDefinedAtPoles(short system);
+bool HouseSystemDefinedAtPoles(HouseSystem system);

@@ -224,7 +224,7 @@ int main(int argc, char **argv) {
       housesGiven = true;
       if (!v || !HouseSystemByName(v, &clockMode.houses)) {
         char problem[200] = "--houses needs one of:";
-        for (short system = 0; system < kHouseSystemCount; ++system) {
+        for (HouseSystem system : kHouseSystems) {
           std::strncat(problem, " ", sizeof problem - std::strlen(problem) - 1);
           std::strncat(problem, HouseSystemName(system), sizeof problem - std::strlen(problem) - 1);
         }

@@ -23,7 +23,7 @@ SettingKey Orb(const char *name, double *field) {
 
 std::string HouseNames() {
   std::string names;
-  for (short s = 0; s < kHouseSystemCount; ++s) names += std::string(s ? ", " : "") + HouseSystemName(s);
+  for (HouseSystem s : kHouseSystems) names += std::string(names.empty() ? "" : ", ") + HouseSystemName(s);
   return names;
 }
 

@@ -29,7 +29,7 @@
 #include "terr.h"
 
 struct VelorinSettings {
-  short houses = kSemiArc;
+  HouseSystem houses = kSemiArc;
   bool precise = false;
   bool details = false;
   bool aspectLines = false;

@@ -15,7 +15,7 @@ namespace {
 constexpr double kDeg = 0.0174532925199433;
 
 struct System {
-  short system;
+  HouseSystem system;
   int letter;
   double tolerance; // arc-seconds (the semi-arc cusps take eight passes)
 };
@@ -33,7 +33,7 @@ const Row kRows[] = {{42.3833, 280.46, 23.4393}, {-33.87, 15.0, 23.44}, {51.48, 
                      {35.0, 0.0, 23.44},         {-10.0, 270.0, 23.44}};
 
 // The chart record of a row as ClockChart leaves it for the system.
-TerrData ChartOf(const Row &r, short system, const double *ascmc) {
+TerrData ChartOf(const Row &r, HouseSystem system, const double *ascmc) {
   TerrData terr{};
   terr.Latitude = r.latitude * kDeg;
   terr.Ramc = r.ramc * kDeg;

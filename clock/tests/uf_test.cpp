@@ -149,7 +149,7 @@ TEST_F(EngineDir, StartUpNoticesOneLineEach) {
     const char *cubic;      // "today", "yesterday", "short", "none"
     int minutesWest;        // the system's offset
     const char *wanted;     // a phrase of the notice, nullptr: no notice at all
-    short houses = kSemiArc;
+    HouseSystem houses = kSemiArc;
   } cases[] = {
       {"all well", "5\n71W14\n42N23\n", "today", 300, nullptr},
       {"no site file: zone 4", nullptr, "today", 240,

@@ -91,8 +91,8 @@ TEST(Chart, AscendantAgreesAcrossSystems) {
   Chart c;
   CalcPlanets(1, 1, 2000, 12.0, &c.terr, &c.time);
   const double asc = c.terr.Asc;
-  for (short system : {kKoch, kCampanus, kRegiomontanus, kPorphyry, kEqual, kWholeSign,
-                       kTopocentric}) {
+  for (HouseSystem system : {kKoch, kCampanus, kRegiomontanus, kPorphyry, kEqual, kWholeSign,
+                             kTopocentric}) {
     FindAsc(&c.terr, system);
     EXPECT_NEAR(AngleDiffDeg(Degrees(c.terr.Asc), Degrees(asc)), 0.0, 1e-10) << "system " << system;
   }
@@ -101,7 +101,7 @@ TEST(Chart, AscendantAgreesAcrossSystems) {
   EXPECT_NEAR(AngleDiffDeg(Degrees(c.terr.Asc), Degrees(asc)), 22.0, 3.0);
   // An unknown system leaves Asc alone.
   c.terr.Asc = 1.25;
-  FindAsc(&c.terr, kHouseSystemCount);
+  FindAsc(&c.terr, static_cast<HouseSystem>(kHouseSystemCount));
   EXPECT_EQ(c.terr.Asc, 1.25);
 }
 

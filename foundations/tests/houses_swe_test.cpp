@@ -12,7 +12,7 @@
 namespace {
 
 struct System {
-  short system;
+  HouseSystem system;
   int letter;       // the library's name of the system
   double tolerance; // arc-seconds
 };

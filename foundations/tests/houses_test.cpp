@@ -21,7 +21,7 @@ TerrData J2000DefaultSite() {
 TEST(Houses, SixSystemsAtJ2000DefaultSite) {
   const TerrData terr = J2000DefaultSite();
   struct Row {
-    short system;
+    HouseSystem system;
     int c11, c12, c2, c3; // whole degrees
   } rows[] = {
       {kSemiArc, 235, 256, 317, 359},      {kKoch, 232, 252, 305, 345},
@@ -54,9 +54,9 @@ TEST(Houses, AnglesAsCusps) {
 
 TEST(Houses, UnknownSystemGivesZero) {
   const TerrData terr = J2000DefaultSite();
-  for (short system : std::initializer_list<short>{kHouseSystemCount, -1, 100})
+  for (short outside : std::initializer_list<short>{kHouseSystemCount, -1, 100})
     for (short cusp : std::initializer_list<short>{1, 2, 3, 11, 12})
-      EXPECT_EQ(FindHouse(&terr, system, cusp), 0.0) << system << "/" << cusp;
+      EXPECT_EQ(FindHouse(&terr, static_cast<HouseSystem>(outside), cusp), 0.0) << outside << "/" << cusp;
 }
 
 TEST(Houses, PorphyryTrisectsQuadrants) {
@@ -116,7 +116,7 @@ TEST(Houses, EveryLatitudeAndSiderealTimeGivesALongitude) {
       terr.Ramc = ramc * kDeg;
       terr.Mc = EcLong(terr.Ramc, &terr);
       FindAsc(&terr, kSemiArc);
-      for (short system = 0; system < kHouseSystemCount; ++system)
+      for (HouseSystem system : kHouseSystems)
         for (short cusp : std::initializer_list<short>{1, 2, 3, 10, 11, 12}) {
           if (system == kSemiArc && (cusp == 1 || cusp == 10)) continue;
           const double v = FindHouse(&terr, system, cusp);
@@ -140,7 +140,7 @@ TEST(Houses, ArbitraryFiniteRecordsGiveALongitude) {
     terr.Longitude = any(rng);
     time.JD = 2451545.0 + 1000.0 * any(rng);
     FindTerrData(&terr, &time);
-    ChartAngles(&terr, &time, static_cast<short>(i % kHouseSystemCount));
+    ChartAngles(&terr, &time, kHouseSystems[i % kHouseSystemCount]);
     for (double v : {terr.Mc, terr.Asc, terr.Cusp11, terr.Cusp12, terr.Cusp2, terr.Cusp3})
       if (!InCircle(v) && bad++ < 10)
         ADD_FAILURE() << "lat " << terr.Latitude << " system " << i % kHouseSystemCount << " gives " << v;
