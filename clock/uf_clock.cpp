@@ -8,6 +8,7 @@
 #include <string>
 
 #include "preparer.h"
+#include "time_text.h"
 #include "velorin_uf.h"
 
 TerrData terrData;
@@ -142,7 +143,7 @@ bool UfOpenPrecise() {
   if (SweLoaded) return true;
   char error[700];
   // The run's dates: today's epochs lie within three days of now.
-  const double now = kUnixEpochJd + static_cast<double>(UfSiteNow().ut) / 86400.0;
+  const double now = JdOfUnixTime(UfSiteNow().ut);
   if (!OpenSwissEphemeris(&Swe, error, sizeof error, now - 3.0, now + 3.0)) {
     UfNotice("%s; --precise needs the Swiss Ephemeris (velorin without it "
              "uses its own mean sidereal time and obliquity).", error);

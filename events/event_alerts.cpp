@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "time_text.h"
+
 namespace {
 
 constexpr double kMinute = 1.0 / 1440.0; // days
@@ -120,7 +122,7 @@ void EventAlerts::Due(double now, const EventZone &zone, std::vector<Alert> *sen
       if (phase == 0)
         a.summary = "In " + std::to_string(settings_.leadMinutes) +
                     (settings_.leadMinutes == 1 ? " minute: " : " minutes: ") + a.summary;
-      const std::string local = EventLocalText(EventUnixTime(e.jd), zone);
+      const std::string local = EventLocalText(UnixTimeOfJd(e.jd), zone);
       a.body = "at " + local.substr(11, 8) + " (" + local.substr(20) + ")";
       (now - due <= kMinute ? send : missed)->push_back(a);
       sentKeys_.insert(a.key);

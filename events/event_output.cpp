@@ -5,10 +5,10 @@
 #include <strings.h>
 
 #include "event_output.h"
+#include "time_text.h"
 
 namespace {
 
-constexpr double kUnixEpochJD = 2440587.5; // 1970-01-01 0h UT
 constexpr const char *kKindNames[kEventKindCount] = {
     "ingress", "station", "aspect", "angle", "void-start", "void-end", "hour", "sunrise", "sunset"};
 constexpr const char *kBodyNames[10] = {"Sun", "Moon", "Mercury", "Venus", "Mars",
@@ -19,18 +19,6 @@ constexpr const char *kSignNames[12] = {"Aries", "Taurus", "Gemini", "Cancer",
 constexpr const char *kAngleNames[4] = {"MC", "Asc", "Desc", "IC"};
 constexpr const char *kAngleWords[4] = {"the Midheaven", "the Ascendant", "the Descendant",
                                         "the IC"};
-
-// format is always one of this file's literals.
-std::string UtcText(std::time_t ut, const char *format) {
-  std::tm tm{};
-  gmtime_r(&ut, &tm);
-  char text[40];
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  std::strftime(text, sizeof text, format, &tm);
-#pragma GCC diagnostic pop
-  return text;
-}
 
 std::string Lower(const char *s) {
   std::string out(s);
@@ -94,9 +82,6 @@ bool EventKindsByNames(const char *list, EventKinds *kinds, std::string *bad) {
   return true;
 }
 
-std::time_t EventUnixTime(double jd) {
-  return static_cast<std::time_t>(std::llround((jd - kUnixEpochJD) * 86400.0));
-}
 
 std::string EventSummary(const Event &e) {
   const std::string body = EventBodyName(e.body);
@@ -142,17 +127,17 @@ std::string EventLocalText(std::time_t ut, const EventZone &zone) {
 }
 
 void WriteEventText(std::FILE *out, const Event &e, const EventZone &zone) {
-  std::fprintf(out, "%s  %s\n", EventLocalText(EventUnixTime(e.jd), zone).c_str(),
+  std::fprintf(out, "%s  %s\n", EventLocalText(UnixTimeOfJd(e.jd), zone).c_str(),
                EventSummary(e).c_str());
 }
 
 void WriteEventJson(std::FILE *out, const Event &e, const EventZone &zone) {
-  const std::time_t ut = EventUnixTime(e.jd);
+  const std::time_t ut = UnixTimeOfJd(e.jd);
   std::string local = EventLocalText(ut, zone);
   local[10] = 'T';
   local.erase(19, 1); // "2026-12-21T18:04:05-05:00"
   std::fprintf(out, "{\"time\":\"%s\",\"local\":\"%s\",\"kind\":\"%s\",\"body\":\"%s\"",
-               UtcText(ut, "%Y-%m-%dT%H:%M:%SZ").c_str(), local.c_str(), EventKindName(e.kind),
+               UtcTimeText(ut, "%Y-%m-%dT%H:%M:%SZ").c_str(), local.c_str(), EventKindName(e.kind),
                EventBodyName(e.body));
   if (e.sign >= 0) std::fprintf(out, ",\"sign\":\"%s\"", EventSignName(e.sign));
   if (e.other >= 0) std::fprintf(out, ",\"other\":\"%s\"", EventBodyName(e.other));
@@ -165,7 +150,7 @@ void WriteEventJson(std::FILE *out, const Event &e, const EventZone &zone) {
 }
 
 std::string EventUid(const Event &e) {
-  std::string uid = UtcText(EventUnixTime(e.jd), "%Y%m%dT%H%M%SZ") + "-" + EventKindName(e.kind);
+  std::string uid = UtcTimeText(UnixTimeOfJd(e.jd), "%Y%m%dT%H%M%SZ") + "-" + EventKindName(e.kind);
   if (e.body >= 0) uid += "-" + Lower(EventBodyName(e.body));
   if (e.aspect >= 0) uid += std::string("-") + AspectName(AspectType(e.aspect));
   if (e.other >= 0) uid += "-" + Lower(EventBodyName(e.other));
@@ -181,9 +166,9 @@ void WriteEventsIcs(std::FILE *out, const std::vector<Event> &events, std::time_
   IcsLine(out, "PRODID:-//velorin//events " VELORIN_VERSION "//EN");
   IcsLine(out, "CALSCALE:GREGORIAN");
   IcsLine(out, "X-WR-CALNAME:velorin");
-  const std::string dtstamp = UtcText(stamp, "%Y%m%dT%H%M%SZ");
+  const std::string dtstamp = UtcTimeText(stamp, "%Y%m%dT%H%M%SZ");
   for (const Event &e : events) {
-    const std::string start = UtcText(EventUnixTime(e.jd), "%Y%m%dT%H%M%SZ");
+    const std::string start = UtcTimeText(UnixTimeOfJd(e.jd), "%Y%m%dT%H%M%SZ");
     IcsLine(out, "BEGIN:VEVENT");
     IcsLine(out, "UID:" + EventUid(e) + "@velorin");
     IcsLine(out, "DTSTAMP:" + dtstamp);

@@ -30,8 +30,6 @@ const char *EventBodyName(int body);
 const char *EventSignName(int sign);
 const char *EventAngleName(int angle);
 
-// The instant to the second (Unix time, UT).
-std::time_t EventUnixTime(double jd);
 // The readable summary: "Moon enters Aquarius", "Mercury turns retrograde",
 // "Moon square Mars", "Mars on the Ascendant", "Moon void of course (last
 // aspect: square Mars)", "Moon void of course ends", "Hour of Venus",

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "terr.h"
+#include "time_text.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ const char *PhaseName(SunPhase p) {
 } // namespace
 
 std::string IsoUtOfJd(double jd) {
-  const std::time_t t = static_cast<std::time_t>(std::llround((jd - 2440587.5) * 86400.0));
+  const std::time_t t = UnixTimeOfJd(jd);
   std::tm tm{};
   gmtime_r(&t, &tm);
   char text[40];

@@ -9,6 +9,7 @@
 
 #include "clock_text.h"
 #include "terr.h"
+#include "time_text.h"
 
 namespace {
 
@@ -21,17 +22,7 @@ std::string Zod(double degrees) { return ZodStr(degrees * kRadPerDeg); }
 
 // The local date and time of a Julian Day of UT, as strftime's format.
 std::string Local(double jd, double zoneHours, const char *format) {
-  const std::time_t t =
-      static_cast<std::time_t>(std::llround((jd - 2440587.5 - zoneHours / 24.0) * 86400.0));
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char text[32];
-  // format is always one of this file's literals.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  std::strftime(text, sizeof text, format, &tm);
-#pragma GCC diagnostic pop
-  return text;
+  return UtcTimeText(UnixTimeOfJd(jd - zoneHours / 24.0), format);
 }
 
 std::string LocalClock(double jd, double zoneHours) { return Local(jd, zoneHours, "%H:%M:%S"); }

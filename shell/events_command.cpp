@@ -11,13 +11,13 @@
 #include "events.h"
 #include "standard_streams.h"
 #include "theories.h"
+#include "time_text.h"
 #include "velorin.h"
 #include "velorin_uf.h"
 
 namespace {
 
 constexpr double kLongestSpan = 100.0 * 365.25; // days
-constexpr double kUnixEpochJD = 2440587.5;      // 1970-01-01 0h UT
 
 __attribute__((format(printf, 1, 2))) int Refuse(const char *format, ...) {
   std::fprintf(stderr, "velorin: ");
@@ -46,7 +46,6 @@ bool ParseSpanEnd(const char *text, bool end, std::time_t *ut, std::string *why)
   return true;
 }
 
-double JulianDay(std::time_t ut) { return static_cast<double>(ut) / 86400.0 + kUnixEpochJD; }
 
 } // namespace
 
@@ -65,7 +64,7 @@ int VelorinEvents(const char *fromText, const char *toText, EventKinds kinds, co
       return 2;
     }
   }
-  const double jdFrom = JulianDay(fromUt), jdTo = JulianDay(toUt);
+  const double jdFrom = JdOfUnixTime(fromUt), jdTo = JdOfUnixTime(toUt);
   if (jdTo <= jdFrom)
     return Refuse("--events: the end %.60s is not after the start %.60s", toText, fromText);
   if (jdTo - jdFrom > kLongestSpan)

@@ -10,6 +10,7 @@
 #include "chart_reading.h"
 #include "event_output.h"
 #include "events.h"
+#include "time_text.h"
 #include "velorin.h"
 #include "velorin_uf.h"
 
@@ -61,7 +62,7 @@ EventZone SiteZone() {
 
 // "17:28" of an instant in the site's zone.
 std::string ClockOf(double jd, const EventZone &zone) {
-  return EventLocalText(EventUnixTime(jd), zone).substr(11, 5);
+  return EventLocalText(UnixTimeOfJd(jd), zone).substr(11, 5);
 }
 
 // What one tick shows.
@@ -124,7 +125,7 @@ std::string Tooltip(const BarReading &r, const EventZone &zone) {
   if (r.voidEnd != nullptr) t += "\nMoon void of course until " + ClockOf(r.voidEnd->jd, zone);
   if (r.next != nullptr)
     t += "\nNext: " + EventSummary(*r.next) + " at " +
-         EventLocalText(EventUnixTime(r.next->jd), zone).substr(0, 16);
+         EventLocalText(UnixTimeOfJd(r.next->jd), zone).substr(0, 16);
   return t;
 }
 
