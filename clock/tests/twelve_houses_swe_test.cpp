@@ -8,37 +8,21 @@
 #include <swephexp.h>
 
 #include "angle_diff.h"
+#include "swe_house_cases.h"
 #include "twelve_houses.h"
 
 namespace {
 
 constexpr double kDeg = 0.0174532925199433;
 
-struct System {
-  HouseSystem system;
-  int letter;
-  double tolerance; // arc-seconds (the semi-arc cusps take eight passes)
-};
-const System kSystems[] = {{kSemiArc, 'P', 40.0},     {kKoch, 'K', 1.0},
-                           {kMeridian, 'X', 1.0},     {kCampanus, 'C', 1.0},
-                           {kRegiomontanus, 'R', 1.0}, {kPorphyry, 'O', 1.0},
-                           {kEqual, 'E', 1.0},        {kWholeSign, 'W', 1.0},
-                           {kTopocentric, 'T', 1.0}};
-
-struct Row {
-  double latitude, ramc, obliquity; // degrees
-};
-const Row kRows[] = {{42.3833, 280.46, 23.4393}, {-33.87, 15.0, 23.44}, {51.48, 123.4, 23.45},
-                     {0.5, 200.0, 23.44},        {60.2, 330.0, 23.43},  {-45.0, 95.5, 23.46},
-                     {35.0, 0.0, 23.44},         {-10.0, 270.0, 23.44}};
+using test_support::HouseRow;
+using test_support::kHouseRows;
+using test_support::kSweHouseSystems;
+using test_support::SweHouseSystem;
 
 // The chart record of a row as ClockChart leaves it for the system.
-TerrData ChartOf(const Row &r, HouseSystem system, const double *ascmc) {
-  TerrData terr{};
-  terr.Latitude = r.latitude * kDeg;
-  terr.Ramc = r.ramc * kDeg;
-  terr.Obliquity = r.obliquity * kDeg;
-  terr.TanLatTanObl = std::tan(terr.Latitude) * std::tan(terr.Obliquity);
+TerrData ChartOf(const HouseRow &r, HouseSystem system, const double *ascmc) {
+  TerrData terr = test_support::RecordOf(r);
   terr.Mc = ascmc[SE_MC] * kDeg;
   terr.Asc = ascmc[SE_ASC] * kDeg;
   terr.Cusp11 = FindHouse(&terr, system, 11);
@@ -49,9 +33,9 @@ TerrData ChartOf(const Row &r, HouseSystem system, const double *ascmc) {
 }
 
 TEST(TwelveHousesSwe, CuspsAndHousesAgreeWithTheLibrary) {
-  for (const System &s : kSystems) {
+  for (const SweHouseSystem &s : kSweHouseSystems) {
     double worst = 0.0;
-    for (const Row &r : kRows) {
+    for (const HouseRow &r : kHouseRows) {
       double ref[13], ascmc[10];
       ASSERT_EQ(swe_houses_armc(r.ramc, r.latitude, r.obliquity, s.letter, ref, ascmc), OK);
       const TerrData terr = ChartOf(r, s.system, ascmc);

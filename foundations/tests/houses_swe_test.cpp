@@ -7,46 +7,22 @@
 #include <swephexp.h>
 
 #include "degrees.h"
+#include "swe_house_cases.h"
 #include "terr.h"
 
 namespace {
 
-struct System {
-  HouseSystem system;
-  int letter;       // the library's name of the system
-  double tolerance; // arc-seconds
-};
-// The semi-arc cusps of the clock take eight passes of the trisection rule,
-// which leaves them up to some 40" from the converged ones at latitude 60;
-// the converged cusps (SemiArcCusp, below) agree to the arc-second.
-const System kSystems[] = {{kSemiArc, 'P', 40.0},  {kKoch, 'K', 1.0},
-                           {kMeridian, 'X', 1.0},  {kCampanus, 'C', 1.0},
-                           {kRegiomontanus, 'R', 1.0}, {kPorphyry, 'O', 1.0},
-                           {kEqual, 'E', 1.0},     {kWholeSign, 'W', 1.0},
-                           {kTopocentric, 'T', 1.0}};
+using test_support::HouseRow;
+using test_support::kHouseRows;
+using test_support::kSweHouseSystems;
+using test_support::RecordOf;
+using test_support::SweHouseSystem;
 
-struct Row {
-  double latitude, ramc, obliquity; // degrees
-};
-
-// The record of a row: latitude, sidereal time and obliquity in radians.
-TerrData RecordOf(const Row &r) {
-  TerrData terr{};
-  terr.Latitude = r.latitude * kDeg;
-  terr.Ramc = r.ramc * kDeg;
-  terr.Obliquity = r.obliquity * kDeg;
-  terr.TanLatTanObl = std::tan(terr.Latitude) * std::tan(terr.Obliquity);
-  return terr;
-}
-
+// The semi-arc cusps converged (SemiArcCusp) agree to the arc-second.
 TEST(HousesSwe, EachSystemAgreesWithSweHousesArmc) {
-  const Row rows[] = {
-      {42.3833, 280.46, 23.4393}, {-33.87, 15.0, 23.44},  {51.48, 123.4, 23.45},
-      {0.5, 200.0, 23.44},        {60.2, 330.0, 23.43},   {-45.0, 95.5, 23.46},
-  };
-  for (const System &s : kSystems) {
+  for (const SweHouseSystem &s : kSweHouseSystems) {
     double worst = 0.0;
-    for (const Row &r : rows) {
+    for (const HouseRow &r : kHouseRows) {
       TerrData terr = RecordOf(r);
       double cusps[13], ascmc[10];
       ASSERT_EQ(swe_houses_armc(r.ramc, r.latitude, r.obliquity, s.letter, cusps, ascmc), OK);
@@ -77,11 +53,11 @@ TEST(HousesSwe, EachSystemAgreesWithSweHousesArmc) {
 // quadrant cusp half a circle; the clock keeps the Midheaven, so its
 // topocentric cusps are then the library's turned back.
 TEST(HousesSwe, SystemsDefinedAtThePolesAgreeInsideThePolarCircles) {
-  const Row rows[] = {{69.65, 10.0, 23.44}, {78.22, 250.0, 23.44}, {-75.1, 140.0, 23.44},
-              {70.0, 89.9, 23.44},  {-68.0, 271.0, 23.44}};
-  for (const System &s : kSystems) {
+  const HouseRow rows[] = {{69.65, 10.0, 23.44}, {78.22, 250.0, 23.44}, {-75.1, 140.0, 23.44},
+                           {70.0, 89.9, 23.44},  {-68.0, 271.0, 23.44}};
+  for (const SweHouseSystem &s : kSweHouseSystems) {
     if (s.system != kEqual && s.system != kWholeSign && s.system != kTopocentric) continue;
-    for (const Row &r : rows) {
+    for (const HouseRow &r : rows) {
       TerrData terr = RecordOf(r);
       terr.Mc = EcLong(terr.Ramc, &terr);
       FindAsc(&terr, s.system);
