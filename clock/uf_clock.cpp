@@ -407,7 +407,7 @@ void UfUpdateClock(PGPFPARMS pgp) {
   SetText(hwnd, kItemCusp2, texts.cusp2);
   SetText(hwnd, kItemCusp3, texts.cusp3);
   if (texts.haveBodies) {
-    for (int i = 0; i < kBodyCount; ++i) SetText(hwnd, kItemFirstBody + i, texts.bodies[i]);
+    for (int i = 0; i < kBodyCount; ++i) SetText(hwnd, kItemFirstBody + static_cast<ULONG>(i), texts.bodies[i]);
     // Posted, not sent: the wheel paints after this tick has finished.
     WinPostMsg(g_wheelWindow, UM_INVALIDATE, 0, 0);
   }

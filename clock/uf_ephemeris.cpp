@@ -48,7 +48,7 @@ double DaysSinceStamp(const CubicRecord &r, const DATETIME &now) {
 std::string StampPlus(const CubicRecord &r, double days) {
   int y = 0, m = 0, d = 0;
   MeeusCalDate(MeeusJD(r.Year, r.Month, r.Day, 0.0) + days + 0.5, &y, &m, &d);
-  char text[32];
+  char text[40]; // room for any three ints
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
   return text;
 }
@@ -283,7 +283,7 @@ bool UfCheckShownMoment(std::string *why) {
   const auto dateText = [](double jd) {
     int y = 0, m = 0, d = 0;
     MeeusCalDate(jd + 0.5, &y, &m, &d);
-    char text[16];
+    char text[40]; // room for any three ints
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
     return std::string(text);
   };

@@ -253,7 +253,7 @@ MRESULT HelpTextProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       const HelpPanel &p = in->lib.panels[in->shown];
       const LONG whole = PanelHeight(p);
       in->scrolled = std::clamp<LONG>(in->scrolled, 0, std::max<LONG>(0, whole - all.yTop));
-      LONG thumbTop, thumbBottom;
+      LONG thumbTop = 0, thumbBottom = 0;
       const bool bar = Thumb(all.yTop, whole, in->scrolled, &thumbTop, &thumbBottom);
       GpiSetColor(hps, CLR_BLACK);
       GpiSetTextAlignment(hps, TA_LEFT, TA_TOP);
