@@ -1,7 +1,6 @@
 // Making, checking and ending presentation spaces.
 //
-// Supported: PsCreateImage, PsCreateSvg, PsCreateForCairo, PsSetCairo,
-// PsDestroy, PsCairo, PsSavePng, PsSetDrawnHook, and the handle check Ps.
+// Supported: PsCreateImage, PsCreateSvg, PsCreateForCairo, PsDestroy, PsCairo, PsSavePng, PsSetDrawnHook, and the handle check Ps.
 #include <cairo-svg.h>
 
 #include <memory>
@@ -96,19 +95,6 @@ HPS PsCreateForCairo(cairo_t *cr, LONG width, LONG height, LONG pelsPerMetreX,
                      LONG pelsPerMetreY) {
   if (!cr || !SizeOk(width, height, pelsPerMetreX, pelsPerMetreY)) return 0;
   return MakePs(nullptr, cr, width, height, pelsPerMetreX, pelsPerMetreY);
-}
-
-BOOL PsSetCairo(HPS hps, cairo_t *cr, LONG width, LONG height) {
-  PresentationSpace *ps = Ps(hps);
-  if (!ps || ps->surface || !cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS ||
-      !SizeOk(width, height, ps->pelsPerMetreX, ps->pelsPerMetreY))
-    return kFalse;
-  cairo_reference(cr);
-  cairo_destroy(ps->cr);
-  ps->cr = cr;
-  ps->width = width;
-  ps->height = height;
-  return kTrue;
 }
 
 void PsDestroy(HPS hps) {

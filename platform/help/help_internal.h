@@ -35,4 +35,9 @@ bool ParseHelpLibrary(const std::string &text, HelpLibrary *lib, std::string *wh
 LibraryStatus LoadHelpLibrary(const char *name, HelpLibrary *lib, std::string *path,
                               std::string *why);
 
+// The panel an instance's help window shows (0: none or hidden), and the
+// help window's frame (0: none yet).
+ULONG HelpShownPanel(HWND hwndHelpInstance);
+HWND HelpFrame(HWND hwndHelpInstance);
+
 } // namespace pm

@@ -1,7 +1,6 @@
 // Help libraries: finding one and reading it (format in pmhelp.h).
 //
-// Supported: ParseHelpLibrary, LoadHelpLibrary, PmSetDataDirectories,
-// PmSetDataDirectory.
+// Supported: ParseHelpLibrary, LoadHelpLibrary, PmSetDataDirectories.
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -127,5 +126,3 @@ LibraryStatus LoadHelpLibrary(const char *name, HelpLibrary *lib, std::string *p
 void PmSetDataDirectories(const char *const *dirs, ULONG count) {
   pm::g_dataDirs.assign(dirs, dirs + (dirs ? count : 0));
 }
-
-void PmSetDataDirectory(const char *dir) { PmSetDataDirectories(&dir, dir ? 1 : 0); }

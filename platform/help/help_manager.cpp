@@ -11,16 +11,17 @@
 // taller than the window (Up, Down, PageUp, PageDown, Home, End,
 // WM_VSCROLL's SB_LINEUP and SB_LINEDOWN from the mouse wheel, and a scroll
 // bar at its right edge: click above or below the thumb for a page, drag
-// the thumb), PmHelpShownPanel, PmHelpWindow, PmHelpReportError.
+// the thumb).
 //
 // The help window is a top-level frame of our own window system titled
 // "<help window title>: <panel title>": its client draws the panel's title
-// and lines, those of preformatted blocks in a fixed-pitch face. On the headless backend it paints offscreen like any frame.
+// and lines, those of preformatted blocks in a fixed-pitch face.
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 
 #include "gpi_cairo.h"
 #include "help_internal.h"
@@ -43,22 +44,15 @@ constexpr LONG kDesktopGap = 40;  // pels the help window leaves free on the des
 constexpr LONG kBarWidth = 14;    // pels of the scroll bar at 96 dpi
 constexpr LONG kLeastThumb = 20;  // pels of the scroll bar's thumb at least, at 96 dpi
 
-struct TableCopy {
-  std::vector<HELPTABLEENTRY> entries;
-  std::map<USHORT, std::vector<HELPSUBITEM>> subtables;
-};
-
-std::map<ULONG, TableCopy> &Tables() {
-  static std::map<ULONG, TableCopy> tables;
+std::map<ULONG, const HELPTABLE *> &Tables() {
+  static std::map<ULONG, const HELPTABLE *> tables;
   return tables;
 }
 
 struct Instance {
   HelpLibrary lib;
-  bool hasTable = false;
-  TableCopy table;
+  const HELPTABLE *table = nullptr; // 0: none
   std::string title;
-  bool showIds = false;
   std::vector<HWND> frames; // associated frames
   HWND lastFrame = 0;       // the frame that last asked for help
   HWND helpFrame = 0;
@@ -93,17 +87,17 @@ HWND InstanceOf(HWND frame) {
 }
 
 const HELPTABLEENTRY *EntryFor(const Instance &in, USHORT frameId) {
-  if (!in.hasTable) return nullptr;
-  for (const HELPTABLEENTRY &e : in.table.entries)
+  if (!in.table) return nullptr;
+  for (const HELPTABLEENTRY &e : std::span(in.table->entries, in.table->cEntries))
     if (e.idAppWindow == frameId) return &e;
   return nullptr;
 }
 
 USHORT SubitemPanel(const Instance &in, USHORT subtable, USHORT item) {
-  auto it = in.table.subtables.find(subtable);
-  if (it == in.table.subtables.end()) return 0;
-  for (const HELPSUBITEM &s : it->second)
-    if (s.idItem == item) return s.idPanel;
+  for (const HELPSUBTABLE &t : std::span(in.table->subtables, in.table->cSubtables))
+    if (t.idSubtable == subtable)
+      for (const HELPSUBITEM &s : std::span(t.items, t.cItems))
+        if (s.idItem == item) return s.idPanel;
   return 0;
 }
 
@@ -122,10 +116,6 @@ LONG LineHeight(const char *font) {
 }
 
 const char *LineFont(const HelpLine &line) { return line.fixed ? kFixedFont : kTextFont; }
-
-std::string ShownTitle(const Instance &in, USHORT id, const HelpPanel &p) {
-  return in.showIds ? "[" + std::to_string(id) + "] " + p.title : p.title;
-}
 
 // Height of a panel drawn whole, title and margins included (pels).
 LONG PanelHeight(const HelpPanel &p) {
@@ -190,7 +180,7 @@ ULONG Display(HWND hinst, USHORT id) {
                    (in->title.empty() ? p.title : in->title + ": " + p.title).c_str());
   in->scrolled = 0;
   in->dragFrom = -1;
-  double width = TextWidth(kTitleFont, ShownTitle(*in, id, p));
+  double width = TextWidth(kTitleFont, p.title);
   for (const HelpLine &line : p.lines) width = std::max(width, TextWidth(LineFont(line), line.text));
   // As tall as the panel, up to the desktop less a gap; a taller panel
   // scrolls, with a scroll bar beside the text.
@@ -207,12 +197,10 @@ ULONG Display(HWND hinst, USHORT id) {
   return 0;
 }
 
-void ReportError(HWND frame, ULONG code) {
-  if (W(frame)) Send(ClientOrSelf(frame), HM_ERROR, code, 0);
-}
-
+// Shows a panel for frame; a failure goes to the frame's client as HM_ERROR.
 void DisplayOrReport(HWND hinst, HWND frame, USHORT panel) {
-  if (Display(hinst, panel) != 0) ReportError(frame, HMERR_PANEL_NOT_FOUND);
+  const ULONG code = Display(hinst, panel);
+  if (code != 0 && W(frame)) Send(ClientOrSelf(frame), HM_ERROR, code, 0);
 }
 
 void ExtendedHelp(HWND hinst, HWND frame) {
@@ -259,8 +247,7 @@ MRESULT HelpTextProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       GpiSetTextAlignment(hps, TA_LEFT, TA_TOP);
       POINTL pt{kMargin, all.yTop - 1 - kMargin + in->scrolled};
       PsSetFontName(hps, kTitleFont);
-      const std::string title = ShownTitle(*in, in->shown, p);
-      GpiCharStringAt(hps, &pt, static_cast<LONG>(title.size()), title.c_str());
+      GpiCharStringAt(hps, &pt, static_cast<LONG>(p.title.size()), p.title.c_str());
       pt.y -= LineHeight(kTitleFont) + kTitleGap;
       for (const HelpLine &line : p.lines) {
         const LONG h = LineHeight(LineFont(line));
@@ -412,14 +399,9 @@ using namespace pm;
 BOOL PmRegisterHelpTable(ULONG id, const HELPTABLE *table) {
   if (!table || (table->cEntries && !table->entries) || (table->cSubtables && !table->subtables))
     return kFalse;
-  TableCopy copy;
-  copy.entries.assign(table->entries, table->entries + table->cEntries);
-  for (ULONG i = 0; i < table->cSubtables; ++i) {
-    const HELPSUBTABLE &s = table->subtables[i];
+  for (const HELPSUBTABLE &s : std::span(table->subtables, table->cSubtables))
     if (s.cItems && !s.items) return kFalse;
-    copy.subtables[s.idSubtable].assign(s.items, s.items + s.cItems);
-  }
-  Tables()[id] = std::move(copy);
+  Tables()[id] = table;
   return kTrue;
 }
 
@@ -444,7 +426,6 @@ HWND WinCreateHelpInstance(HAB hab, HELPINIT *phinitHMInitStructure) {
   Instance &in = Instances()[h];
   in.lib = std::move(lib);
   in.title = hi->pszHelpWindowTitle ? hi->pszHelpWindowTitle : "";
-  in.showIds = hi->fShowPanelId == CMIC_SHOW_PANEL_ID;
   if (status == LibraryStatus::kBroken) {
     std::fprintf(stderr, "%s: the help library %s is broken: %s\n", ProgramName(),
                  std::filesystem::absolute(path).c_str(), why.c_str());
@@ -454,7 +435,6 @@ HWND WinCreateHelpInstance(HAB hab, HELPINIT *phinitHMInitStructure) {
     if ((hi->phtHelpTable >> 16) != 0xFFFF || hi->hmodHelpTableModule != 0 || t == Tables().end()) {
       hi->ulReturnCode = HMERR_HELPTABLE_NOT_FOUND;
     } else {
-      in.hasTable = true;
       in.table = t->second;
     }
   }
@@ -483,23 +463,12 @@ BOOL WinAssociateHelpInstance(HWND hwndHelpInstance, HWND hwndApp) {
   return kTrue;
 }
 
-ULONG PmHelpShownPanel(HWND hwndHelpInstance) {
+ULONG pm::HelpShownPanel(HWND hwndHelpInstance) {
   Instance *in = Inst(hwndHelpInstance);
   return in && W(in->helpFrame) && IsShowing(W(in->helpFrame)) ? in->shown : 0;
 }
 
-HWND PmHelpWindow(HWND hwndHelpInstance) {
+HWND pm::HelpFrame(HWND hwndHelpInstance) {
   Instance *in = Inst(hwndHelpInstance);
   return in && W(in->helpFrame) ? in->helpFrame : 0;
-}
-
-BOOL PmHelpReportError(HWND hwndHelpInstance, ULONG code) {
-  Instance *in = Inst(hwndHelpInstance);
-  if (!in) return kFalse;
-  HWND frame = W(in->lastFrame) ? in->lastFrame : 0;
-  for (HWND f : in->frames)
-    if (!frame && W(f)) frame = f;
-  if (!frame) return kFalse;
-  ReportError(frame, code);
-  return kTrue;
 }

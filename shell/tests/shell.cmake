@@ -1,7 +1,7 @@
 # The shell driven headless in one process.
 add_executable(shell_tests ${CMAKE_CURRENT_LIST_DIR}/shell_test.cpp)
 target_include_directories(shell_tests PRIVATE ${PROJECT_SOURCE_DIR}/platform/tests)
-target_link_libraries(shell_tests PRIVATE velorin_shell velorin_win_internal GTest::gtest_main)
+target_link_libraries(shell_tests PRIVATE velorin_shell velorin_win_internal velorin_help_internal GTest::gtest_main)
 target_compile_definitions(shell_tests PRIVATE
   VELORIN_HELP_LIBRARY="${CMAKE_CURRENT_SOURCE_DIR}/data/Velorin.Hlp"
   VELORIN_TABLE_LBR="${VELORIN_TABLE_LBR}")

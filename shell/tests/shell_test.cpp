@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "help_internal.h"
 #include "pmbackend.h"
 #include "velorin.h"
 #include "win_probe.h"
@@ -35,7 +36,8 @@ protected:
     fixedNow.year = 2026, fixedNow.month = 12, fixedNow.day = 21;
     fixedNow.hours = 10, fixedNow.timezone = 300;
     UfSetClockSource(FixedClock);
-    PmSetDataDirectory(noData.c_str()); // no installed help library
+    const char *dirs[] = {noData.c_str()};
+    PmSetDataDirectories(dirs, 1); // no installed help library
     PlanetCounter = 0;
     ASSERT_TRUE(PmSelectBackend(PM_BACKEND_HEADLESS));
     Write("Velorin.Dat", "5\n71W14\n42N23\n");
@@ -45,7 +47,7 @@ protected:
     if (habMainTask && hwndFrameMainWindow) VelorinShutdown();
     habMainTask = 0;
     UfSetClockSource(nullptr);
-    PmSetDataDirectory(nullptr);
+    PmSetDataDirectories(nullptr, 0);
     std::filesystem::current_path(old);
     std::filesystem::remove_all(dir);
   }
@@ -229,7 +231,8 @@ TEST_F(Shell, HelpRunningOutOfMemoryEndsHelp) {
   Start();
   ASSERT_NE(hwndHelp, 0u);
   testing::internal::CaptureStderr();
-  PmHelpReportError(hwndHelp, HMERR_NO_MEMORY);
+  // What the help manager sends the window that asked for help.
+  WinSendMsg(hwndMainWindow, HM_ERROR, HMERR_NO_MEMORY, 0);
   Drain();
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("Help Error: Help Terminated Due to Error"), std::string::npos) << err;
@@ -507,8 +510,8 @@ TEST_F(Shell, F1ShowsTheGeneralHelpPanel) {
   ASSERT_NE(hwndHelp, 0u);
   PmHeadlessKey(hwndFrameMainWindow, VK_F1, 0, 0);
   Drain();
-  EXPECT_EQ(PmHelpShownPanel(hwndHelp), PANEL_GENERAL);
-  EXPECT_EQ(wintest::WindowText(PmHelpWindow(hwndHelp)), "Velorin: General Help")
+  EXPECT_EQ(pm::HelpShownPanel(hwndHelp), PANEL_GENERAL);
+  EXPECT_EQ(wintest::WindowText(pm::HelpFrame(hwndHelp)), "Velorin: General Help")
       << "the title names the panel";
 }
 

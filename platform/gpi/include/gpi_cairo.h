@@ -2,8 +2,7 @@
 // and the font metrics it needs for dialog units.
 //
 // Supported: a presentation space drawing on a Cairo context that the caller
-// owns (a window's surface); re-pointing it at another context or size; the
-// context behind any presentation space; filling a rectangle in our
+// owns (a window's surface); the context behind any presentation space; filling a rectangle in our
 // coordinates; metrics and text extents of a named font at a resolution.
 #pragma once
 #include <cairo.h>
@@ -17,17 +16,11 @@
 // by whole pels and a clip (e.g. a child window's place and its invalid
 // region) are honoured. Every call saves and restores cr's state, so the
 // caller may draw on cr between calls. The presentation space keeps a
-// reference to cr until PsDestroy or PsSetCairo; the surface stays the
+// reference to cr until PsDestroy; the surface stays the
 // caller's and is not erased. Returns 0 for a null cr, a cr in an error
 // state or an argument out of range.
 HPS PsCreateForCairo(cairo_t *cr, LONG width, LONG height, LONG pelsPerMetreX,
                      LONG pelsPerMetreY);
-
-// Points a presentation space made by PsCreateForCairo at another context or
-// area size (after a resize), keeping its colour, line width, current
-// position, arc parameters, alignment, font and background. kFalse for
-// another kind of presentation space or invalid arguments (then unchanged).
-BOOL PsSetCairo(HPS hps, cairo_t *cr, LONG width, LONG height);
 
 // The Cairo context a presentation space draws with (its own for image and
 // SVG targets, the caller's for PsCreateForCairo), or 0 for an invalid

@@ -77,8 +77,7 @@ TEST(GpiSpace, PelsLandFlippedInThePng) {
 
 // A presentation space over a caller's context (a child window at (10, 20)
 // of a window surface) draws inside the caller's translation, flips within
-// its own height, survives a resize through PsSetCairo, and leaves the
-// caller's drawing state as it was.
+// its own height, and leaves the caller's drawing state as it was.
 TEST(GpiSpace, CallerContextKeepsItsStateAndPlacesPelsInTheArea) {
   cairo_surface_t *window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 80);
   cairo_t *cr = cairo_create(window);
@@ -98,11 +97,6 @@ TEST(GpiSpace, CallerContextKeepsItsStateAndPlacesPelsInTheArea) {
   EXPECT_EQ(SurfacePixel(window, 39, 20), 0x0000FFu);
   EXPECT_EQ(SurfacePixel(window, 9, 59), 0xFFFFFFu) << "outside the area";
   EXPECT_EQ(SurfacePixel(window, 10, 60), 0xFFFFFFu) << "outside the area";
-
-  // After a resize to 30 x 20 the lower-left pel is 20 rows higher.
-  ASSERT_EQ(PsSetCairo(hps, cr, 30, 20), kTrue);
-  Mark(hps, 1, 0, CLR_DARKBLUE);
-  EXPECT_EQ(SurfacePixel(window, 11, 39), 0x000080u);
 
   double r, g, b;
   cairo_pattern_get_rgba(cairo_get_source(cr), &r, &g, &b, nullptr);
@@ -196,7 +190,6 @@ TEST(GpiSpace, RefusesBadHandlesAndArguments) {
     EXPECT_EQ(PsSetFontName(bad, "10.Helvetica"), kFalse);
     EXPECT_EQ(PsCairo(bad), nullptr);
     EXPECT_EQ(PsFillRect(bad, &rect, CLR_RED), kFalse);
-    EXPECT_EQ(PsSetCairo(bad, nullptr, 10, 10), kFalse);
     PsDestroy(bad); // ignored
   }
   EXPECT_EQ(gpitest::PelOf(next, 0, 0), GpiColorRgb(SYSCLR_WINDOW)) << "the next space was touched";
@@ -227,7 +220,6 @@ TEST(GpiSpace, RefusesBadHandlesAndArguments) {
   SIZEL wide{9, 1}; // two bytes a row
   EXPECT_EQ(GpiImage(hps, IMGF_MONO, &wide, 1, bits), GPI_ERROR) << "data too short";
   EXPECT_EQ(GpiCharStringAt(hps, &pt, -1, "12"), GPI_ERROR);
-  EXPECT_EQ(PsSetCairo(hps, PsCairo(hps), 10, 10), kFalse) << "not over a caller's context";
   TempDir dir;
   EXPECT_EQ(PsSavePng(hps, (dir / "").c_str()), kFalse) << "a directory is in the way";
   EXPECT_EQ(gpitest::Ink(gpitest::PelOf(hps, 1, 1), GpiColorRgb(SYSCLR_WINDOW)), 0.0);

@@ -55,7 +55,8 @@ struct HELPTABLE {
   const HELPSUBTABLE *subtables;
   ULONG cSubtables;
 };
-// Registers help table id (copied). Registrations outlive WinTerminate.
+// Registers help table id by address: the table and what it points to must
+// last as long as the program. Registrations outlive WinTerminate.
 BOOL PmRegisterHelpTable(ULONG id, const HELPTABLE *table);
 // A help table of the resources in HELPINIT's resource form.
 constexpr ULONG PMHELPTABLE_RESOURCE(USHORT id) { return 0xFFFF0000u | id; }
@@ -71,11 +72,10 @@ struct HELPINIT {
   ULONG idAccelTable;             // not used
   ULONG idActionBar;              // not used
   const char *pszHelpWindowTitle; // title of the help window
-  ULONG fShowPanelId;             // CMIC_HIDE_PANEL_ID or CMIC_SHOW_PANEL_ID
+  ULONG fShowPanelId;             // CMIC_HIDE_PANEL_ID: titles without panel numbers
   const char *pszHelpLibraryName; // e.g. "Velorin.Hlp"
 };
 inline constexpr ULONG CMIC_HIDE_PANEL_ID = 0;
-inline constexpr ULONG CMIC_SHOW_PANEL_ID = 1;
 
 // ---- Messages ------------------------------------------------------------------------------
 // HM_DISPLAY_HELP, sent to the help instance: mp1 MPFROMSHORT(panel), mp2
@@ -119,16 +119,6 @@ BOOL WinDestroyHelpInstance(HWND hwndHelpInstance);
 // instance). kFalse for bad handles.
 BOOL WinAssociateHelpInstance(HWND hwndHelpInstance, HWND hwndApp);
 
-// Our own, for tests and programs: the panel the help window shows (0: none
-// or closed) and the help window's frame (0: none yet).
-ULONG PmHelpShownPanel(HWND hwndHelpInstance);
-HWND PmHelpWindow(HWND hwndHelpInstance);
-// Makes the help manager report error code to the program as it would on
-// its own (HM_ERROR to the client of the frame that last asked for help, or
-// of the first associated frame); kFalse when the instance has no window.
-BOOL PmHelpReportError(HWND hwndHelpInstance, ULONG code);
 // The directories searched for a help library after the working directory,
 // in order (copied; none until set).
 void PmSetDataDirectories(const char *const *dirs, ULONG count);
-// The same with one directory (0: none).
-void PmSetDataDirectory(const char *dir);

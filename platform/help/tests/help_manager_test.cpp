@@ -111,14 +111,16 @@ protected:
     fs::create_directories(dir / "share");
     oldCwd = fs::current_path();
     fs::current_path(dir / "work");
-    PmSetDataDirectory((dir / "share").c_str());
+    const std::string share = (dir / "share").string();
+    const char *dirs[] = {share.c_str()};
+    PmSetDataDirectories(dirs, 1);
     ASSERT_TRUE(PmRegisterHelpTable(10000, &kTable));
     ASSERT_TRUE(WinRegisterClass(hab, "HelpClient", HelpClientProc, 0, 16));
     g_subitemResult = kTrue;
   }
   void TearDown() override {
     fs::current_path(oldCwd);
-    PmSetDataDirectory(nullptr);
+    PmSetDataDirectories(nullptr, 0);
     fs::remove_all(dir);
     Headless::TearDown();
   }
@@ -203,7 +205,7 @@ TEST_F(Help, LibraryFromTheWorkingDirectoryThenTheDataDirectory) {
 // The rightmost column with ink in the help window showing panel id.
 LONG RightmostInk(HWND h, USHORT id) {
   WinSendMsg(h, HM_DISPLAY_HELP, MPFROMSHORT(id), HM_RESOURCEID);
-  const HWND win = PmHelpWindow(h);
+  const HWND win = pm::HelpFrame(h);
   RECTL r;
   WinQueryWindowRect(win, &r);
   LONG right = -1;
@@ -232,10 +234,10 @@ TEST_F(Help, PreformattedBlocksLineUpTheirColumns) {
 }
 
 TEST_F(HelpWithLibrary, DisplayShowsAPanelInTheHelpWindow) {
-  EXPECT_EQ(PmHelpShownPanel(h), 0u);
+  EXPECT_EQ(pm::HelpShownPanel(h), 0u);
   EXPECT_EQ(WinSendMsg(h, HM_DISPLAY_HELP, MPFROMSHORT(10000), HM_RESOURCEID), 0u);
-  EXPECT_EQ(PmHelpShownPanel(h), 10000u);
-  HWND win = PmHelpWindow(h);
+  EXPECT_EQ(pm::HelpShownPanel(h), 10000u);
+  HWND win = pm::HelpFrame(h);
   ASSERT_NE(win, 0u);
   EXPECT_EQ(WindowText(win), "Velorin: General Help");
   int ink = 0;
@@ -246,14 +248,14 @@ TEST_F(HelpWithLibrary, DisplayShowsAPanelInTheHelpWindow) {
   EXPECT_GT(ink, 10) << "the panel's text is drawn";
   EXPECT_EQ(WinSendMsg(h, HM_DISPLAY_HELP, MPFROMSHORT(4711), HM_RESOURCEID),
             HMERR_PANEL_NOT_FOUND);
-  EXPECT_EQ(PmHelpShownPanel(h), 10000u) << "a failed request leaves the panel";
+  EXPECT_EQ(pm::HelpShownPanel(h), 10000u) << "a failed request leaves the panel";
   PmHeadlessKey(win, VK_ESC, 0x1B, 0);
   Pump();
-  EXPECT_EQ(PmHelpShownPanel(h), 0u) << "Esc hides the help window";
+  EXPECT_EQ(pm::HelpShownPanel(h), 0u) << "Esc hides the help window";
   EXPECT_EQ(WinSendMsg(h, HM_DISPLAY_HELP, MPFROMSHORT(9999), HM_RESOURCEID), 0u);
   PmHeadlessClose(win);
   Pump();
-  EXPECT_EQ(PmHelpShownPanel(h), 0u) << "closing hides it, the program goes on";
+  EXPECT_EQ(pm::HelpShownPanel(h), 0u) << "closing hides it, the program goes on";
   EXPECT_TRUE(WinDestroyHelpInstance(h));
   EXPECT_FALSE(IsWindow(win));
 }
@@ -261,7 +263,7 @@ TEST_F(HelpWithLibrary, DisplayShowsAPanelInTheHelpWindow) {
 TEST_F(HelpWithLibrary, F1ShowsThePanelOfTheFocusWindow) {
   HelpFrame(10004, h);
   F1(item10000);
-  EXPECT_EQ(PmHelpShownPanel(h), 10000u) << "item 10000 of subtable 10000";
+  EXPECT_EQ(pm::HelpShownPanel(h), 10000u) << "item 10000 of subtable 10000";
   EXPECT_TRUE(Find(HM_HELPSUBITEM_NOT_FOUND).empty());
 }
 
@@ -273,10 +275,10 @@ TEST_F(HelpWithLibrary, ItemsWithoutAPanelAskTheProgram) {
   EXPECT_EQ(SHORT1FROMMP(asked[0].mp1), HLPM_WINDOW);
   EXPECT_EQ(USHORT1FROMMP(asked[0].mp2), 10004u) << "the frame";
   EXPECT_EQ(USHORT2FROMMP(asked[0].mp2), 10005u) << "the focus window";
-  EXPECT_EQ(PmHelpShownPanel(h), 0u) << "the program answered kTrue: it handled it";
+  EXPECT_EQ(pm::HelpShownPanel(h), 0u) << "the program answered kTrue: it handled it";
   g_subitemResult = kFalse;
   F1(item10005);
-  EXPECT_EQ(PmHelpShownPanel(h), 10000u) << "unhandled: the extended help panel";
+  EXPECT_EQ(pm::HelpShownPanel(h), 10000u) << "unhandled: the extended help panel";
 }
 
 TEST_F(HelpWithLibrary, FramesOutsideTheTableAskTheProgram) {
@@ -291,20 +293,20 @@ TEST_F(HelpWithLibrary, FramesOutsideTheTableAskTheProgram) {
 TEST_F(HelpWithLibrary, KeysHelpAndExtendedHelpFromTheHelpWindow) {
   HelpFrame(10004, h);
   F1(item10000);
-  HWND win = PmHelpWindow(h);
+  HWND win = pm::HelpFrame(h);
   PmHeadlessKey(win, VK_F9, 0, 0);
   Pump();
   EXPECT_EQ(Find(HM_QUERY_KEYS_HELP, client).size(), 1u);
-  EXPECT_EQ(PmHelpShownPanel(h), 9999u) << "the panel the program named";
+  EXPECT_EQ(pm::HelpShownPanel(h), 9999u) << "the panel the program named";
   PmHeadlessKey(win, VK_F2, 0, 0);
   Pump();
-  EXPECT_EQ(PmHelpShownPanel(h), 10000u) << "extended help of frame 10004";
+  EXPECT_EQ(pm::HelpShownPanel(h), 10000u) << "extended help of frame 10004";
 }
 
 TEST_F(HelpWithLibrary, MissingPanelsAndErrorsReachTheProgram) {
   HelpFrame(10038, h);
   F1(item10000);
-  HWND win = PmHelpWindow(h);
+  HWND win = pm::HelpFrame(h);
   Log().clear();
   PmHeadlessKey(win, VK_F2, 0, 0);
   Pump();
@@ -315,9 +317,6 @@ TEST_F(HelpWithLibrary, MissingPanelsAndErrorsReachTheProgram) {
   F1(item);
   ASSERT_EQ(Find(HM_ERROR, client).size(), 1u);
   EXPECT_EQ(Find(HM_ERROR, client)[0].mp1, HMERR_PANEL_NOT_FOUND);
-  ASSERT_TRUE(PmHelpReportError(h, HMERR_NO_MEMORY));
-  ASSERT_EQ(Find(HM_ERROR, client).size(), 2u);
-  EXPECT_EQ(Find(HM_ERROR, client)[1].mp1, HMERR_NO_MEMORY);
 }
 
 TEST_F(HelpWithLibrary, WithoutAnInstanceHelpDoesNothing) {
@@ -325,8 +324,7 @@ TEST_F(HelpWithLibrary, WithoutAnInstanceHelpDoesNothing) {
   ASSERT_TRUE(WinAssociateHelpInstance(0, frame)) << "detaches";
   F1(item10005);
   EXPECT_TRUE(Find(HM_HELPSUBITEM_NOT_FOUND).empty());
-  EXPECT_EQ(PmHelpShownPanel(h), 0u);
-  EXPECT_FALSE(PmHelpReportError(h, HMERR_NO_MEMORY)) << "no frame to tell";
+  EXPECT_EQ(pm::HelpShownPanel(h), 0u);
   EXPECT_FALSE(WinAssociateHelpInstance(0x80007777u, frame));
 }
 
@@ -370,7 +368,7 @@ TEST_F(Help, APanelTallerThanTheDesktopScrolls) {
   ASSERT_NE(h, 0u);
   ASSERT_EQ(WinSendMsg(h, HM_DISPLAY_HELP, MPFROMSHORT(1), HM_RESOURCEID), 0u);
   Pump();
-  const HWND win = PmHelpWindow(h);
+  const HWND win = pm::HelpFrame(h);
   const HWND text = WinWindowFromID(win, FID_CLIENT);
   SWP place{};
   WinQueryWindowPos(win, &place);
