@@ -351,6 +351,14 @@ LONG TextRight(const std::vector<ULONG> &pels, const SWP &c, LONG bar) {
   return right;
 }
 
+// The lowest row with any ink left of the scroll bar.
+LONG TextBottom(const std::vector<ULONG> &pels, const SWP &c, LONG bar) {
+  for (LONG y = 0; y < c.cy; ++y)
+    for (LONG x = 0; x < c.cx - bar; ++x)
+      if (pels[y * c.cx + x] != GpiColorRgb(SYSCLR_WINDOW)) return y;
+  return -1;
+}
+
 } // namespace
 
 // A panel taller than the desktop: the window stops short of the desktop's
@@ -399,6 +407,9 @@ TEST_F(Help, APanelTallerThanTheDesktopScrolls) {
   EXPECT_TRUE(now() == top) << "PageUp after PageDown";
   key(VK_END);
   EXPECT_GT(TextRight(now(), c, kBar), narrow + 100) << "End shows the last, wide line";
+  // The last line's baseline stands its descender above the bottom margin
+  // (12 pels): the panel ends exactly there, not a pel short or past.
+  EXPECT_EQ(TextBottom(now(), c, kBar), 12 + 3) << "End: the last line above the margin";
   key(VK_END);
   key(VK_DOWN);
   EXPECT_GT(TextRight(now(), c, kBar), narrow + 100) << "nothing below the end";
