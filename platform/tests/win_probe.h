@@ -39,7 +39,9 @@ inline std::string WindowText(HWND hwnd) {
   const pm::Window *w = pm::W(hwnd);
   return w ? w->text : "";
 }
-inline std::string ItemText(HWND parent, ULONG id) { return WindowText(WinWindowFromID(parent, id)); }
+inline std::string ItemText(HWND parent, ULONG id) {
+  return WindowText(WinWindowFromID(parent, id));
+}
 // Gives the focus to a window (0: none), as a click would.
 inline void Focus(HWND hwnd) { pm::SetFocusTo(hwnd); }
 // The mouse pointer last set (WinSetPointer), 0 before any.

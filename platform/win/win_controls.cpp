@@ -51,8 +51,9 @@ long PelRgb(const BitmapRec &b, LONG col, LONG row) {
   if (col < 0 || row < 0 || col >= b.cx || row >= b.cy) return -1;
   const unsigned char *data = cairo_image_surface_get_data(b.surface);
   uint32_t rgb;
-  std::memcpy(&rgb, data + static_cast<size_t>(row) * cairo_image_surface_get_stride(b.surface) +
-                        col * 4, 4);
+  std::memcpy(&rgb,
+              data + static_cast<size_t>(row) * cairo_image_surface_get_stride(b.surface) + col * 4,
+              4);
   return static_cast<long>(rgb & 0xFFFFFFu);
 }
 
@@ -85,7 +86,9 @@ void SmoothBitmapSteps(cairo_t *cr, const BitmapRec &b) {
         cairo_line_to(cr, x + (k.dx ? -toward : toward), y);
         cairo_line_to(cr, x, y + (k.dy ? -toward : toward));
         cairo_close_path(cr);
-        auto channel = [&](int shift) { return static_cast<double>((k.a >> shift) & 0xFF) / 255.0; };
+        auto channel = [&](int shift) {
+          return static_cast<double>((k.a >> shift) & 0xFF) / 255.0;
+        };
         cairo_set_source_rgb(cr, channel(16), channel(8), channel(0));
         cairo_fill(cr);
       }
@@ -116,8 +119,7 @@ void DrawBitmap(HPS hps, const Window *w) {
 
 void DrawText(HPS hps, const Window *w) {
   GpiSetColor(hps, PresColorIndex(w->foreground, CLR_BLACK));
-  if (!PsSetFontName(hps, PresFont(w, kDefaultFont).c_str()))
-    PsSetFontName(hps, kDefaultFont);
+  if (!PsSetFontName(hps, PresFont(w, kDefaultFont).c_str())) PsSetFontName(hps, kDefaultFont);
   POINTL pt{0, 0};
   LONG horiz = TA_LEFT, vert = TA_TOP;
   if (w->style & DT_CENTER) {
@@ -151,8 +153,8 @@ bool StaticContentSize(const Window *w, double *cx, double *cy) {
   }
   const State &s = S();
   const LONG n = static_cast<LONG>(w->text.size());
-  return PsQueryTextExtent(PresFont(w, kDefaultFont).c_str(), s.ppmX, s.ppmY, n,
-                           w->text.c_str(), cx, cy) ||
+  return PsQueryTextExtent(PresFont(w, kDefaultFont).c_str(), s.ppmX, s.ppmY, n, w->text.c_str(),
+                           cx, cy) ||
          PsQueryTextExtent(kDefaultFont, s.ppmX, s.ppmY, n, w->text.c_str(), cx, cy);
 }
 
@@ -168,7 +170,8 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     const RECTL all{0, 0, cx, cy};
     PsFillRect(hps, &all, SYSCLR_WINDOW);
     if (b > 0) {
-      const RECTL sides[] = {{0, 0, cx, b}, {0, cy - b, cx, cy}, {0, 0, b, cy}, {cx - b, 0, cx, cy}};
+      const RECTL sides[] = {
+          {0, 0, cx, b}, {0, cy - b, cx, cy}, {0, 0, b, cy}, {cx - b, 0, cx, cy}};
       for (const RECTL &r : sides) PsFillRect(hps, &r, CLR_BLACK);
     }
     WinEndPaint(hps);
@@ -218,7 +221,6 @@ MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 using namespace pm;
 
 MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (!Running()) return 0;
   Window *w = W(hwnd);
   if (!w) return 0;
   switch (msg) {
@@ -241,17 +243,18 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     --depth;
     return r;
   }
-  case WM_MOUSEMOVE: WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, kFalse)); return kTrue;
+  case WM_MOUSEMOVE:
+    WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, kFalse));
+    return kTrue;
   default: return 0;
   }
 }
 
 BOOL PmRegisterBitmap(ULONG id, const PmBitmap *bitmap) {
-  if (!bitmap || !bitmap->pels || bitmap->cx < 1 || bitmap->cy < 1 ||
-      bitmap->cx > kMaxBitmapSide || bitmap->cy > kMaxBitmapSide)
+  if (!bitmap || !bitmap->pels || bitmap->cx < 1 || bitmap->cy < 1 || bitmap->cx > kMaxBitmapSide ||
+      bitmap->cy > kMaxBitmapSide)
     return kFalse;
-  cairo_surface_t *surface =
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, bitmap->cx, bitmap->cy);
+  cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, bitmap->cx, bitmap->cy);
   cairo_surface_flush(surface);
   unsigned char *data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);

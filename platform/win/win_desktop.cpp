@@ -158,8 +158,7 @@ void HandleDesktopEvent(const DesktopEvent &ev) {
     if (!s.queue.empty() && s.queue.back().msg == WM_MOUSEMOVE && s.queue.back().hwnd == target) {
       s.queue.back().mp1 = MPFROM2SHORT(lx, ly);
     } else if (s.queue.size() < s.capacity) {
-      s.queue.push_back(QMSG{target, WM_MOUSEMOVE, MPFROM2SHORT(lx, ly), 0,
-                             static_cast<ULONG>(s.backend->NowMs()), {ev.x, ev.y}});
+      s.queue.push_back(QMSG{target, WM_MOUSEMOVE, MPFROM2SHORT(lx, ly), 0});
     }
     break;
   }

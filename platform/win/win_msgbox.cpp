@@ -20,9 +20,9 @@ namespace {
 
 constexpr const char *kBoxClass = "#msgbox";
 constexpr const char *kFont = "10.Helvetica";
-constexpr LONG kMargin = 16;                      // pels around the text and the button
-constexpr LONG kButtonCx = 80, kButtonCy = 26;    // pels
-constexpr LONG kMinCx = 240;                      // pels
+constexpr LONG kMargin = 16;                   // pels around the text and the button
+constexpr LONG kButtonCx = 80, kButtonCy = 26; // pels
+constexpr LONG kMinCx = 240;                   // pels
 
 struct Box {
   std::vector<std::string> lines;
@@ -104,14 +104,14 @@ void RunMessageBox(const char *text, const char *title, Window *owner) {
   double width = 0;
   for (const std::string &line : box.lines) {
     double w = 0, h = 0;
-    if (PsQueryTextExtent(kFont, s.ppmX, s.ppmY, static_cast<LONG>(line.size()), line.c_str(),
-                          &w, &h))
+    if (PsQueryTextExtent(kFont, s.ppmX, s.ppmY, static_cast<LONG>(line.size()), line.c_str(), &w,
+                          &h))
       width = std::max(width, w);
   }
   const LONG cx = std::max<LONG>(kMinCx, static_cast<LONG>(std::ceil(width)) + 2 * kMargin);
   const LONG cy = 3 * kMargin + static_cast<LONG>(box.lines.size()) * box.lineHeight + kButtonCy;
-  box.button = RECTL{(cx - kButtonCx) / 2, kMargin, (cx - kButtonCx) / 2 + kButtonCx,
-                     kMargin + kButtonCy};
+  box.button =
+      RECTL{(cx - kButtonCx) / 2, kMargin, (cx - kButtonCx) / 2 + kButtonCx, kMargin + kButtonCy};
   LONG x, y;
   if (owner && W(owner->hwnd)) {
     x = owner->x + (owner->cx - cx) / 2;
@@ -123,8 +123,8 @@ void RunMessageBox(const char *text, const char *title, Window *owner) {
   }
   const HWND prevModal = s.modal, prevFocus = s.focus;
   ULONG fcf = FCF_TITLEBAR | FCF_SYSMENU;
-  const HWND frame =
-      WinCreateWindow(HWND_DESKTOP, WC_FRAME, title, 0, x, y, cx, cy, 0, HWND_TOP, 0, &fcf, nullptr);
+  const HWND frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, title, 0, x, y, cx, cy, 0, HWND_TOP, 0,
+                                     &fcf, nullptr);
   const HWND client = frame ? WinCreateWindow(frame, kBoxClass, "", WS_VISIBLE, 0, 0, 0, 0, frame,
                                               HWND_TOP, FID_CLIENT, nullptr, nullptr)
                             : 0;

@@ -56,7 +56,7 @@ MRESULT Send(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 bool Post(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   State &s = S();
   if (s.queue.size() >= s.capacity) return false;
-  s.queue.push_back(QMSG{hwnd, msg, mp1, mp2, static_cast<ULONG>(s.backend->NowMs()), {0, 0}});
+  s.queue.push_back(QMSG{hwnd, msg, mp1, mp2});
   return true;
 }
 
@@ -113,7 +113,7 @@ HAB pm::StartWindowSystem(std::unique_ptr<Backend> backend) {
 }
 
 BOOL WinTerminate(HAB hab) {
-  if (!HabOk(hab) || !Running()) return kFalse;
+  if (!HabOk(hab)) return kFalse;
   DestroyAllWindows();
   for (const ClientHooks &h : ClientHookList())
     if (h.terminating) h.terminating();
@@ -125,7 +125,7 @@ BOOL WinTerminate(HAB hab) {
 }
 
 HMQ WinCreateMsgQueue(HAB hab, LONG cmsg) {
-  if (!HabOk(hab) || !Running()) return 0;
+  if (!HabOk(hab)) return 0;
   State &s = S();
   if (s.hmq || cmsg < 0) return 0;
   s.capacity = cmsg > 0 ? static_cast<size_t>(cmsg) : 1024;
@@ -135,7 +135,6 @@ HMQ WinCreateMsgQueue(HAB hab, LONG cmsg) {
 
 BOOL WinDestroyMsgQueue(HMQ hmq) {
   State &s = S();
-  if (!Running()) return kFalse;
   if (!hmq || hmq != s.hmq) return kFalse;
   DestroyAllWindows();
   s.queue.clear();
@@ -145,10 +144,9 @@ BOOL WinDestroyMsgQueue(HMQ hmq) {
 }
 
 BOOL WinGetMsg(HAB hab, QMSG *pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast) {
-  if (!HabOk(hab) || !Running()) return kFalse;
+  if (!HabOk(hab)) return kFalse;
   State &s = S();
-  if (!pqmsg || hwndFilter || msgFirst || msgLast) return kFalse;
-  if (!s.hmq) return kFalse;
+  if (!pqmsg || hwndFilter || msgFirst || msgLast || !s.hmq) return kFalse;
   for (;;) {
     s.backend->Pump();
     PostDueTimers(s.backend->NowMs());
@@ -159,31 +157,29 @@ BOOL WinGetMsg(HAB hab, QMSG *pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgL
       return pqmsg->msg == WM_QUIT ? kFalse : kTrue;
     }
     if (HWND h = NextPaintWindow()) {
-      *pqmsg = QMSG{h, WM_PAINT, 0, 0, static_cast<ULONG>(s.backend->NowMs()), {0, 0}};
+      *pqmsg = QMSG{h, WM_PAINT, 0, 0};
       return kTrue;
     }
     PresentDirty();
     if (!s.backend->Wait(NextTimerDelay(s.backend->NowMs()))) {
-      *pqmsg = QMSG{0, WM_NULL, 0, 0, static_cast<ULONG>(s.backend->NowMs()), {0, 0}};
+      *pqmsg = QMSG{0, WM_NULL, 0, 0};
       return kFalse;
     }
   }
 }
 
 MRESULT WinDispatchMsg(HAB hab, const QMSG *pqmsg) {
-  if (!HabOk(hab) || !Running() || !pqmsg) return 0;
-  if (!W(pqmsg->hwnd)) return 0;
+  if (!HabOk(hab) || !pqmsg || !W(pqmsg->hwnd)) return 0;
   if (pqmsg->msg == WM_PAINT) return DeliverPaint(pqmsg->hwnd);
   return Send(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
 }
 
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   State &s = S();
-  if (!s.initialized || !s.hmq || (hwnd && !W(hwnd))) return kFalse;
+  if (!s.hmq || (hwnd && !W(hwnd))) return kFalse; // a queue exists only while the system runs
   return Post(hwnd, msg, mp1, mp2) ? kTrue : kFalse;
 }
 
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (!Running() || !W(hwnd)) return 0;
   return Send(hwnd, msg, mp1, mp2);
 }

@@ -72,7 +72,7 @@ void StopTimersOf(HWND hwnd) {
 using namespace pm;
 
 ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
-  if (!HabOk(hab) || !Running() || !W(hwnd)) return 0;
+  if (!HabOk(hab) || !W(hwnd)) return 0;
   if (idTimer == 0 || idTimer > kMaxTimerId) return 0;
   State &s = S();
   const ULONG interval = std::max<ULONG>(1, dtTimeout);
@@ -88,7 +88,7 @@ ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
 }
 
 BOOL WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer) {
-  if (!HabOk(hab) || !Running() || !W(hwnd)) return kFalse;
+  if (!HabOk(hab) || !W(hwnd)) return kFalse;
   auto &v = S().timers;
   auto it = std::find_if(v.begin(), v.end(),
                          [&](const Timer &t) { return t.hwnd == hwnd && t.id == idTimer; });

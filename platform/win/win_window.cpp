@@ -205,8 +205,7 @@ void ShowingTree(Window *w, std::vector<HWND> *out) {
 
 void SetFocusTo(HWND hwnd) { S().focus = W(hwnd) ? hwnd : 0; }
 
-bool SetPos(Window *w, HWND behind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl,
-            bool fromDesktop) {
+bool SetPos(Window *w, HWND behind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl, bool fromDesktop) {
   PaintBatch batch;
   State &s = S();
   const HWND h = w->hwnd;
@@ -284,7 +283,7 @@ bool Show(Window *w, bool show) {
 
 LONG PresColorIndex(const PresColor &c, LONG fallbackIndex) {
   return c.id && c.id != PP_BACKGROUNDCOLOR && GpiColorRgb(c.value) != GPI_NO_RGB ? c.value
-                                                                                   : fallbackIndex;
+                                                                                  : fallbackIndex;
 }
 
 ULONG PresColorRgb(const PresColor &c, LONG fallbackIndex) {
@@ -304,7 +303,7 @@ using namespace pm;
 
 BOOL WinRegisterClass(HAB hab, const char *pszClassName, PFNWP pfnWndProc, ULONG flStyle,
                       ULONG cbWindowData) {
-  if (!HabOk(hab) || !Running()) return kFalse;
+  if (!HabOk(hab)) return kFalse;
   (void)cbWindowData; // every window has its one word
   if (!pszClassName || !*pszClassName || pszClassName[0] == '#' || !pfnWndProc) return kFalse;
   S().classes[pszClassName] = ClassRec{pfnWndProc, flStyle};
@@ -315,11 +314,9 @@ HWND WinCreateWindow(HWND hwndParent, const char *pszClass, const char *pszName,
                      LONG x, LONG y, LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind,
                      ULONG id, PVOID pCtlData, PVOID pPresParams) {
   State &s = S();
-  if (!s.initialized || !Running()) return 0;
-  if (!s.hmq) return 0;
+  if (!s.initialized || !s.hmq) return 0;
   if (hwndParent != HWND_DESKTOP && hwndParent != HWND_OBJECT && !W(hwndParent)) return 0;
-  if (hwndOwner != 0 && hwndOwner != HWND_DESKTOP && hwndOwner != HWND_OBJECT &&
-      !W(hwndOwner))
+  if (hwndOwner != 0 && hwndOwner != HWND_DESKTOP && hwndOwner != HWND_OBJECT && !W(hwndOwner))
     return 0;
   if (!pszClass || id > 0xFFFF) return 0;
   auto cls = s.classes.find(pszClass);
@@ -350,7 +347,8 @@ HWND WinCreateWindow(HWND hwndParent, const char *pszClass, const char *pszName,
   if (IsTopFrame(w)) {
     std::string why;
     if (!s.backend->CreateFrame(w, &why)) {
-      SetBackendError("the window system refused the window" + (why.empty() ? "" : " (" + why + ")"));
+      SetBackendError("the window system refused the window" +
+                      (why.empty() ? "" : " (" + why + ")"));
       DestroyTree(w, false);
       return 0;
     }
@@ -377,22 +375,20 @@ HWND WinCreateWindow(HWND hwndParent, const char *pszClass, const char *pszName,
   return h;
 }
 
+// A handle finds a window only while the system runs (WinTerminate empties
+// the table), so the calls below need no check of their own for that.
+
 BOOL WinDestroyWindow(HWND hwnd) {
-  if (!Running()) return kFalse;
   Window *w = W(hwnd);
   return w && DestroyTree(w, true) ? kTrue : kFalse;
 }
 
-BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
-                     ULONG fl) {
-  if (!Running()) return kFalse;
+BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl) {
   Window *w = W(hwnd);
-  if (!w) return kFalse;
-  return SetPos(w, hwndInsertBehind, x, y, cx, cy, fl) ? kTrue : kFalse;
+  return w && SetPos(w, hwndInsertBehind, x, y, cx, cy, fl) ? kTrue : kFalse;
 }
 
 BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
-  if (!Running()) return kFalse;
   Window *w = W(hwnd);
   return w && Show(w, fShow != kFalse) ? kTrue : kFalse;
 }
@@ -405,8 +401,6 @@ BOOL WinQueryWindowPos(HWND hwnd, SWP *pswp) {
   pswp->y = w->y;
   pswp->cx = w->cx;
   pswp->cy = w->cy;
-  pswp->hwndInsertBehind = 0;
-  pswp->hwnd = hwnd;
   return kTrue;
 }
 
@@ -425,7 +419,6 @@ HWND WinQueryFocus(HWND hwndDesktop) {
 // ---- Texts ------------------------------------------------------------------------------
 
 BOOL WinSetWindowText(HWND hwnd, const char *pszText) {
-  if (!Running()) return kFalse;
   Window *w = W(hwnd);
   if (!w) return kFalse;
   w->text = pszText ? pszText : "";
@@ -438,7 +431,6 @@ BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, const char *pszText) {
   HWND item = WinWindowFromID(hwndDlg, idItem);
   return item ? WinSetWindowText(item, pszText) : kFalse;
 }
-
 
 // ---- Window words -----------------------------------------------------------------------
 
@@ -484,17 +476,10 @@ HWND WinQueryDesktopWindow(HAB hab, HDC hdc) {
 }
 
 HAB WinQueryAnchorBlock(HWND hwnd) {
-  if (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) return S().hab;
-  return W(hwnd) ? S().hab : 0;
+  return hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT || W(hwnd) ? S().hab : 0;
 }
 
 HWND WinWindowFromID(HWND hwndParent, ULONG id) {
-  State &s = S();
-  if (hwndParent == HWND_DESKTOP || hwndParent == HWND_OBJECT) {
-    for (auto &slot : s.slots)
-      if (slot && slot->parent == hwndParent && slot->id == id) return slot->hwnd;
-    return 0;
-  }
   Window *p = W(hwndParent);
   if (!p) return 0;
   for (auto it = p->children.rbegin(); it != p->children.rend(); ++it)
@@ -511,8 +496,8 @@ BOOL WinQueryWindowProcess(HWND hwnd, PID *ppid, TID *ptid) {
 
 // ---- Presentation parameters -----------------------------------------------------------
 
-ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, ULONG *pulId, ULONG cbBuf,
-                        PVOID pbBuf, ULONG fs) {
+ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, ULONG *pulId, ULONG cbBuf, PVOID pbBuf,
+                        ULONG fs) {
   (void)fs; // nothing is inherited: QPF_NOINHERIT or not, the window's own
   Window *w = W(hwnd);
   if (!w || !pbBuf || cbBuf == 0) return 0;

@@ -105,7 +105,7 @@ inline constexpr ULONG WM_USER = 0x1000; // first message number of the programs
 
 // WM_COMMAND/WM_SYSCOMMAND sources and system commands.
 inline constexpr USHORT CMDSRC_ACCELERATOR = 3;
-inline constexpr USHORT SC_CLOSE = 0x8004;    // WM_SYSCOMMAND: close the frame
+inline constexpr USHORT SC_CLOSE = 0x8004; // WM_SYSCOMMAND: close the frame
 inline constexpr USHORT DID_CANCEL = 2;
 
 // ---- WM_CHAR ----------------------------------------------------------------------
@@ -139,19 +139,18 @@ inline constexpr USHORT VK_F4 = 24;
 inline constexpr USHORT VK_F9 = 29;
 inline constexpr USHORT VK_F12 = 32;
 
-// ---- Window styles, class styles, frame styles and flags ----------------------------
+// ---- Styles and flags ----------------------------------------------------------------
+// The low 16 bits of a window's style are its class's: FS_* for frames, SS_*
+// and DT_* for statics. "Accepted" styles change nothing.
 inline constexpr ULONG WS_VISIBLE = 0x80000000u;
-inline constexpr ULONG WS_CLIPSIBLINGS = 0x10000000u; // always in effect here
-inline constexpr ULONG WS_SAVEBITS = 0x08000000u;     // accepted; windows keep a back buffer anyway
+inline constexpr ULONG WS_CLIPSIBLINGS = 0x10000000u; // accepted; always in effect
+inline constexpr ULONG WS_SAVEBITS = 0x08000000u;     // accepted
 inline constexpr ULONG WS_SYNCPAINT = 0x04000000u;    // as CS_SYNCPAINT, for one window
 inline constexpr ULONG WS_TABSTOP = 0x00020000u;
-// The low 16 bits of a style belong to the window's class: FS_* for frames,
-// SS_* and DT_* for statics.
-
-inline constexpr ULONG CS_MOVENOTIFY = 0x00000001u; // WM_MOVE on moves
-inline constexpr ULONG CS_SIZEREDRAW = 0x00000004u; // a size change invalidates the window
-inline constexpr ULONG CS_SYNCPAINT = 0x02000000u;  // WM_PAINT sent at once on invalidation
-inline constexpr ULONG CS_SAVEBITS = 0x04000000u;   // accepted, no effect
+inline constexpr ULONG CS_MOVENOTIFY = 0x00000001u;   // WM_MOVE on moves
+inline constexpr ULONG CS_SIZEREDRAW = 0x00000004u;   // a size change invalidates the window
+inline constexpr ULONG CS_SYNCPAINT = 0x02000000u;    // WM_PAINT sent at once on invalidation
+inline constexpr ULONG CS_SAVEBITS = 0x04000000u;     // accepted
 inline constexpr ULONG CS_CLIPSIBLINGS = 0x10000000u; // accepted; always in effect
 
 inline constexpr ULONG FS_BORDER = 0x0001;     // a child frame's border of 1 pel
@@ -173,7 +172,7 @@ inline constexpr USHORT FID_HORZSCROLL = 0x8007;
 // Static control styles: one kind, plus text alignment for SS_TEXT.
 inline constexpr ULONG SS_TEXT = 0x0001;
 inline constexpr ULONG SS_BITMAP = 0x0002; // window text "#n" names bitmap n
-inline constexpr ULONG DT_LEFT = 0x0000;    // and top
+inline constexpr ULONG DT_LEFT = 0x0000;   // and top
 inline constexpr ULONG DT_CENTER = 0x0100;
 inline constexpr ULONG DT_VCENTER = 0x0400;
 
@@ -183,21 +182,17 @@ inline constexpr const char *WC_STATIC = "#static";
 
 // ---- Records ----------------------------------------------------------------------
 struct QMSG {
-  HWND hwnd;    // window the message is for (0: the queue itself)
+  HWND hwnd; // window the message is for (0: the queue itself)
   ULONG msg;
   MPARAM mp1, mp2;
-  ULONG time;   // when it was queued (ms of the backend's monotonic clock)
-  POINTL ptl;   // pointer position (desktop pels), 0 when unknown
 };
 
 using PFNWP = MRESULT (*)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Window position (WinQueryWindowPos) and WinSetWindowPos flags.
 struct SWP {
-  ULONG fl;             // SWP_SHOW when visible, else SWP_HIDE
-  LONG cy, cx, y, x;    // pels, relative to the parent
-  HWND hwndInsertBehind;
-  HWND hwnd;
+  ULONG fl;          // SWP_SHOW when visible, else SWP_HIDE
+  LONG cy, cx, y, x; // pels, relative to the parent
 };
 inline constexpr ULONG SWP_SIZE = 0x0001;
 inline constexpr ULONG SWP_MOVE = 0x0002;
@@ -246,8 +241,8 @@ inline constexpr LONG SPTR_WAIT = 3;
 inline constexpr BYTE SWL_VISIBLE = 4;
 inline constexpr BYTE SWL_JUMPABLE = 2;
 struct SWCNTRL {
-  HWND hwnd;          // the program's main frame
-  HWND hwndIcon;      // its icon (0: none)
+  HWND hwnd;     // the program's main frame
+  HWND hwndIcon; // its icon (0: none)
   ULONG hprog;
   PID idProcess;
   ULONG idSession;
@@ -255,7 +250,6 @@ struct SWCNTRL {
   BYTE fbJump;        // SWL_JUMPABLE
   char szSwtitle[64]; // title, at most 63 characters
 };
-
 
 // ---- Anchor block and queue ---------------------------------------------------------
 
@@ -315,8 +309,7 @@ BOOL WinDestroyWindow(HWND hwnd);
 // Places, sizes, orders, shows, hides and (de)activates a window (SWP_*).
 // A size change sends WM_SIZE; a frame keeps its client (FID_CLIENT) filling
 // its inside, less the border.
-BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
-                     ULONG fl);
+BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl);
 // Shows or hides a window; WM_SHOW tells it. kTrue on success.
 BOOL WinShowWindow(HWND hwnd, BOOL fShow);
 BOOL WinQueryWindowPos(HWND hwnd, SWP *pswp);
@@ -349,8 +342,8 @@ BOOL WinQueryWindowProcess(HWND hwnd, PID *ppid, TID *ptid);
 // Looks for presentation parameter id1, then id2 (0: none), given to the
 // window by WinCreateWindow; copies the value found and returns its size in
 // bytes (0 when not set). *pulId gets the identifier found.
-ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, ULONG *pulId, ULONG cbBuf,
-                        PVOID pbBuf, ULONG fs);
+ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, ULONG *pulId, ULONG cbBuf, PVOID pbBuf,
+                        ULONG fs);
 
 // ---- Painting -------------------------------------------------------------------------------
 
@@ -395,8 +388,8 @@ BOOL WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
 // no input. A WM_QUIT fetched meanwhile is posted again afterwards. On the
 // headless backend the line "<title>: <text>" goes to standard error
 // instead (unless PmHeadlessDrawMessageBoxes), as it does without a queue.
-ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, const char *pszText,
-                    const char *pszCaption, ULONG idWindow, ULONG flStyle);
+ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, const char *pszText, const char *pszCaption,
+                    ULONG idWindow, ULONG flStyle);
 // A system pointer (SPTR_ARROW, SPTR_WAIT); fLoad must be kFalse.
 HPOINTER WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fLoad);
 // Sets the mouse pointer over all our windows; the next mouse move over a
@@ -414,9 +407,9 @@ HSWITCH WinAddSwitchEntry(const SWCNTRL *pswctl);
 // the high nibble the left pel, each row padded to whole bytes; palette[i]
 // is the colour of nibble value i as 0xRRGGBB.
 struct PmBitmap {
-  LONG cx, cy;            // pels
-  ULONG palette[16];      // 0xRRGGBB
-  const BYTE *pels;       // cy rows of (cx + 1) / 2 bytes
+  LONG cx, cy;       // pels
+  ULONG palette[16]; // 0xRRGGBB
+  const BYTE *pels;  // cy rows of (cx + 1) / 2 bytes
 };
 // Registers bitmap id (copied) for SS_BITMAP statics and templates; kFalse
 // for a bad bitmap. Registrations outlive WinTerminate.

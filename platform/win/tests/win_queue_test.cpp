@@ -40,8 +40,8 @@ TEST_F(Queue, SentMessagesArriveAtOncePostedOnesInOrderLater) {
 
 TEST_F(Queue, SendFromAHandlerIsHandledInsideIt) {
   ASSERT_TRUE(WinRegisterClass(hab, "Sending", SendingProc, 0, 16));
-  HWND a = WinCreateWindow(HWND_OBJECT, "Sending", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr,
-                           nullptr);
+  HWND a =
+      WinCreateWindow(HWND_OBJECT, "Sending", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr, nullptr);
   g_other = WinCreateWindow(HWND_OBJECT, "Recording", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 2, nullptr,
                             nullptr);
   Log().clear();

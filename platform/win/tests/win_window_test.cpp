@@ -59,8 +59,7 @@ TEST_F(Windows, DestroySendsDestroyToEveryWindowParentsFirst) {
 TEST_F(Windows, OneWindowWordAtQwlUser) {
   ASSERT_TRUE(WinRegisterClass(hab, "NoWords", RecordingProc, 0, 0));
   for (const char *cls : {"Recording", "NoWords"}) {
-    HWND w = WinCreateWindow(HWND_OBJECT, cls, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr,
-                             nullptr);
+    HWND w = WinCreateWindow(HWND_OBJECT, cls, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr, nullptr);
     EXPECT_EQ(WinQueryWindowPtr(w, QWL_USER), nullptr) << cls << ": a new word is zero";
     EXPECT_EQ(WinQueryWindowULong(w, QWL_USER), 0u) << cls;
     ASSERT_TRUE(WinSetWindowPtr(w, QWL_USER, &cls));
@@ -137,7 +136,8 @@ namespace {
 HWND StaticText(HWND parent, LONG x, ULONG id, LONG fgIndex, LONG bgIndex, const char *font) {
   PRESPARAM items[3];
   PRESPARAMS list{0, items};
-  if (font) items[list.count++] = {PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(font) + 1), font};
+  if (font)
+    items[list.count++] = {PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(font) + 1), font};
   if (fgIndex != GPF_NOCOLOR) items[list.count++] = {PP_FOREGROUNDCOLORINDEX, 4, &fgIndex};
   if (bgIndex != GPF_NOCOLOR) items[list.count++] = {PP_BACKGROUNDCOLORINDEX, 4, &bgIndex};
   return WinCreateWindow(parent, WC_STATIC, "", WS_VISIBLE | SS_TEXT, x, 10, 40, 10, parent,
@@ -197,9 +197,8 @@ TEST_F(Windows, PresentationParametersAreTheWindowsOwn) {
   const struct {
     LONG x, y;
     ULONG want;
-  } pels[] = {{5, 15, GpiColorRgb(CLR_RED)},
-              {25, 15, GpiColorRgb(SYSCLR_WINDOW)},
-              {55, 15, 0x123456}};
+  } pels[] = {
+      {5, 15, GpiColorRgb(CLR_RED)}, {25, 15, GpiColorRgb(SYSCLR_WINDOW)}, {55, 15, 0x123456}};
   for (const auto &p : pels)
     EXPECT_EQ(PmQueryFramePel(frame, p.x, p.y), p.want) << p.x << "," << p.y;
 }
