@@ -1,7 +1,8 @@
 // The clock's work per tick and per wheel paint, on the headless backend
 // with the real windows: one UfUpdateClock without and with the body
 // update, one in the precise mode, and one paint of the wheel window at its
-// default size.
+// default size. The clock moves 4 s a tick, as the window's does, so that
+// each tick changes the texts a real one changes.
 #include <filesystem>
 #include <unistd.h>
 
@@ -13,6 +14,25 @@
 
 namespace {
 
+// A system clock on 21 December 2026 at 4 h west, from 06:00 local: each
+// MovingClockTick moves it by one tick of the window's timer (4 s), back
+// to 06:00 after 18:00 so that the date, and with it the day's cubics,
+// stays the same.
+constexpr int kTickSeconds = 4, kFirstSecond = 6 * 3600, kLastSecond = 18 * 3600;
+int g_localSecond = kFirstSecond; // s since the local midnight
+void MovingClock(DATETIME *dt) {
+  *dt = DATETIME{};
+  dt->year = 2026, dt->month = 12, dt->day = 21, dt->weekday = 1;
+  dt->hours = static_cast<BYTE>(g_localSecond / 3600);
+  dt->minutes = static_cast<BYTE>(g_localSecond / 60 % 60);
+  dt->seconds = static_cast<BYTE>(g_localSecond % 60);
+  dt->timezone = 240;
+}
+void MovingClockTick() {
+  g_localSecond += kTickSeconds;
+  if (g_localSecond >= kLastSecond) g_localSecond = kFirstSecond;
+}
+
 struct Clock {
   std::filesystem::path dir, old;
   Clock() {
@@ -22,11 +42,14 @@ struct Clock {
     std::filesystem::current_path(dir);
     std::filesystem::copy_file(VELORIN_HELP_LIBRARY, dir / "Velorin.Hlp");
     std::filesystem::copy_file(VELORIN_TABLE_LBR, dir / "TABLE.LBR");
+    g_localSecond = kFirstSecond;
+    UfSetClockSource(MovingClock);
     PmSelectBackend(PM_BACKEND_HEADLESS);
     VelorinStartup();
   }
   ~Clock() {
     VelorinShutdown();
+    UfSetClockSource(nullptr);
     std::filesystem::current_path(old);
     std::filesystem::remove_all(dir);
   }
@@ -44,6 +67,7 @@ void UpdateClock(benchmark::State &state, bool bodies) {
     UfUpdateClock(pgp);
     state.PauseTiming();
     c.Drain(); // the wheel's repaint request is not part of the tick
+    MovingClockTick();
     state.ResumeTiming();
   }
 }
@@ -81,6 +105,7 @@ void TickWithDetails(benchmark::State &state, bool precise) {
     UpdateDetailsWindow();
     state.PauseTiming();
     c.Drain();
+    MovingClockTick();
     state.ResumeTiming();
   }
   clockMode.precise = false;
