@@ -6,11 +6,14 @@
 // PmQueryFramePel.
 //
 // Each top-level frame has one picture (a Cairo RGB24 image surface of its
-// size); every window inside it paints there, clipped to its invalid area
-// minus its children and the siblings above it (and above its parents).
-// Nothing is copied when windows move: what moved is invalidated.
+// size); every window inside it paints there. A window's invalid area is
+// one rectangle (the bounding box of what was invalidated); its paint is
+// clipped to that, within its parents, less its children and the siblings
+// above it (and above its parents). Nothing is copied when windows move:
+// what moved is invalidated.
 #include <cairo-svg.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,76 +29,97 @@ namespace {
 constexpr int kMaxPaintRounds = 10000; // a guard against procedures that never validate
 bool g_inSyncPaint = false;
 
-cairo_rectangle_int_t Rect(LONG x, LONG y, LONG cx, LONG cy) {
-  return cairo_rectangle_int_t{x, y, cx, cy};
+PelRect Intersect(const PelRect &a, const PelRect &b) {
+  const LONG x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+  const LONG right = std::min(a.x + a.cx, b.x + b.cx), bottom = std::min(a.y + a.cy, b.y + b.cy);
+  if (right <= x || bottom <= y) return PelRect{};
+  return PelRect{x, y, right - x, bottom - y};
 }
 
-void SubtractWindow(cairo_region_t *rgn, const Window *w) {
-  LONG x, y;
-  RootOrigin(w, &x, &y);
-  const cairo_rectangle_int_t r = Rect(x, y, w->cx, w->cy);
-  cairo_region_subtract_rectangle(rgn, &r);
+PelRect Union(const PelRect &a, const PelRect &b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  const LONG x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  return PelRect{x, y, std::max(a.x + a.cx, b.x + b.cx) - x, std::max(a.y + a.cy, b.y + b.cy) - y};
 }
 
-// What of w shows (down coordinates of w): its rectangle within its
-// parents', less its visible children and every visible sibling above it or
-// above one of its parents.
-cairo_region_t *VisibleRegion(const Window *w) {
-  LONG sx, sy;
-  RootOrigin(w, &sx, &sy);
-  const cairo_rectangle_int_t own = Rect(sx, sy, w->cx, w->cy);
-  cairo_region_t *rgn = cairo_region_create_rectangle(&own);
-  for (const Window *c = w;;) {
-    const Window *p = W(c->parent);
-    if (!p) break;
-    LONG px, py;
-    RootOrigin(p, &px, &py);
-    const cairo_rectangle_int_t pr = Rect(px, py, p->cx, p->cy);
-    cairo_region_intersect_rectangle(rgn, &pr);
+// A child's rectangle in its parent's down coordinates.
+PelRect ChildRect(const Window *parent, const Window *c) {
+  return PelRect{c->x, FlipY(parent->cy, c->y, c->cy), c->cx, c->cy};
+}
+
+cairo_rectangle_int_t CairoRect(const PelRect &r) { return cairo_rectangle_int_t{r.x, r.y, r.cx, r.cy}; }
+
+// What shows of area (w's down coordinates): the part within w and its
+// parents, less w's visible children and every visible sibling above w or
+// above one of its parents (the controls of a window overlap by a pel or
+// two where their layout rounds). *sx, *sy: w's top-left corner in its
+// root's picture. The caller destroys the region.
+cairo_region_t *ShownRegion(const Window *w, const PelRect &area, LONG *sx, LONG *sy) {
+  PelRect box = Intersect(area, PelRect{0, 0, w->cx, w->cy});
+  std::vector<PelRect> holes;
+  for (HWND h : w->children)
+    if (const Window *c = W(h); c && (c->style & WS_VISIBLE)) holes.push_back(ChildRect(w, c));
+  LONG ox = 0, oy = 0; // the top-left corner of c's parent in w's coordinates
+  for (const Window *c = w, *p; (p = W(c->parent)); c = p) {
+    const PelRect at = ChildRect(p, c);
+    ox -= at.x;
+    oy -= at.y;
+    box = Intersect(box, PelRect{ox, oy, p->cx, p->cy});
     bool above = false;
     for (HWND h : p->children) {
-      if (h == c->hwnd) {
-        above = true;
-        continue;
-      }
       const Window *s = W(h);
-      if (above && s && (s->style & WS_VISIBLE)) SubtractWindow(rgn, s);
+      if (above && s && (s->style & WS_VISIBLE)) {
+        const PelRect r = ChildRect(p, s);
+        holes.push_back(PelRect{r.x + ox, r.y + oy, r.cx, r.cy});
+      }
+      above = above || h == c->hwnd;
     }
-    c = p;
   }
-  for (HWND h : w->children)
-    if (const Window *c = W(h); c && (c->style & WS_VISIBLE)) SubtractWindow(rgn, c);
-  cairo_region_translate(rgn, -sx, -sy);
+  *sx = -ox;
+  *sy = -oy;
+  const cairo_rectangle_int_t shown = CairoRect(box);
+  cairo_region_t *rgn = cairo_region_create_rectangle(&shown);
+  for (const PelRect &hole : holes)
+    if (!box.Empty() && !Intersect(hole, box).Empty()) {
+      const cairo_rectangle_int_t r = CairoRect(hole);
+      cairo_region_subtract_rectangle(rgn, &r);
+    }
   return rgn;
 }
 
-bool HasUpdate(const Window *w) { return w->update && !cairo_region_is_empty(w->update); }
+// The bounding box of a region, which it destroys.
+PelRect Extent(cairo_region_t *rgn) {
+  cairo_rectangle_int_t e;
+  cairo_region_get_extents(rgn, &e);
+  cairo_region_destroy(rgn);
+  return PelRect{e.x, e.y, e.width, e.height};
+}
 
 bool SyncPaints(const Window *w) {
   return (w->classStyle & CS_SYNCPAINT) || (w->style & WS_SYNCPAINT);
 }
 
-// The first window of the showing trees, in tree order, with an invalid
-// area (and synchronous painting, when syncOnly).
-HWND FirstToPaint(bool syncOnly) {
-  State &s = S();
-  // Mostly nothing waits: then no tree is walked.
-  bool waiting = false;
-  for (size_t i = 1; i < s.slots.size() && !waiting; ++i) {
-    const Window *w = s.slots[i].get();
-    waiting = w && HasUpdate(w) && (!syncOnly || SyncPaints(w));
-  }
-  if (!waiting) return 0;
-  std::vector<HWND> order;
-  for (size_t i = 1; i < s.slots.size(); ++i) {
-    Window *w = s.slots[i].get();
-    if (!w || !IsTopFrame(w)) continue;
-    order.clear();
-    ShowingTree(w, &order);
-    for (HWND h : order) {
-      const Window *c = W(h);
-      if (HasUpdate(c) && (!syncOnly || SyncPaints(c))) return h;
+// The first window waiting to paint (synchronous ones only, when syncOnly;
+// those of root's tree only, when root is given), taken off the waiting
+// list when take. A window that has lost its invalid area, or no longer
+// shows, leaves the list (the latter with its area: showing again
+// invalidates it).
+HWND FirstWaiting(bool syncOnly, const Window *root, bool take) {
+  std::vector<HWND> &waiting = S().waiting;
+  for (size_t i = 0; i < waiting.size();) {
+    Window *w = W(waiting[i]);
+    if (!w || w->update.Empty() || !IsShowing(w)) {
+      if (w) w->update = PelRect{};
+      waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
     }
+    if ((!syncOnly || SyncPaints(w)) && (!root || Root(w) == root)) {
+      const HWND h = waiting[i];
+      if (take) waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
+      return h;
+    }
+    ++i;
   }
   return 0;
 }
@@ -118,80 +142,60 @@ void PaintSyncWindows() {
   if (g_inSyncPaint) return;
   g_inSyncPaint = true;
   for (int round = 0; round < kMaxPaintRounds; ++round) {
-    HWND h = FirstToPaint(true);
+    HWND h = FirstWaiting(true, nullptr, true);
     if (!h) break;
     DeliverPaint(h);
   }
   g_inSyncPaint = false;
 }
 
-HWND NextPaintWindow() { return FirstToPaint(false); }
+HWND NextPaintWindow() { return FirstWaiting(false, nullptr, false); }
 
 MRESULT DeliverPaint(HWND hwnd) {
   Window *w = W(hwnd);
   if (!w) return 0;
   w->paintedInDispatch = false;
   const MRESULT r = Send(hwnd, WM_PAINT, 0, 0);
-  if ((w = W(hwnd)) && !w->paintedInDispatch && w->update) {
-    cairo_region_destroy(w->update);
-    w->update = nullptr;
-  }
+  if ((w = W(hwnd)) && !w->paintedInDispatch) w->update = PelRect{};
   return r;
 }
 
 void PaintTreeNow(Window *root) {
   const HWND rootHwnd = root->hwnd;
-  std::vector<HWND> order;
   for (int round = 0; round < kMaxPaintRounds; ++round) {
-    Window *r = W(rootHwnd);
-    if (!r) return;
-    order.clear();
-    ShowingTree(r, &order);
-    HWND next = 0;
-    for (HWND h : order)
-      if (HasUpdate(W(h))) {
-        next = h;
-        break;
-      }
+    const Window *r = W(rootHwnd);
+    const HWND next = r ? FirstWaiting(false, r, true) : 0;
     if (!next) return;
     DeliverPaint(next);
   }
 }
 
-void Invalidate(Window *w, const cairo_region_t *region, bool children) {
+void Invalidate(Window *w, const PelRect *area, bool children) {
   if (!IsShowing(w)) return;
   PaintBatch batch;
-  const cairo_rectangle_int_t all = Rect(0, 0, w->cx, w->cy);
-  cairo_region_t *add = region ? cairo_region_copy(region) : cairo_region_create_rectangle(&all);
-  cairo_region_t *visible = VisibleRegion(w);
-  cairo_region_intersect(add, visible);
-  cairo_region_destroy(visible);
-  if (!cairo_region_is_empty(add)) {
-    if (!w->update) w->update = cairo_region_create();
-    cairo_region_union(w->update, add);
+  LONG sx, sy;
+  const PelRect all{0, 0, w->cx, w->cy};
+  const PelRect add = Extent(ShownRegion(w, area ? *area : all, &sx, &sy));
+  if (!add.Empty()) {
+    if (w->update.Empty()) S().waiting.push_back(w->hwnd);
+    w->update = Union(w->update, add);
   }
-  cairo_region_destroy(add);
   if (!children) return;
-  for (HWND h : std::vector<HWND>(w->children)) {
+  for (HWND h : w->children) {
     Window *c = W(h);
     if (!c || !(c->style & WS_VISIBLE)) continue;
-    if (!region) {
-      Invalidate(c, nullptr, true);
-      continue;
-    }
-    cairo_region_t *sub = cairo_region_copy(region);
-    cairo_region_translate(sub, -c->x, -FlipY(w->cy, c->y, c->cy));
-    if (!cairo_region_is_empty(sub)) Invalidate(c, sub, true);
-    cairo_region_destroy(sub);
+    const PelRect at = ChildRect(w, c);
+    PelRect sub = area ? *area : all;
+    sub.x -= at.x;
+    sub.y -= at.y;
+    if (!Intersect(sub, PelRect{0, 0, c->cx, c->cy}).Empty()) Invalidate(c, &sub, true);
   }
 }
 
 void InvalidateRect(Window *w, LONG x, LONG y, LONG cx, LONG cy, bool children) {
   if (cx <= 0 || cy <= 0) return;
-  const cairo_rectangle_int_t r = Rect(x, y, cx, cy);
-  cairo_region_t *rgn = cairo_region_create_rectangle(&r);
-  Invalidate(w, rgn, children);
-  cairo_region_destroy(rgn);
+  const PelRect r{x, y, cx, cy};
+  Invalidate(w, &r, children);
 }
 
 void PresentFrame(Window *w, bool whole) {
@@ -233,8 +237,7 @@ void ResizeSurface(Window *root) {
 }
 
 void FreeWindowPaint(Window *w) {
-  if (w->update) cairo_region_destroy(w->update);
-  w->update = nullptr;
+  w->update = PelRect{};
   if (w->surface) cairo_surface_destroy(w->surface);
   w->surface = nullptr;
   if (w->changed) cairo_region_destroy(w->changed);
@@ -268,26 +271,18 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL *prclPaint) {
   State &s = S();
   Window *root = Root(w);
   const bool showing = IsShowing(w);
-  cairo_region_t *clip = cairo_region_create();
-  if (showing && w->update) {
-    cairo_region_union(clip, w->update);
-    cairo_region_t *visible = VisibleRegion(w);
-    cairo_region_intersect(clip, visible);
-    cairo_region_destroy(visible);
-  }
+  LONG sx = 0, sy = 0;
+  cairo_region_t *shown = ShownRegion(w, showing ? w->update : PelRect{}, &sx, &sy);
   cairo_surface_t *target = nullptr;
   if (showing) target = root->redirect ? root->redirect : root->surface;
   cairo_surface_t *scratch = nullptr;
   if (!target) target = scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
   cairo_t *cr = cairo_create(target);
   if (scratch) cairo_surface_destroy(scratch);
-  LONG sx = 0, sy = 0;
-  if (showing) RootOrigin(w, &sx, &sy);
   cairo_translate(cr, sx, sy);
-  const int n = cairo_region_num_rectangles(clip);
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0, n = cairo_region_num_rectangles(shown); i < n; ++i) {
     cairo_rectangle_int_t r;
-    cairo_region_get_rectangle(clip, i, &r);
+    cairo_region_get_rectangle(shown, i, &r);
     cairo_rectangle(cr, r.x, r.y, r.width, r.height);
   }
   cairo_clip(cr); // an empty path clips everything away
@@ -301,18 +296,16 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL *prclPaint) {
       PsSetFontName(result, PS_DEFAULT_FONT);
     GpiSetColor(result, PresColorIndex(w->foreground, CLR_BLACK));
   }
-  cairo_rectangle_int_t e{0, 0, 0, 0};
-  cairo_region_get_extents(clip, &e);
   if (root && showing && root->changed) { // what the next present shows
-    cairo_region_translate(clip, sx, sy);
-    cairo_region_union(root->changed, clip);
+    cairo_region_translate(shown, sx, sy);
+    cairo_region_union(root->changed, shown);
+    cairo_region_translate(shown, -sx, -sy);
   }
-  cairo_region_destroy(clip);
-  const LONG bottom = FlipY(w->cy, e.y, e.height);
-  RECTL rcl{e.x, bottom, e.x + e.width, bottom + e.height};
-  if (e.width == 0 || e.height == 0) rcl = RECTL{0, 0, 0, 0};
-  if (w->update) cairo_region_destroy(w->update);
-  w->update = nullptr;
+  const PelRect clip = Extent(shown);
+  const LONG bottom = FlipY(w->cy, clip.y, clip.cy);
+  RECTL rcl{clip.x, bottom, clip.x + clip.cx, bottom + clip.cy};
+  if (clip.Empty()) rcl = RECTL{0, 0, 0, 0};
+  w->update = PelRect{};
   w->paintedInDispatch = true;
   if (!result) return 0;
   s.paints[result] = hwnd;

@@ -188,21 +188,6 @@ bool Contains(const Window *w, HWND hwnd) {
   return false;
 }
 
-namespace {
-
-// The subtree of a showing window: a child shows when it is visible itself.
-void ShownSubtree(Window *w, std::vector<HWND> *out) {
-  out->push_back(w->hwnd);
-  for (HWND h : w->children)
-    if (Window *c = W(h); c && (c->style & WS_VISIBLE)) ShownSubtree(c, out);
-}
-
-} // namespace
-
-void ShowingTree(Window *w, std::vector<HWND> *out) {
-  if (IsShowing(w)) ShownSubtree(w, out);
-}
-
 void SetFocusTo(HWND hwnd) { S().focus = W(hwnd) ? hwnd : 0; }
 
 bool SetPos(Window *w, HWND behind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl, bool fromDesktop) {

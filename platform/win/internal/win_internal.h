@@ -32,6 +32,12 @@ struct PresColor {
   LONG value = 0;
 };
 
+// A rectangle of pels in down coordinates; empty when either side is 0.
+struct PelRect {
+  LONG x = 0, y = 0, cx = 0, cy = 0;
+  bool Empty() const { return cx <= 0 || cy <= 0; }
+};
+
 // A window: the frame view (handle, text, place and size, style, and for a
 // top-level frame its flags, picture and desktop window) and the rest.
 struct Window : FrameView {
@@ -46,7 +52,7 @@ struct Window : FrameView {
   // Presentation parameters, the window's own (none are inherited).
   PresColor foreground, background;
   std::string font; // "10.Helvetica", "" when unset
-  cairo_region_t *update = nullptr; // invalid area, down coordinates
+  PelRect update; // invalid area (bounding box), down coordinates
   bool destroying = false;
   bool paintedInDispatch = false;
   // Top-level frames (parent HWND_DESKTOP, kind kFrame) only:
@@ -85,6 +91,7 @@ struct State {
   HWND modal = 0; // the message box waiting, whose frame alone gets input
   HPOINTER pointer = 0;
   int paintBatch = 0;
+  std::vector<HWND> waiting; // windows with an invalid area, in the order they got it
   std::map<HDC, HWND> dcs;
   std::map<HPS, HWND> paints;
   ULONG nextHandle = 1; // counter for HDC and HSWITCH values
@@ -124,8 +131,6 @@ Window *ClientOf(Window *frame);
 LONG FrameBorder(const Window *frame);
 // True when hwnd is w or lies inside it.
 bool Contains(const Window *w, HWND hwnd);
-// Pre-order list of the showing windows of a tree (w first).
-void ShowingTree(Window *w, std::vector<HWND> *out);
 
 MRESULT Send(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 bool Post(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
@@ -137,10 +142,10 @@ bool SetPos(Window *w, HWND behind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl,
 bool Show(Window *w, bool show);
 void SetFocusTo(HWND hwnd);
 
-// Painting. Invalidate adds region (w's down coordinates; 0: all of w) to
+// Painting. Invalidate adds area (w's down coordinates; 0: all of w) to
 // the invalid areas of w and, with children, of its descendants, clipped to
 // what shows of each.
-void Invalidate(Window *w, const cairo_region_t *region, bool children);
+void Invalidate(Window *w, const PelRect *area, bool children);
 void InvalidateRect(Window *w, LONG x, LONG y, LONG cx, LONG cy, bool children);
 // While a PaintBatch lives, CS_SYNCPAINT windows wait; the outermost one
 // paints them on leaving. A message sent to a procedure starts afresh, so a
@@ -153,7 +158,8 @@ public:
   PaintBatch &operator=(const PaintBatch &) = delete;
 };
 void PaintSyncWindows();
-// The first showing window with something to paint, in tree order, or 0.
+// The first showing window with something to paint, in the order they
+// were invalidated, or 0.
 HWND NextPaintWindow();
 // Sends WM_PAINT to hwnd and validates it if the procedure did not paint.
 MRESULT DeliverPaint(HWND hwnd);

@@ -164,6 +164,10 @@ TEST_F(Paint, PicturesClipChildrenAndSiblingsAbove) {
   WinInvalidateRect(client, nullptr, kFalse);
   HWND red = Filled(client, 10, 10, 40, 30, CLR_RED, 2);   // x 10..49, y 10..39
   HWND blue = Filled(client, 30, 20, 40, 30, CLR_BLUE, 3); // above red: x 30..69, y 20..49
+  // Inside red, reaching out of it: only its part within red shows.
+  Filled(red, 0, 20, 20, 20, CLR_YELLOW, 4); // x 10..29, y 30..39 of the frame
+  // Reaching out of the client at the top: cut at its edge.
+  Filled(client, 5, 70, 20, 20, CLR_GREEN, 5); // x 5..24, y 70..79
   Pump();
   // Repainting the parent and the lower sibling keeps what lies above them.
   WinInvalidateRect(client, nullptr, kFalse);
@@ -176,6 +180,8 @@ TEST_F(Paint, PicturesClipChildrenAndSiblingsAbove) {
       {5, 5, 0xFFFFFF, "client"},       {15, 15, 0xFF0000, "red only"},
       {35, 25, 0x0000FF, "blue over red"}, {65, 45, 0x0000FF, "blue only"},
       {75, 60, 0xFFFFFF, "client again"}, {49, 10, 0xFF0000, "red's last column"},
+      {15, 35, 0xFFFF00, "yellow within red"}, {15, 45, 0xFFFFFF, "yellow cut at red's edge"},
+      {10, 79, 0x00FF00, "green's top row"},
   };
   for (const Case &c : cases)
     EXPECT_EQ(Hex(PmQueryFramePel(frame, c.x, c.y)), Hex(c.want)) << c.what;
@@ -184,6 +190,7 @@ TEST_F(Paint, PicturesClipChildrenAndSiblingsAbove) {
   EXPECT_EQ(Hex(PmQueryFramePel(frame, 35, 25)), Hex(0xFF0000));
   WinShowWindow(red, kFalse);
   EXPECT_EQ(Hex(PmQueryFramePel(frame, 15, 15)), Hex(0xFFFFFF));
+  EXPECT_EQ(Hex(PmQueryFramePel(frame, 15, 35)), Hex(0xFFFFFF)) << "yellow hides with red";
 }
 
 TEST_F(Paint, SnapshotsAsPngAndSvg) {
