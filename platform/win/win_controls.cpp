@@ -96,11 +96,17 @@ void SmoothBitmapSteps(cairo_t *cr, const BitmapRec &b) {
   }
 }
 
-void DrawBitmap(HPS hps, const Window *w) {
-  if (w->text.size() < 2 || w->text[0] != '#') return;
+// The registered bitmap a bitmap static's text "#n" names, or 0.
+const BitmapRec *BitmapOf(const Window *w) {
+  if (w->text.size() < 2 || w->text[0] != '#') return nullptr;
   auto it = Bitmaps().find(static_cast<ULONG>(std::strtoul(w->text.c_str() + 1, nullptr, 10)));
-  if (it == Bitmaps().end()) return;
-  const BitmapRec &b = it->second;
+  return it != Bitmaps().end() ? &it->second : nullptr;
+}
+
+void DrawBitmap(HPS hps, const Window *w) {
+  const BitmapRec *found = BitmapOf(w);
+  if (!found) return;
+  const BitmapRec &b = *found;
   // Magnified by the display's scale, each bitmap pel a square of pels,
   // its staircases then smoothed into edges drawn at the device's own pels.
   const LONG s = PsDeviceScale(S().ppmX);
@@ -141,14 +147,10 @@ void DrawText(HPS hps, const Window *w) {
 bool StaticContentSize(const Window *w, double *cx, double *cy) {
   if (w->kind != Kind::kStatic) return false;
   if (w->style & SS_BITMAP) {
-    *cx = *cy = 0;
-    if (w->text.size() < 2 || w->text[0] != '#') return true;
-    auto it = Bitmaps().find(static_cast<ULONG>(std::strtoul(w->text.c_str() + 1, nullptr, 10)));
-    if (it != Bitmaps().end()) {
-      const LONG s = PsDeviceScale(S().ppmX);
-      *cx = static_cast<double>(it->second.cx * s);
-      *cy = static_cast<double>(it->second.cy * s);
-    }
+    const BitmapRec *b = BitmapOf(w);
+    const LONG s = PsDeviceScale(S().ppmX);
+    *cx = b ? static_cast<double>(b->cx * s) : 0;
+    *cy = b ? static_cast<double>(b->cy * s) : 0;
     return true;
   }
   const State &s = S();
@@ -190,9 +192,8 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     for (const ClientHooks &h : ClientHookList())
       if (h.helpForFrame && h.helpForFrame(hwnd)) break;
     return 0;
-  case WM_QUERYICON: return 0;
   case WM_CHAR:
-  case WM_COMMAND: return 0;
+  case WM_COMMAND: return 0; // the end of WinDefWindowProc's forwarding
   default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
