@@ -4,8 +4,8 @@
 //
 // Supported: everything of backend.h; PmHeadlessClose, PmHeadlessResize,
 // PmHeadlessMinimize, PmHeadlessRestore, PmHeadlessKey,
-// PmHeadlessMouseMove, PmHeadlessClick, PmHeadlessDrawMessageBoxes, PmHeadlessNow, PmHeadlessAdvance,
-// PmHeadlessNextTimer, PmHeadlessSetResolution,
+// PmHeadlessMouseMove, PmHeadlessClick, PmHeadlessDrawMessageBoxes, PmHeadlessAdvance,
+// PmHeadlessSetResolution,
 // PmHeadlessSetIdleHook.
 #include <cstdio>
 #include <deque>
@@ -145,22 +145,11 @@ BOOL PmHeadlessDrawMessageBoxes(BOOL fDraw) {
   return kTrue;
 }
 
-ULONG PmHeadlessNow() {
-  HeadlessBackend *b = Headless();
-  return b ? static_cast<ULONG>(b->NowMs()) : 0;
-}
-
 void PmHeadlessAdvance(ULONG ms) {
   HeadlessBackend *b = Headless();
   if (!b) return;
   b->Advance(ms);
   PostDueTimers(b->NowMs());
-}
-
-LONG PmHeadlessNextTimer() {
-  HeadlessBackend *b = Headless();
-  if (!b) return -1;
-  return static_cast<LONG>(NextTimerDelay(b->NowMs()));
 }
 
 BOOL PmHeadlessSetResolution(LONG pelsPerMetreX, LONG pelsPerMetreY) {

@@ -1,6 +1,6 @@
 // Choosing the backend and starting the window system over it.
 //
-// Supported: PmSelectBackend, PmQueryBackend, WinInitialize.
+// Supported: PmSelectBackend, WinInitialize.
 #include "backend.h"
 
 using namespace pm;
@@ -15,8 +15,6 @@ BOOL PmSelectBackend(PmBackend backend) {
   g_choice = backend;
   return kTrue;
 }
-
-PmBackend PmQueryBackend() { return g_choice; }
 
 HAB WinInitialize(ULONG flOptions) {
   if (Running() || flOptions != 0) return 0;

@@ -44,6 +44,10 @@ inline std::string ItemText(HWND parent, ULONG id) {
 }
 // Gives the focus to a window (0: none), as a click would.
 inline void Focus(HWND hwnd) { pm::SetFocusTo(hwnd); }
+// The backend's clock (ms; the headless one's moves by PmHeadlessAdvance
+// alone), and the ms until the next timer falls due (-1: none runs).
+inline uint64_t Now() { return pm::ActiveBackend()->NowMs(); }
+inline int64_t NextTimer() { return pm::NextTimerDelay(Now()); }
 // The mouse pointer last set (WinSetPointer), 0 before any.
 inline HPOINTER Pointer() { return pm::S().pointer; }
 

@@ -22,7 +22,6 @@ inline constexpr PmBackend PM_BACKEND_HEADLESS = PmBackend::kHeadless;
 // Chooses the backend of the next WinInitialize; kFalse while the window
 // system is in use.
 BOOL PmSelectBackend(PmBackend backend);
-PmBackend PmQueryBackend();
 // Why the last WinInitialize failed (e.g. "cannot open the display: ..."),
 // or why the desktop refused the last top-level frame that WinCreateWindow
 // could not make; "" when neither happened.
@@ -68,13 +67,10 @@ BOOL PmHeadlessClick(HWND hwndFrame, LONG x, LONG y);
 // WinTerminate.
 BOOL PmHeadlessDrawMessageBoxes(BOOL fDraw);
 
-// The headless clock: milliseconds since WinInitialize, moved only by
-// PmHeadlessAdvance, which puts each timer that falls due into the queue
-// (one WM_TIMER per timer at most, as a busy program sees them).
-ULONG PmHeadlessNow();
+// Moves the headless clock (ms since WinInitialize, moved by nothing else)
+// on, putting each timer that falls due into the queue (one WM_TIMER per
+// timer at most, as a busy program sees them).
 void PmHeadlessAdvance(ULONG ms);
-// Milliseconds until the next timer falls due, -1 when no timer runs.
-LONG PmHeadlessNextTimer();
 // Display resolution reported by DevQueryCaps on the headless backend
 // (pels per metre, > 0); 3780 x 3780 unless set. Takes effect at once and
 // lasts for later WinInitialize calls of the process.

@@ -77,8 +77,8 @@ TEST_F(Desktop, MinimizeHidesTheClientAndRestoreShowsIt) {
 }
 
 TEST_F(Desktop, KeysGoToTheFocusWindow) {
-  HWND item = WinCreateWindow(client, "Recording", "", WS_VISIBLE, 0, 0, 10, 10, client,
-                              HWND_TOP, 5, nullptr, nullptr);
+  HWND item = WinCreateWindow(client, "Recording", "", WS_VISIBLE, 0, 0, 10, 10, client, HWND_TOP,
+                              5, nullptr, nullptr);
   Focus(item);
   Log().clear();
   PmHeadlessKey(frame, 0, 'a', 0);
@@ -147,7 +147,7 @@ TEST_F(Desktop, SwitchEntryNamesTheDesktopWindow) {
 TEST_F(Desktop, OneWindowSystemAtATime) {
   EXPECT_EQ(WinInitialize(0), 0u);
   EXPECT_FALSE(PmSelectBackend(PM_BACKEND_SDL)) << "not while the system is in use";
-  EXPECT_EQ(PmQueryBackend(), PM_BACKEND_HEADLESS);
+  EXPECT_EQ(pm::ActiveBackend()->Which(), PM_BACKEND_HEADLESS) << "the one running";
 }
 
 namespace {

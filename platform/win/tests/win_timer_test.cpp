@@ -27,7 +27,7 @@ protected:
 
 TEST_F(Timers, ArriveThroughTheQueueAtTheInterval) {
   ASSERT_EQ(WinStartTimer(hab, w, 1, 4000), 1u);
-  EXPECT_EQ(PmHeadlessNextTimer(), 4000);
+  EXPECT_EQ(NextTimer(), 4000);
   PmHeadlessAdvance(3999);
   Pump();
   EXPECT_EQ(Ticks(1), 0u) << "not due before 4000 ms";
@@ -39,8 +39,8 @@ TEST_F(Timers, ArriveThroughTheQueueAtTheInterval) {
     Pump();
   }
   EXPECT_EQ(Ticks(1), 6u) << "one per interval";
-  EXPECT_EQ(PmHeadlessNow(), 24000u);
-  EXPECT_EQ(PmHeadlessNextTimer(), 4000);
+  EXPECT_EQ(Now(), 24000u);
+  EXPECT_EQ(NextTimer(), 4000);
 }
 
 TEST_F(Timers, WaitInTheQueueBehindEarlierPostsAndNeverTwice) {
@@ -57,7 +57,7 @@ TEST_F(Timers, WaitInTheQueueBehindEarlierPostsAndNeverTwice) {
   EXPECT_EQ(Log()[0].msg, WM_USER);
   EXPECT_EQ(Log()[1].msg, WM_TIMER) << "queued when it fell due, after the earlier post";
   EXPECT_EQ(Log()[2].msg, WM_USER + 1);
-  EXPECT_EQ(PmHeadlessNextTimer(), 4000) << "the rhythm from the start is kept";
+  EXPECT_EQ(NextTimer(), 4000) << "the rhythm from the start is kept";
 }
 
 TEST_F(Timers, TwoTimersOfOneWindowKeepTheirOwnIntervals) {
@@ -77,11 +77,11 @@ TEST_F(Timers, StopAndDestroyEndThem) {
   ASSERT_TRUE(WinStopTimer(hab, w, 1));
   Pump();
   EXPECT_EQ(Ticks(1), 0u) << "a stopped timer's waiting message goes too";
-  EXPECT_EQ(PmHeadlessNextTimer(), -1);
+  EXPECT_EQ(NextTimer(), -1);
   EXPECT_FALSE(WinStopTimer(hab, w, 1));
   WinStartTimer(hab, w, 3, 100);
   WinDestroyWindow(w);
-  EXPECT_EQ(PmHeadlessNextTimer(), -1);
+  EXPECT_EQ(NextTimer(), -1);
   EXPECT_EQ(WinStartTimer(hab, w, 1, 100), 0u);
   EXPECT_EQ(WinStartTimer(hab, 0x12345678u, 1, 100), 0u);
 }
