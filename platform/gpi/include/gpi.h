@@ -15,7 +15,7 @@
 #include "pmtypes.h"
 
 // ---- Colour indices --------------------------------------------------------
-inline constexpr LONG CLR_BACKGROUND = 0; // the presentation space's background
+inline constexpr LONG CLR_BACKGROUND = 0; // the background: the system window colour
 inline constexpr LONG CLR_BLUE = 1;
 inline constexpr LONG CLR_RED = 2;
 inline constexpr LONG CLR_PINK = 3;
