@@ -299,6 +299,18 @@ public:
     // need no Compose table (the locale's has thousands of lines, parsed at
     // start) unless the user names one.
     setenv("XCOMPOSEFILE", "/dev/null", 0);
+    // SDL's input-method support asks for the session bus at start. Outside
+    // a desktop session (no address in the environment) libdbus would start
+    // a bus daemon of its own through dbus-launch, about 20 ms, and leave it
+    // running after the clock ends: the user's bus where systemd keeps it,
+    // or none, is asked for instead.
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
+      const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+      const std::string bus = runtime && *runtime ? std::string("unix:path=") + runtime + "/bus"
+                                                  : std::string("unix:path=/run/user/") +
+                                                        std::to_string(getuid()) + "/bus";
+      setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 0);
+    }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
