@@ -21,18 +21,24 @@ MRESULT OuterDispatch(PGPFPARMS p) {
   case WM_USER + 1:
     p->Command = 41;
     p->Notify = 42;
+    p->hwndControl = 43;
+    p->VsComponentId = 44;
     // Another window handles a message and, inside it, sends one back here.
     WinSendMsg(g_peer, WM_USER + 2, 222, 0);
     if (p->msg != WM_USER + 1 || p->mp1 != 111 || p->mp2 != 112 || p->hwnd == 0)
       g_faults.push_back("outer message lost after the nested sends");
     if (p->Command != 41 || p->Notify != 42) g_faults.push_back("outer command lost");
+    if (p->hwndControl != 43 || p->VsComponentId != 44)
+      g_faults.push_back("the kit's control and component lost");
     if (p->mresult != 0) g_faults.push_back("outer mresult not put back");
     p->mresult = 7;
     return p->mresult;
   case WM_USER + 3:
     if (p->mp1 != 333 || p->mresult != 0 || p->Command != 0 || p->Notify != 0)
       g_faults.push_back("inner message not filled afresh");
-    p->mresult = 99; // must not leak into the outer message
+    p->mresult = 99; // must not leak into the outer message, nor these
+    p->hwndControl = 98;
+    p->VsComponentId = 97;
     return 0;
   case WM_DESTROY:
     // As the program's default handling does: the record ends here.
