@@ -139,13 +139,23 @@ bool Thumb(LONG view, LONG whole, LONG scrolled, LONG *top, LONG *bottom) {
   return true;
 }
 
+// The panel the help window shows, or 0.
+const HelpPanel *Shown(const Instance *in) {
+  if (!in) return nullptr;
+  auto found = in->lib.panels.find(in->shown);
+  return found == in->lib.panels.end() ? nullptr : &found->second;
+}
+
+// A page of the help window's client: its height less a line (pels).
+LONG Page(const RECTL &r) { return std::max<LONG>(1, r.yTop - LineHeight(kTextFont)); }
+
 // Scrolls the shown panel to pels from its top, within what it has.
 void ScrollTo(HWND client, Instance &in, LONG pels) {
-  auto found = in.lib.panels.find(in.shown);
-  if (found == in.lib.panels.end()) return;
+  const HelpPanel *p = Shown(&in);
+  if (!p) return;
   RECTL r;
   WinQueryWindowRect(client, &r);
-  const LONG most = std::max<LONG>(0, PanelHeight(found->second) - r.yTop);
+  const LONG most = std::max<LONG>(0, PanelHeight(*p) - r.yTop);
   const LONG to = std::clamp<LONG>(pels, 0, most);
   if (to == in.scrolled) return;
   in.scrolled = to;
@@ -237,8 +247,8 @@ MRESULT HelpTextProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     RECTL all;
     WinQueryWindowRect(hwnd, &all);
     PsFillRect(hps, &all, SYSCLR_WINDOW);
-    if (in && in->lib.panels.count(in->shown)) {
-      const HelpPanel &p = in->lib.panels[in->shown];
+    if (const HelpPanel *shown = Shown(in)) {
+      const HelpPanel &p = *shown;
       const LONG whole = PanelHeight(p);
       in->scrolled = std::clamp<LONG>(in->scrolled, 0, std::max<LONG>(0, whole - all.yTop));
       LONG thumbTop = 0, thumbBottom = 0;
@@ -275,7 +285,7 @@ MRESULT HelpTextProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (!in || (flags & KC_KEYUP) || !(flags & KC_VIRTUALKEY)) return kFalse;
     RECTL r;
     WinQueryWindowRect(hwnd, &r);
-    const LONG line = LineHeight(kTextFont), page = std::max(line, r.yTop - line);
+    const LONG line = LineHeight(kTextFont), page = Page(r);
     if (vk == VK_ESC) {
       HideHelp(*in);
     } else if (vk == VK_F2) {
@@ -302,19 +312,19 @@ MRESULT HelpTextProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   case WM_BUTTON1DOWN:
   case WM_MOUSEMOVE:
   case WM_BUTTON1UP: {
-    if (!in || !in->lib.panels.count(in->shown)) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    const HelpPanel *p = Shown(in);
+    if (!p) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     const LONG x = SHORT1FROMMP(mp1), y = SHORT2FROMMP(mp1);
     RECTL r;
     WinQueryWindowRect(hwnd, &r);
-    const LONG whole = PanelHeight(in->lib.panels[in->shown]);
+    const LONG whole = PanelHeight(*p);
     LONG top, bottom;
     const bool bar = Thumb(r.yTop, whole, in->scrolled, &top, &bottom);
     if (msg == WM_BUTTON1DOWN && bar && x >= r.xRight - BarWidth()) {
-      const LONG page = std::max<LONG>(1, r.yTop - LineHeight(kTextFont));
       if (y > top) {
-        ScrollTo(hwnd, *in, in->scrolled - page);
+        ScrollTo(hwnd, *in, in->scrolled - Page(r));
       } else if (y < bottom) {
-        ScrollTo(hwnd, *in, in->scrolled + page);
+        ScrollTo(hwnd, *in, in->scrolled + Page(r));
       } else {
         in->dragFrom = y;
         in->dragScrolled = in->scrolled;
