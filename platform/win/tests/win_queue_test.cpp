@@ -167,6 +167,29 @@ TEST_F(Queue, StaleAndForeignHandlesAreRefused) {
   EXPECT_NE(c, b);
 }
 
+// A handle is never made again, past 16 bits of slots too: destroying a
+// late window leaves the early one whose slot number it shares in its low
+// bits alone.
+TEST_F(Queue, HandlesPastSixteenBitsStayApart) {
+  auto object = [&] {
+    return WinCreateWindow(HWND_OBJECT, "Recording", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr,
+                           nullptr);
+  };
+  HWND early = object();
+  WinSetWindowULong(early, QWL_USER, 42);
+  HWND late = 0;
+  for (int i = 0; i < 0x10000; ++i) {
+    late = object();
+    if ((late & 0xFFFF) == (early & 0xFFFF)) break;
+    ASSERT_TRUE(WinDestroyWindow(late)) << i;
+  }
+  ASSERT_EQ(late & 0xFFFF, early & 0xFFFF);
+  ASSERT_NE(late, early);
+  ASSERT_TRUE(WinDestroyWindow(late));
+  EXPECT_EQ(WinQueryWindowULong(early, QWL_USER), 42u) << "the early window lives on";
+  EXPECT_EQ(WinQueryWindowULong(late, QWL_USER), 0u);
+}
+
 TEST_F(Queue, AsyncProcRunsAtOnce) {
   static std::vector<int> ran;
   ran.clear();
