@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "gpi_cairo.h"
 #include "gpi_space.h"
@@ -224,6 +226,85 @@ BOOL GpiSetTextAlignment(HPS hps, LONG horiz, LONG vert) {
 
 namespace {
 
+// The glyph of each ASCII character in each scaled font used so far, as
+// Cairo converts text (one reference per font, kept for the process):
+// converting a string then costs no lookups in the font's character map.
+struct AsciiGlyph {
+  unsigned long index = 0;
+  double dx = 0, dy = 0; // advance (user space)
+  bool known = false;
+};
+struct FontGlyphs {
+  cairo_scaled_font_t *font;
+  AsciiGlyph glyphs[128];
+};
+std::vector<std::unique_ptr<FontGlyphs>> gGlyphCache;
+
+// The glyphs of utf8 in cr's scaled font, placed from (x, y) exactly as
+// cairo_show_text places them (each at the one before plus its advance),
+// and (*x, *y) moved past the last; false, leaving the text to Cairo,
+// unless it is ASCII without NUL.
+bool AsciiGlyphs(cairo_t *cr, const std::string &utf8, double *x, double *y,
+                 std::vector<cairo_glyph_t> *out) {
+  if (utf8.empty()) return false;
+  for (const char c : utf8)
+    if (c <= 0) return false;
+  cairo_scaled_font_t *font = cairo_get_scaled_font(cr);
+  FontGlyphs *cache = nullptr;
+  for (auto &f : gGlyphCache)
+    if (f->font == font) cache = f.get();
+  if (!cache) {
+    gGlyphCache.push_back(std::make_unique<FontGlyphs>());
+    cache = gGlyphCache.back().get();
+    cache->font = cairo_scaled_font_reference(font);
+  }
+  out->clear();
+  for (const char c : utf8) {
+    AsciiGlyph &g = cache->glyphs[static_cast<unsigned char>(c)];
+    if (!g.known) {
+      cairo_glyph_t *one = nullptr;
+      int n = 0;
+      if (cairo_scaled_font_text_to_glyphs(font, 0, 0, &c, 1, &one, &n, nullptr, nullptr,
+                                           nullptr) != CAIRO_STATUS_SUCCESS || n != 1) {
+        cairo_glyph_free(one);
+        return false;
+      }
+      cairo_text_extents_t te;
+      cairo_scaled_font_glyph_extents(font, one, 1, &te);
+      g = AsciiGlyph{one[0].index, te.x_advance, te.y_advance, true};
+      cairo_glyph_free(one);
+    }
+    out->push_back(cairo_glyph_t{g.index, *x, *y});
+    *x += g.dx;
+    *y += g.dy;
+  }
+  return true;
+}
+
+// The advance of utf8 in cr's font (user space), as cairo_text_extents
+// gives it (the end of the last glyph less the start of the first).
+double Advance(cairo_t *cr, const std::string &utf8) {
+  std::vector<cairo_glyph_t> glyphs;
+  double x = 0, y = 0;
+  if (AsciiGlyphs(cr, utf8, &x, &y, &glyphs)) return x;
+  cairo_text_extents_t te;
+  cairo_text_extents(cr, utf8.c_str(), &te);
+  return te.x_advance;
+}
+
+// Draws utf8 from (x, y) in cr's font, as cairo_show_text would there,
+// leaving the current point after it.
+void ShowString(cairo_t *cr, const std::string &utf8, double x, double y) {
+  std::vector<cairo_glyph_t> glyphs;
+  cairo_move_to(cr, x, y);
+  if (!AsciiGlyphs(cr, utf8, &x, &y, &glyphs)) {
+    cairo_show_text(cr, utf8.c_str());
+    return;
+  }
+  cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+  cairo_move_to(cr, x, y);
+}
+
 // Where a string starts in Cairo's user space (x of its left end, y of its
 // baseline, whole pels) when drawn at pel pt with the current alignment,
 // with the font set on ps->cr; *advance and *fe give its size.
@@ -235,16 +316,14 @@ void PlaceString(PresentationSpace *ps, cairo_font_face_t *face, const POINTL *p
   cairo_set_font_face(cr, face);
   cairo_set_font_matrix(cr, &fm);
   cairo_set_font_options(cr, TextOptions());
-  cairo_text_extents_t te;
-  cairo_text_extents(cr, utf8.c_str(), &te);
+  *advance = Advance(cr, utf8);
   cairo_font_extents(cr, fe);
-  *advance = te.x_advance;
   // Pel pt spans half a pel either side of ref; the string's ends and the
   // cell's edges are put on those pel edges, its middles on ref itself.
   const CairoPoint ref = PelToCairo(ps, pt->x, pt->y);
   double left = ref.x - 0.5; // TA_LEFT
-  if (ps->alignHoriz == TA_CENTER) left = ref.x - te.x_advance / 2;
-  if (ps->alignHoriz == TA_RIGHT) left = ref.x + 0.5 - te.x_advance;
+  if (ps->alignHoriz == TA_CENTER) left = ref.x - *advance / 2;
+  if (ps->alignHoriz == TA_RIGHT) left = ref.x + 0.5 - *advance;
   double b = ref.y + 0.5; // TA_BASE: the glyphs stand on pel row pt.y
   if (ps->alignVert == TA_BOTTOM) b = ref.y + 0.5 - fe->descent;
   if (ps->alignVert == TA_TOP) b = ref.y - 0.5 + fe->ascent;
@@ -282,9 +361,8 @@ LONG GpiCharStringAt(HPS hps, const POINTL *pt, LONG count, const char *text) {
     double x, base, advance;
     cairo_font_extents_t fe;
     PlaceString(ps, face, pt, utf8, &x, &base, &advance, &fe);
-    cairo_move_to(ps->cr, x, base);
     SetSourceColor(ps, ps->color);
-    cairo_show_text(ps->cr, utf8.c_str());
+    ShowString(ps->cr, utf8, x, base);
     if (ps->drawnHook) {
       PsDrawnBox cell = CellPels(ps, x, base, advance, fe);
       cell.text = text;

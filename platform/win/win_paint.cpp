@@ -56,35 +56,41 @@ cairo_rectangle_int_t CairoRect(const PelRect &r) { return cairo_rectangle_int_t
 // two where their layout rounds). *sx, *sy: w's top-left corner in its
 // root's picture. The caller destroys the region.
 cairo_region_t *ShownRegion(const Window *w, const PelRect &area, LONG *sx, LONG *sy) {
+  // Within the parents first, then the holes that meet what is left.
   PelRect box = Intersect(area, PelRect{0, 0, w->cx, w->cy});
-  std::vector<PelRect> holes;
-  for (HWND h : w->children)
-    if (const Window *c = W(h); c && (c->style & WS_VISIBLE)) holes.push_back(ChildRect(w, c));
   LONG ox = 0, oy = 0; // the top-left corner of c's parent in w's coordinates
   for (const Window *c = w, *p; (p = W(c->parent)); c = p) {
     const PelRect at = ChildRect(p, c);
     ox -= at.x;
     oy -= at.y;
     box = Intersect(box, PelRect{ox, oy, p->cx, p->cy});
-    bool above = false;
-    for (HWND h : p->children) {
-      const Window *s = W(h);
-      if (above && s && (s->style & WS_VISIBLE)) {
-        const PelRect r = ChildRect(p, s);
-        holes.push_back(PelRect{r.x + ox, r.y + oy, r.cx, r.cy});
-      }
-      above = above || h == c->hwnd;
-    }
   }
   *sx = -ox;
   *sy = -oy;
   const cairo_rectangle_int_t shown = CairoRect(box);
   cairo_region_t *rgn = cairo_region_create_rectangle(&shown);
-  for (const PelRect &hole : holes)
-    if (!box.Empty() && !Intersect(hole, box).Empty()) {
-      const cairo_rectangle_int_t r = CairoRect(hole);
-      cairo_region_subtract_rectangle(rgn, &r);
+  auto cut = [&](const Window *parent, const Window *s, LONG dx, LONG dy) {
+    if (!(s->style & WS_VISIBLE)) return;
+    const PelRect r = ChildRect(parent, s);
+    const PelRect hole = Intersect(PelRect{r.x + dx, r.y + dy, r.cx, r.cy}, box);
+    if (hole.Empty()) return;
+    const cairo_rectangle_int_t cr = CairoRect(hole);
+    cairo_region_subtract_rectangle(rgn, &cr);
+  };
+  if (box.Empty()) return rgn;
+  for (HWND h : w->children)
+    if (const Window *c = W(h)) cut(w, c, 0, 0);
+  ox = oy = 0;
+  for (const Window *c = w, *p; (p = W(c->parent)); c = p) {
+    const PelRect at = ChildRect(p, c);
+    ox -= at.x;
+    oy -= at.y;
+    bool above = false;
+    for (HWND h : p->children) {
+      if (const Window *s = W(h); above && s) cut(p, s, ox, oy);
+      above = above || h == c->hwnd;
     }
+  }
   return rgn;
 }
 

@@ -406,7 +406,9 @@ HWND WinQueryFocus(HWND hwndDesktop) {
 BOOL WinSetWindowText(HWND hwnd, const char *pszText) {
   Window *w = W(hwnd);
   if (!w) return kFalse;
-  w->text = pszText ? pszText : "";
+  const char *text = pszText ? pszText : "";
+  if (w->text == text) return kTrue; // nothing to show anew
+  w->text = text;
   if (IsTopFrame(w)) S().backend->SetTitle(w, w->text.c_str());
   Invalidate(w, nullptr, false);
   return kTrue;
