@@ -240,15 +240,14 @@ struct FontGlyphs {
 };
 std::vector<std::unique_ptr<FontGlyphs>> gGlyphCache;
 
-// The glyphs of utf8 in cr's scaled font, placed from (x, y) exactly as
-// cairo_show_text places them (each at the one before plus its advance),
-// and (*x, *y) moved past the last; false, leaving the text to Cairo,
-// unless it is ASCII without NUL.
-bool AsciiGlyphs(cairo_t *cr, const std::string &utf8, double *x, double *y,
-                 std::vector<cairo_glyph_t> *out) {
-  if (utf8.empty()) return false;
+// The glyphs of utf8 in cr's scaled font, in a vector of this file's that
+// the next call reuses; 0, leaving the text to Cairo, unless it is ASCII
+// without NUL.
+const std::vector<const AsciiGlyph *> *AsciiRun(cairo_t *cr, const std::string &utf8) {
+  static std::vector<const AsciiGlyph *> run;
+  if (utf8.empty()) return nullptr;
   for (const char c : utf8)
-    if (c <= 0) return false;
+    if (c <= 0) return nullptr;
   cairo_scaled_font_t *font = cairo_get_scaled_font(cr);
   FontGlyphs *cache = nullptr;
   for (auto &f : gGlyphCache)
@@ -258,7 +257,7 @@ bool AsciiGlyphs(cairo_t *cr, const std::string &utf8, double *x, double *y,
     cache = gGlyphCache.back().get();
     cache->font = cairo_scaled_font_reference(font);
   }
-  out->clear();
+  run.clear();
   for (const char c : utf8) {
     AsciiGlyph &g = cache->glyphs[static_cast<unsigned char>(c)];
     if (!g.known) {
@@ -267,39 +266,47 @@ bool AsciiGlyphs(cairo_t *cr, const std::string &utf8, double *x, double *y,
       if (cairo_scaled_font_text_to_glyphs(font, 0, 0, &c, 1, &one, &n, nullptr, nullptr,
                                            nullptr) != CAIRO_STATUS_SUCCESS || n != 1) {
         cairo_glyph_free(one);
-        return false;
+        return nullptr;
       }
       cairo_text_extents_t te;
       cairo_scaled_font_glyph_extents(font, one, 1, &te);
       g = AsciiGlyph{one[0].index, te.x_advance, te.y_advance, true};
       cairo_glyph_free(one);
     }
-    out->push_back(cairo_glyph_t{g.index, *x, *y});
-    *x += g.dx;
-    *y += g.dy;
+    run.push_back(&g);
   }
-  return true;
+  return &run;
 }
 
 // The advance of utf8 in cr's font (user space), as cairo_text_extents
-// gives it (the end of the last glyph less the start of the first).
+// gives it: the end of the last glyph, each placed at the one before plus
+// its advance, less the start of the first.
 double Advance(cairo_t *cr, const std::string &utf8) {
-  std::vector<cairo_glyph_t> glyphs;
-  double x = 0, y = 0;
-  if (AsciiGlyphs(cr, utf8, &x, &y, &glyphs)) return x;
+  if (const auto *run = AsciiRun(cr, utf8)) {
+    double x = 0;
+    for (const AsciiGlyph *g : *run) x += g->dx;
+    return x;
+  }
   cairo_text_extents_t te;
   cairo_text_extents(cr, utf8.c_str(), &te);
   return te.x_advance;
 }
 
-// Draws utf8 from (x, y) in cr's font, as cairo_show_text would there,
-// leaving the current point after it.
+// Draws utf8 from (x, y) in cr's font with its glyphs where
+// cairo_show_text puts them, leaving the current point after it.
 void ShowString(cairo_t *cr, const std::string &utf8, double x, double y) {
-  std::vector<cairo_glyph_t> glyphs;
+  static std::vector<cairo_glyph_t> glyphs;
   cairo_move_to(cr, x, y);
-  if (!AsciiGlyphs(cr, utf8, &x, &y, &glyphs)) {
+  const auto *run = AsciiRun(cr, utf8);
+  if (!run) {
     cairo_show_text(cr, utf8.c_str());
     return;
+  }
+  glyphs.clear();
+  for (const AsciiGlyph *g : *run) {
+    glyphs.push_back(cairo_glyph_t{g->index, x, y});
+    x += g->dx;
+    y += g->dy;
   }
   cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
   cairo_move_to(cr, x, y);

@@ -50,14 +50,13 @@ PelRect ChildRect(const Window *parent, const Window *c) {
 
 cairo_rectangle_int_t CairoRect(const PelRect &r) { return cairo_rectangle_int_t{r.x, r.y, r.cx, r.cy}; }
 
-// What shows of area (w's down coordinates): the part within w and its
-// parents, less w's visible children and every visible sibling above w or
+// Makes w's clip anew: what of w lies within its parents, w's top-left
+// corner in its root's picture, and the holes in it (w's down
+// coordinates): w's visible children and every visible sibling above w or
 // above one of its parents (the controls of a window overlap by a pel or
-// two where their layout rounds). *sx, *sy: w's top-left corner in its
-// root's picture. The caller destroys the region.
-cairo_region_t *ShownRegion(const Window *w, const PelRect &area, LONG *sx, LONG *sy) {
-  // Within the parents first, then the holes that meet what is left.
-  PelRect box = Intersect(area, PelRect{0, 0, w->cx, w->cy});
+// two where their layout rounds).
+void MakeClip(Window *w) {
+  PelRect box{0, 0, w->cx, w->cy};
   LONG ox = 0, oy = 0; // the top-left corner of c's parent in w's coordinates
   for (const Window *c = w, *p; (p = W(c->parent)); c = p) {
     const PelRect at = ChildRect(p, c);
@@ -65,21 +64,20 @@ cairo_region_t *ShownRegion(const Window *w, const PelRect &area, LONG *sx, LONG
     oy -= at.y;
     box = Intersect(box, PelRect{ox, oy, p->cx, p->cy});
   }
-  *sx = -ox;
-  *sy = -oy;
-  const cairo_rectangle_int_t shown = CairoRect(box);
-  cairo_region_t *rgn = cairo_region_create_rectangle(&shown);
-  auto cut = [&](const Window *parent, const Window *s, LONG dx, LONG dy) {
+  w->clipLayout = S().layout;
+  w->clipX = -ox;
+  w->clipY = -oy;
+  w->clipBox = box;
+  w->clipHoles.clear();
+  auto hole = [&](const Window *parent, const Window *s, LONG dx, LONG dy) {
     if (!(s->style & WS_VISIBLE)) return;
     const PelRect r = ChildRect(parent, s);
-    const PelRect hole = Intersect(PelRect{r.x + dx, r.y + dy, r.cx, r.cy}, box);
-    if (hole.Empty()) return;
-    const cairo_rectangle_int_t cr = CairoRect(hole);
-    cairo_region_subtract_rectangle(rgn, &cr);
+    const PelRect in = Intersect(PelRect{r.x + dx, r.y + dy, r.cx, r.cy}, box);
+    if (!in.Empty()) w->clipHoles.push_back(in);
   };
-  if (box.Empty()) return rgn;
+  if (box.Empty()) return;
   for (HWND h : w->children)
-    if (const Window *c = W(h)) cut(w, c, 0, 0);
+    if (const Window *c = W(h)) hole(w, c, 0, 0);
   ox = oy = 0;
   for (const Window *c = w, *p; (p = W(c->parent)); c = p) {
     const PelRect at = ChildRect(p, c);
@@ -87,10 +85,28 @@ cairo_region_t *ShownRegion(const Window *w, const PelRect &area, LONG *sx, LONG
     oy -= at.y;
     bool above = false;
     for (HWND h : p->children) {
-      if (const Window *s = W(h); above && s) cut(p, s, ox, oy);
+      if (const Window *s = W(h); above && s) hole(p, s, ox, oy);
       above = above || h == c->hwnd;
     }
   }
+}
+
+// What shows of area (w's down coordinates), from w's clip, made anew when
+// a window moved, changed size, showed, hid or changed places in the
+// z-order since. *sx, *sy: w's top-left corner in its root's picture. The
+// caller destroys the region.
+cairo_region_t *ShownRegion(Window *w, const PelRect &area, LONG *sx, LONG *sy) {
+  if (w->clipLayout != S().layout) MakeClip(w);
+  *sx = w->clipX;
+  *sy = w->clipY;
+  const PelRect box = Intersect(area, w->clipBox);
+  const cairo_rectangle_int_t shown = CairoRect(box);
+  cairo_region_t *rgn = cairo_region_create_rectangle(&shown);
+  for (const PelRect &hole : w->clipHoles)
+    if (!Intersect(hole, box).Empty()) {
+      const cairo_rectangle_int_t r = CairoRect(hole);
+      cairo_region_subtract_rectangle(rgn, &r);
+    }
   return rgn;
 }
 

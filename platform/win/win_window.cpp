@@ -36,6 +36,7 @@ void Damage(const RootRect &r) {
 }
 
 void Unlink(Window *w) {
+  LayoutChanged();
   if (Window *p = W(w->parent)) {
     auto &c = p->children;
     c.erase(std::remove(c.begin(), c.end(), w->hwnd), c.end());
@@ -44,6 +45,7 @@ void Unlink(Window *w) {
 
 // Puts w into its parent's z-order: HWND_TOP, or just below a sibling.
 void Link(Window *w, HWND behind) {
+  LayoutChanged();
   Window *p = W(w->parent);
   if (!p) return;
   auto &c = p->children;
@@ -114,6 +116,7 @@ bool DestroyTree(Window *w, bool sendDestroy) {
   std::vector<HWND> order;
   CollectPreOrder(w, &order);
   w->style &= ~WS_VISIBLE;
+  LayoutChanged();
   if (IsTopFrame(w)) s.backend->ShowFrame(w, false);
   if (sendDestroy)
     for (HWND h : order)
@@ -217,6 +220,7 @@ bool SetPos(Window *w, HWND behind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl, 
       w->cx = cx;
       w->cy = cy;
     }
+    LayoutChanged();
     if (top && !fromDesktop) s.backend->PlaceFrame(w);
     if (top && sized) ResizeSurface(w);
     Damage(before);
@@ -253,6 +257,7 @@ bool Show(Window *w, bool show) {
     w->style |= WS_VISIBLE;
   else
     w->style &= ~WS_VISIBLE;
+  LayoutChanged();
   if (IsTopFrame(w)) s.backend->ShowFrame(w, show);
   if (!show) {
     Damage(before);
@@ -354,6 +359,7 @@ HWND WinCreateWindow(HWND hwndParent, const char *pszClass, const char *pszName,
   }
   if (flStyle & WS_VISIBLE) {
     w->style |= WS_VISIBLE;
+    LayoutChanged();
     if (IsTopFrame(w)) s.backend->ShowFrame(w, true);
     Invalidate(w, nullptr, true);
   }

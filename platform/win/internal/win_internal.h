@@ -53,6 +53,14 @@ struct Window : FrameView {
   PresColor foreground, background;
   std::string font; // "10.Helvetica", "" when unset
   PelRect update; // invalid area (bounding box), down coordinates
+  // The paint's clip as last made (win_paint.cpp), good while clipLayout is
+  // the state's layout: the top-left corner in the root's picture, what
+  // lies within the parents, and the children and siblings above that meet
+  // it (down coordinates).
+  uint64_t clipLayout = 0;
+  LONG clipX = 0, clipY = 0;
+  PelRect clipBox;
+  std::vector<PelRect> clipHoles;
   bool destroying = false;
   bool paintedInDispatch = false;
   // Top-level frames (parent HWND_DESKTOP, kind kFrame) only:
@@ -92,6 +100,7 @@ struct State {
   HPOINTER pointer = 0;
   int paintBatch = 0;
   std::vector<HWND> waiting; // windows with an invalid area, in the order they got it
+  uint64_t layout = 1; // moves on whenever a window moves, is sized, shows, hides or is restacked
   std::map<HDC, HWND> dcs;
   std::map<HPS, HWND> paints;
   ULONG nextHandle = 1; // counter for HDC and HSWITCH values
@@ -141,6 +150,10 @@ bool SetPos(Window *w, HWND behind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl,
             bool fromDesktop = false);
 bool Show(Window *w, bool show);
 void SetFocusTo(HWND hwnd);
+
+// Tells the paint that a window moved, changed size, showed, hid or
+// changed places among its siblings: the clips it keeps are made anew.
+inline void LayoutChanged() { ++S().layout; }
 
 // Painting. Invalidate adds area (w's down coordinates; 0: all of w) to
 // the invalid areas of w and, with children, of its descendants, clipped to

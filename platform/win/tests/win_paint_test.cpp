@@ -185,6 +185,13 @@ TEST_F(Paint, PicturesClipChildrenAndSiblingsAbove) {
   };
   for (const Case &c : cases)
     EXPECT_EQ(Hex(PmQueryFramePel(frame, c.x, c.y)), Hex(c.want)) << c.what;
+  // Raised, red is cut by blue no more, and cuts blue's paints.
+  WinSetWindowPos(red, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+  WinInvalidateRect(red, nullptr, kFalse);
+  EXPECT_EQ(Hex(PmQueryFramePel(frame, 35, 25)), Hex(0xFF0000)) << "red raised";
+  WinInvalidateRect(blue, nullptr, kFalse);
+  EXPECT_EQ(Hex(PmQueryFramePel(frame, 35, 25)), Hex(0xFF0000)) << "blue below red";
+  WinSetWindowPos(blue, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
   // Moving the upper sibling away shows the lower one again.
   WinSetWindowPos(blue, 0, 60, 40, 40, 30, SWP_MOVE);
   EXPECT_EQ(Hex(PmQueryFramePel(frame, 35, 25)), Hex(0xFF0000));
