@@ -14,6 +14,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "test_support"))
+import harness  # noqa: E402
+
 BOSTON = "5\n71W14\n42N23\n"
 BERLIN = "Europe/Berlin\n13E22\n52N30\n"
 SYDNEY = "Australia/Sydney\n151E13\n33S52\n"
@@ -91,11 +94,7 @@ def main():
             failures.append(f"--at beside a Cubic.Eph: status {got.returncode}, or it changed")
     finally:
         shutil.rmtree(root)
-    for f in failures:
-        print("FAIL", f)
-    if failures:
-        sys.exit(1)
-    print("PASS")
+    harness.finish(failures)
 
 
 if __name__ == "__main__":

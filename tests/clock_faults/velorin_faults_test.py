@@ -565,9 +565,7 @@ def main():
                         xvfb.close_window(x.display, wid)
                         check(clock.wait(timeout=10) == 0, row, f"status {clock.returncode}")
                 finally:
-                    if clock.poll() is None:
-                        os.killpg(clock.pid, signal.SIGKILL)
-                        clock.wait()
+                    clock_dir.end_session(clock)
 
             clock = subprocess.Popen([a.velorin], cwd=good, env=env_x, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.PIPE, text=True, start_new_session=True)
@@ -592,9 +590,7 @@ def main():
                     status = clock.wait(timeout=10)
                     check(status == 0, row, f"status {status} {clock.stderr.read()!r}")
             finally:
-                if clock.poll() is None:
-                    os.killpg(clock.pid, signal.SIGKILL)
-                    clock.wait()
+                clock_dir.end_session(clock)
 
         # Windows destroyed by another client (a task list's close,
         # xdotool windowclose): each is closed as if the desktop had asked.
@@ -640,9 +636,7 @@ def main():
                     except subprocess.TimeoutExpired:
                         check(False, row, "the clock did not end")
                 finally:
-                    if clock.poll() is None:
-                        os.killpg(clock.pid, signal.SIGKILL)
-                        clock.wait()
+                    clock_dir.end_session(clock)
             # xkill: the server closes the clock's connection and lives on.
             row = "the clock's connection closed by xkill"
             clock = subprocess.Popen([a.velorin], cwd=good, env=env_x, stdout=subprocess.DEVNULL,
@@ -661,9 +655,7 @@ def main():
                     except subprocess.TimeoutExpired:
                         check(False, row, "the clock did not end")
             finally:
-                if clock.poll() is None:
-                    os.killpg(clock.pid, signal.SIGKILL)
-                    clock.wait()
+                clock_dir.end_session(clock)
             row = "the desktop refuses the window"
             r = run([], good, a.velorin, timeout=15,
                     env={"DISPLAY": x.display, "SDL_VIDEO_X11_WINDOW_VISUALID": "0x7777"})

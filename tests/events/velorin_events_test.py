@@ -15,6 +15,9 @@ import tempfile
 
 import icalendar
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "test_support"))
+import harness  # noqa: E402
+
 ap = argparse.ArgumentParser()
 ap.add_argument("--velorin", required=True)
 ap.add_argument("--table", required=True)
@@ -116,7 +119,4 @@ try:
 finally:
     shutil.rmtree(root, ignore_errors=True)
 
-for f in failures:
-    print("FAIL:", f)
-print("FAIL" if failures else "PASS")
-sys.exit(1 if failures else 0)
+harness.finish(failures)

@@ -18,6 +18,9 @@ import time
 
 import jsonschema
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "test_support"))
+import harness  # noqa: E402
+
 ap = argparse.ArgumentParser()
 ap.add_argument("--velorin", required=True)
 ap.add_argument("--table", required=True)
@@ -213,7 +216,4 @@ try:
 finally:
     shutil.rmtree(root)
 
-for f in failures:
-    print("FAIL:", f)
-print("PASS" if not failures else f"{len(failures)} failures")
-sys.exit(1 if failures else 0)
+harness.finish(failures)

@@ -17,6 +17,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "test_support"))
+import harness  # noqa: E402
+
 # Frozen, in the system's zone (UTC); later than the files' real times,
 # which the programs see as they are (NO_FAKE_STAT).
 MOMENT = "2027-06-21 10:00:00"
@@ -163,11 +166,7 @@ def main():
             print("unreadable site: skipped, needs root and setpriv")
     finally:
         shutil.rmtree(root, ignore_errors=True)
-    for f in failures:
-        print("FAIL:", f)
-    if not failures:
-        print("PASS")
-    sys.exit(1 if failures else 0)
+    harness.finish(failures)
 
 
 if __name__ == "__main__":

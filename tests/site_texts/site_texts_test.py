@@ -11,6 +11,9 @@ import tempfile
 from datetime import datetime, timezone
 from zoneinfo import ZoneInfo
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "test_support"))
+import harness  # noqa: E402
+
 WHEN = "2026-12-21 10:00:00"  # a frozen clock, Universal Time
 LIBFAKETIME = None
 SITE_LINE = ("the time zone ", "the longitude ", "the latitude ", "the site file has no ",
@@ -155,13 +158,9 @@ def main():
                                         f"{r.stdout.decode()}\nagainst\n{w.stdout.decode()}"
                                         f"{w.stderr.decode()}")
             print(f"{what}: {len(notices)} notices")
-        for f in failures:
-            print("FAIL:", f)
-        if not failures:
-            print("PASS")
     finally:
         shutil.rmtree(root, ignore_errors=True)
-    sys.exit(1 if failures else 0)
+    harness.finish(failures)
 
 
 if __name__ == "__main__":

@@ -13,6 +13,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "test_support"))
+import harness  # noqa: E402
+
 # 2026-12-21 10:00:00 UT, frozen: the same instant in every zone.
 WHEN = "1797847200"
 BERLIN = "Europe/Berlin\n13E22\n52N30\n"  # zone1970.tab: +5230+01322
@@ -183,11 +186,7 @@ def main():
                   what, f"left {sorted(os.listdir(d))}")
     finally:
         shutil.rmtree(root)
-    for f in failures:
-        print("FAIL", f)
-    if failures:
-        sys.exit(1)
-    print("PASS")
+    harness.finish(failures)
 
 
 if __name__ == "__main__":

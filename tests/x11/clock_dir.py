@@ -1,10 +1,14 @@
 """What the end-to-end tests of the clock share: their arguments, and a
-working directory prepared as a user would, by the real cubiprep."""
+working directory prepared as a user would, by the real cubiprep; with
+the endings of every test (tests/test_support/harness.py)."""
 import argparse
 import os
 import shutil
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "test_support"))
+from harness import end_session, finish, forget_faketime, reap  # noqa: E402,F401
 
 SITE = "5\n71W14\n42N23\n"
 
@@ -32,25 +36,6 @@ def clock_env(zone, **extra):
     return env
 
 
-def forget_faketime(pid):
-    """Removes the shared-memory objects of a faketime wrapper of process id
-    pid that was killed: a later wrapper given the same id would fail with
-    "sem_open: File exists"."""
-    for name in (f"/dev/shm/faketime_shm_{pid}", f"/dev/shm/sem.faketime_sem_{pid}"):
-        try:
-            os.unlink(name)
-        except FileNotFoundError:
-            pass
-
-
-def reap(proc):
-    """Kills proc if it is still running and waits for it: the cleanup of
-    a test that may have failed with the clock still open."""
-    if proc.poll() is None:
-        proc.kill()
-        proc.wait()
-
-
 def prepare(work, a, start, zone):
     """Table, help library and site file in work, then cubiprep at start;
     returns the bytes of the Cubic.Eph it wrote."""
@@ -76,13 +61,3 @@ def prepare_two(root, a, start, ref_start, zone):
     os.mkdir(ref)
     prepare(work, a, start, zone)
     return work, ref, prepare(ref, a, ref_start, zone)
-
-
-def finish(failures, passed="PASS"):
-    """The end of a test that collected its failures as texts: each printed
-    as a FAIL line, then PASS (or passed) or the count, and the exit
-    status, 0 only without failures."""
-    for f in failures:
-        print("FAIL:", f)
-    print(f"{len(failures)} failed" if failures else passed)
-    sys.exit(1 if failures else 0)

@@ -135,11 +135,8 @@ def main():
                   f"{w1}x{h1} at 96 dpi, {w2}x{h2} at 192 dpi")
     finally:
         shutil.rmtree(work)
-    for f in failures:
-        print("FAIL:", f)
-    print("PASS" if not failures else f"{len(failures)} failures")
-    return 1 if failures else 0
+    clock_dir.finish(failures)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

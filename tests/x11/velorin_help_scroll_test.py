@@ -45,7 +45,7 @@ def main():
             main_id = xvfb.find_window(x.display, "Velorin")
             check(main_id is not None, "start", "no clock window")
             if main_id is None:
-                return report()
+                clock_dir.finish(failures)  # after the cleanup below
 
             def xdo(*args):
                 subprocess.run(["xdotool", *args], env=env, check=False)
@@ -56,7 +56,7 @@ def main():
             help_id = xvfb.find_window(x.display, "Velorin: General Help")
             check(help_id is not None, "F1", "no help window")
             if help_id is None:
-                return report()
+                clock_dir.finish(failures)  # after the cleanup below
             time.sleep(1.0)  # the window manager names the decorations
             (cx, cy, cw, ch), ext, area, _, _ = geometry(x.display, help_id)
             if ext and area:
@@ -98,31 +98,16 @@ def main():
         stop(clock, wm)
         import shutil
         shutil.rmtree(work, ignore_errors=True)
-    return report()
+    clock_dir.finish(failures)
 
 
 def stop(clock, wm):
     """Ends the clock (its whole session) and the window manager, if running."""
     if clock:
-        try:
-            os.killpg(clock.pid, 9)
-        except ProcessLookupError:
-            pass
-        clock.wait()
-        clock_dir.forget_faketime(clock.pid)
+        clock_dir.end_session(clock)
     if wm:
         xvfb.stop(wm)
 
 
-def report():
-    if failures:
-        print("FAIL")
-        for f in failures:
-            print(" ", f)
-        return 1
-    print("PASS")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    main()

@@ -121,24 +121,13 @@ def main():
                                            env=env)
                     finally:
                         if clock:
-                            try:
-                                os.killpg(clock.pid, 9)
-                            except ProcessLookupError:
-                                pass
-                            clock.wait()
-                            clock_dir.forget_faketime(clock.pid)
+                            clock_dir.end_session(clock)
                         xvfb.stop(wm)
     finally:
         import shutil
         shutil.rmtree(work, ignore_errors=True)
-    if failures:
-        print("FAIL")
-        for f in failures:
-            print(" ", f)
-        return 1
-    print("PASS")
-    return 0
+    clock_dir.finish(failures)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()
