@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "temp_dir.h"
 #include "fixed_clock.h"
 #include "pmbackend.h"
 #include "theories.h"
@@ -23,12 +24,8 @@ using test_support::fixedNow;
 // A temporary working directory for the engine's files.
 class EngineDir : public ::testing::Test {
 protected:
-  std::filesystem::path dir, old;
+  test_support::WorkingTempDir dir;
   void SetUp() override {
-    char tmpl[] = "/tmp/uf-XXXXXX";
-    dir = mkdtemp(tmpl);
-    old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
     UfSetClockSource(FixedClock);
     // No installed TABLE.LBR: the clock cannot make a day's file here.
     SetOuterTableDirectory((dir / "no-table").c_str());
@@ -37,8 +34,6 @@ protected:
   void TearDown() override {
     SetOuterTableDirectory(nullptr);
     UfSetClockSource(nullptr);
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
   }
   void Write(const char *name, const std::string &bytes) {
     std::FILE *f = std::fopen(name, "wb");

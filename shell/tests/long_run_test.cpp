@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "temp_dir.h"
 #include "pmbackend.h"
 #include "velorin.h"
 #include "velorin_uf.h"
@@ -63,9 +64,7 @@ int ClockSeconds(const std::string &text) {
 TEST(LongRun, TwoDaysAcrossMidnightAndBothClockChanges) {
   setenv("TZ", "America/New_York", 1);
   tzset();
-  char tmpl[] = "/tmp/longrun-XXXXXX";
-  const std::filesystem::path dir = mkdtemp(tmpl), old = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
+  const test_support::WorkingTempDir dir;
   std::FILE *f = std::fopen("Velorin.Dat", "w");
   std::fputs("5\n71W14\n42N23\n", f);
   std::fclose(f);
@@ -165,8 +164,6 @@ TEST(LongRun, TwoDaysAcrossMidnightAndBothClockChanges) {
 #endif
 
   UfSetClockSource(nullptr);
-  std::filesystem::current_path(old);
-  std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "temp_dir.h"
 #include "pmbackend.h"
 #include "velorin.h"
 #include "velorin_uf.h"
@@ -34,12 +35,8 @@ void MovingClockTick() {
 }
 
 struct Clock {
-  std::filesystem::path dir, old;
+  test_support::WorkingTempDir dir;
   Clock() {
-    char tmpl[] = "/tmp/shell-bench-XXXXXX";
-    dir = mkdtemp(tmpl);
-    old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
     std::filesystem::copy_file(VELORIN_HELP_LIBRARY, dir / "Velorin.Hlp");
     std::filesystem::copy_file(VELORIN_TABLE_LBR, dir / "TABLE.LBR");
     g_localSecond = kFirstSecond;
@@ -50,8 +47,6 @@ struct Clock {
   ~Clock() {
     VelorinShutdown();
     UfSetClockSource(nullptr);
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
   }
   void Drain() {
     QMSG q;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "help_internal.h"
+#include "temp_dir.h"
 #include "pmbackend.h"
 #include "velorin.h"
 #include "win_probe.h"
@@ -24,14 +25,11 @@ void FixedClock(DATETIME *dt) { *dt = fixedNow; }
 
 class Shell : public ::testing::Test {
 protected:
-  std::filesystem::path dir, old, noData;
+  test_support::WorkingTempDir dir;
+  std::filesystem::path noData;
   void SetUp() override {
-    char tmpl[] = "/tmp/shell-XXXXXX";
-    dir = mkdtemp(tmpl);
     noData = dir / "share";
     std::filesystem::create_directory(noData);
-    old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
     fixedNow = DATETIME{};
     fixedNow.year = 2026, fixedNow.month = 12, fixedNow.day = 21;
     fixedNow.hours = 10, fixedNow.timezone = 300;
@@ -48,8 +46,6 @@ protected:
     habMainTask = 0;
     UfSetClockSource(nullptr);
     PmSetDataDirectories(nullptr, 0);
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
   }
   void Write(const char *name, const std::string &bytes) {
     std::FILE *f = std::fopen(name, "wb");

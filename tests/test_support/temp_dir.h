@@ -30,4 +30,18 @@ private:
   std::string path_;
 };
 
+// A TempDir that is the working directory while it lives; at the end the
+// one before is the working directory again, and the directory goes.
+class WorkingTempDir : public TempDir {
+public:
+  WorkingTempDir() : old_(std::filesystem::current_path()) { std::filesystem::current_path(path()); }
+  ~WorkingTempDir() {
+    std::error_code ignored;
+    std::filesystem::current_path(old_, ignored);
+  }
+
+private:
+  std::filesystem::path old_;
+};
+
 } // namespace test_support

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
 #include "check.h"
 #include "table_lbr.h"
 #include "terr.h"
@@ -63,18 +64,9 @@ class OuterPlanets : public ::testing::Test {
 protected:
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "fast"); // the child shares this directory
-    old_ = fs::current_path();
-    char name[] = "/tmp/theories_outer_XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
-    fs::current_path(dir_);
     // Any Sun will do for the heliocentric fields; keep it defined.
     Nutation(0.0);
     SunPos(0.0, &SunRecord);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
   }
   // Runs fn with standard output captured into printed_; fn's status.
   template <class F> int Run(F fn) {
@@ -87,8 +79,7 @@ protected:
   const std::string &Printed() const { return printed_; }
 
   std::string printed_;
-
-  fs::path old_, dir_;
+  test_support::WorkingTempDir dir_;
 };
 
 const BodyRecord *Planet(int p) {
