@@ -102,8 +102,8 @@ BOOL GpiErase(HPS hps) {
 
 namespace {
 
-constexpr LONG kMaxImageSide = 16384;      // pels
-constexpr double kFixedOne = 65536.0;      // FIXED 1.0
+constexpr LONG kMaxImageSide = 16384; // pels
+constexpr double kFixedOne = 65536.0; // FIXED 1.0
 // Width of a traced image's strokes, in image pels: one, so that the ink
 // stays inside the cells of the set pels, as at the image's own size.
 constexpr double kTracedStroke = 1.0;
@@ -217,8 +217,8 @@ bool ImageBit(const BYTE *data, LONG rowBytes, const SIZEL *size, LONG col, LONG
 // set neighbour, a diagonal neighbour only where no orthogonal pel already
 // joins the two. Image pel (col, row) becomes the cell of cw x ch Cairo
 // units whose top-left corner is (left + col cw, top + row ch).
-void AddTracedImage(const PresentationSpace *ps, const BYTE *data, LONG rowBytes,
-                    const SIZEL *size, double left, double top, double cw, double ch) {
+void AddTracedImage(const PresentationSpace *ps, const BYTE *data, LONG rowBytes, const SIZEL *size,
+                    double left, double top, double cw, double ch) {
   cairo_t *cr = ps->cr;
   auto centre = [&](LONG col, LONG row) {
     return CairoPoint{left + (col + 0.5) * cw, top + (row + 0.5) * ch};

@@ -1,6 +1,7 @@
 // Making, checking and ending presentation spaces.
 //
-// Supported: PsCreateImage, PsCreateSvg, PsCreateForCairo, PsDestroy, PsCairo, PsSavePng, PsSetDrawnHook, and the handle check Ps.
+// Supported: PsCreateImage, PsCreateSvg, PsCreateForCairo, PsDestroy, PsCairo, PsSavePng,
+// PsSetDrawnHook, and the handle check Ps.
 #include <cairo-svg.h>
 
 #include <memory>
@@ -27,14 +28,14 @@ bool SizeOk(LONG width, LONG height, LONG ppmX, LONG ppmY) {
 // A new presentation space over cr (which it references), or 0 when cr is
 // unusable. Colour black, line width default, position (0, 0), arc
 // (1, 1, 0, 0), alignment left and base, PS_DEFAULT_FONT.
-HPS MakePs(cairo_surface_t *surface, cairo_t *cr, LONG width, LONG height, LONG ppmX,
-           LONG ppmY) {
+HPS MakePs(cairo_surface_t *surface, cairo_t *cr, LONG width, LONG height, LONG ppmX, LONG ppmY) {
   if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return 0;
-  do ++gLastHandle; while (gLastHandle == 0 || Ps(gLastHandle));
-  gSpaces.push_back(std::make_unique<PresentationSpace>(PresentationSpace{
-      gLastHandle, surface, cairo_reference(cr), width, height, ppmX, ppmY, CLR_BLACK,
-      LINEWIDTH_DEFAULT, {0, 0}, {1, 1, 0, 0}, TA_LEFT, TA_BASE, kDefaultFace, kDefaultPoints,
-      nullptr, nullptr}));
+  while (++gLastHandle == 0 || Ps(gLastHandle)) continue;
+  auto ps = std::make_unique<PresentationSpace>();
+  *ps = {gLastHandle, surface,      cairo_reference(cr), width,   height,       ppmX,
+         ppmY,        CLR_BLACK,    LINEWIDTH_DEFAULT,   {0, 0},  {1, 1, 0, 0}, TA_LEFT,
+         TA_BASE,     kDefaultFace, kDefaultPoints,      nullptr, nullptr};
+  gSpaces.push_back(std::move(ps));
   return gLastHandle;
 }
 
@@ -74,12 +75,11 @@ DrawScope::~DrawScope() {
 
 HPS PsCreateImage(LONG width, LONG height, LONG pelsPerMetreX, LONG pelsPerMetreY) {
   if (!SizeOk(width, height, pelsPerMetreX, pelsPerMetreY)) return 0;
-  return PsOverSurface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), width,
-                       height, pelsPerMetreX, pelsPerMetreY);
+  return PsOverSurface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), width, height,
+                       pelsPerMetreX, pelsPerMetreY);
 }
 
-HPS PsCreateSvg(const char *path, LONG width, LONG height, LONG pelsPerMetreX,
-                LONG pelsPerMetreY) {
+HPS PsCreateSvg(const char *path, LONG width, LONG height, LONG pelsPerMetreX, LONG pelsPerMetreY) {
   if (!path || !SizeOk(width, height, pelsPerMetreX, pelsPerMetreY)) return 0;
   cairo_surface_t *surface = cairo_svg_surface_create(path, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
@@ -91,8 +91,7 @@ HPS PsCreateSvg(const char *path, LONG width, LONG height, LONG pelsPerMetreX,
   return PsOverSurface(surface, width, height, pelsPerMetreX, pelsPerMetreY);
 }
 
-HPS PsCreateForCairo(cairo_t *cr, LONG width, LONG height, LONG pelsPerMetreX,
-                     LONG pelsPerMetreY) {
+HPS PsCreateForCairo(cairo_t *cr, LONG width, LONG height, LONG pelsPerMetreX, LONG pelsPerMetreY) {
   if (!cr || !SizeOk(width, height, pelsPerMetreX, pelsPerMetreY)) return 0;
   return MakePs(nullptr, cr, width, height, pelsPerMetreX, pelsPerMetreY);
 }

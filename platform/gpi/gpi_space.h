@@ -13,14 +13,14 @@ struct PresentationSpace {
   cairo_t *cr;              // context drawn with; one reference held
   LONG width, height;       // area (pels)
   LONG pelsPerMetreX, pelsPerMetreY;
-  LONG color;               // current colour index
-  FIXED lineWidth;          // as set (>= 0)
-  POINTL position;          // current position (pels)
-  ARCPARAMS arc;            // current arc parameters (pels)
+  LONG color;      // current colour index
+  FIXED lineWidth; // as set (>= 0)
+  POINTL position; // current position (pels)
+  ARCPARAMS arc;   // current arc parameters (pels)
   LONG alignHoriz, alignVert;
-  int32_t fontFace;         // row of the face table in gpi_text.cpp
-  LONG fontPoints;          // font size (points)
-  PsDrawnHook drawnHook;    // told of each string and image drawn, or 0
+  int32_t fontFace;      // row of the face table in gpi_text.cpp
+  LONG fontPoints;       // font size (points)
+  PsDrawnHook drawnHook; // told of each string and image drawn, or 0
   void *drawnContext;
 };
 
@@ -35,7 +35,9 @@ inline constexpr LONG kDefaultPoints = 10;
 PresentationSpace *Ps(HPS hps);
 
 // A point of Cairo's user space: x right, y down (pels).
-struct CairoPoint { double x, y; };
+struct CairoPoint {
+  double x, y;
+};
 
 // The one place where our coordinates meet Cairo's: a point in ours (origin
 // at the lower left, y up; a whole number is the centre of that pel) in the

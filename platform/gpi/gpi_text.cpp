@@ -156,23 +156,21 @@ cairo_scaled_font_t *ScaledFont(const char *fontName, LONG ppmX, LONG ppmY) {
 
 // True when n bytes at s are well-formed UTF-8 without NUL.
 bool IsUtf8(const unsigned char *s, LONG n) {
-  LONG i = 0;
-  while (i < n) {
-    unsigned c = s[i];
-    int more;
-    unsigned least;
-    if (c == 0) return false;
-    if (c < 0x80) { ++i; continue; }
-    if ((c & 0xE0) == 0xC0) { more = 1; least = 0x80; c &= 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { more = 2; least = 0x800; c &= 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { more = 3; least = 0x10000; c &= 0x07; }
-    else return false;
-    if (n - i <= more) return false;
+  static constexpr unsigned kLeast[] = {0, 0x80, 0x800, 0x10000}; // by continuation bytes
+  for (LONG i = 0; i < n;) {
+    const unsigned c = s[i];
+    const int more = c < 0x80             ? 0
+                     : (c & 0xE0) == 0xC0 ? 1
+                     : (c & 0xF0) == 0xE0 ? 2
+                     : (c & 0xF8) == 0xF0 ? 3
+                                          : -1;
+    if (c == 0 || more < 0 || n - i <= more) return false;
+    unsigned code = c & (0x7Fu >> (more ? more + 1 : 0));
     for (int k = 1; k <= more; ++k) {
       if ((s[i + k] & 0xC0) != 0x80) return false;
-      c = (c << 6) | (s[i + k] & 0x3F);
+      code = (code << 6) | (s[i + k] & 0x3F);
     }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    if (code < kLeast[more] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
     i += more + 1;
   }
   return true;
@@ -396,8 +394,10 @@ BOOL GpiQueryTextBox(HPS hps, LONG count, const char *text, LONG points, POINTL 
   }
   // Placed at pel (0, 0), so the corners are relative to the drawing point.
   const PsDrawnBox cell = CellPels(ps, x, base, advance, fe);
-  const POINTL corners[TXTBOX_COUNT] = {{cell.x0, cell.y1}, {cell.x0, cell.y0},
-                                        {cell.x1, cell.y1}, {cell.x1, cell.y0},
+  const POINTL corners[TXTBOX_COUNT] = {{cell.x0, cell.y1},
+                                        {cell.x0, cell.y0},
+                                        {cell.x1, cell.y1},
+                                        {cell.x1, cell.y0},
                                         {static_cast<LONG>(std::lround(advance)), 0}};
   for (LONG i = 0; i < points; ++i) box[i] = corners[i];
   return kTrue;
@@ -422,8 +422,8 @@ BOOL PsQueryFontMetrics(const char *fontName, LONG pelsPerMetreX, LONG pelsPerMe
   return kTrue;
 }
 
-BOOL PsQueryTextExtent(const char *fontName, LONG pelsPerMetreX, LONG pelsPerMetreY,
-                       LONG count, const char *text, double *width, double *height) {
+BOOL PsQueryTextExtent(const char *fontName, LONG pelsPerMetreX, LONG pelsPerMetreY, LONG count,
+                       const char *text, double *width, double *height) {
   if (count < 0 || (count > 0 && !text) || !width || !height) return kFalse;
   cairo_scaled_font_t *font = ScaledFont(fontName, pelsPerMetreX, pelsPerMetreY);
   if (!font) return kFalse;

@@ -18,9 +18,9 @@
 // and lines, those of preformatted blocks in a fixed-pitch face.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <span>
 
 #include "gpi_cairo.h"
@@ -36,13 +36,13 @@ constexpr const char *kHelpTextClass = "#helptext";
 constexpr const char *kTitleFont = "12.Helvetica Bold";
 constexpr const char *kTextFont = "10.Helvetica";
 constexpr const char *kFixedFont = "10.Courier"; // preformatted blocks
-constexpr LONG kMargin = 12;      // pels around the text
-constexpr LONG kTitleGap = 8;     // pels between the title and the text
-constexpr LONG kMinWidth = 240;   // pels
-constexpr LONG kMinHeight = 120;  // pels
-constexpr LONG kDesktopGap = 40;  // pels the help window leaves free on the desktop
-constexpr LONG kBarWidth = 14;    // pels of the scroll bar at 96 dpi
-constexpr LONG kLeastThumb = 20;  // pels of the scroll bar's thumb at least, at 96 dpi
+constexpr LONG kMargin = 12;                     // pels around the text
+constexpr LONG kTitleGap = 8;                    // pels between the title and the text
+constexpr LONG kMinWidth = 240;                  // pels
+constexpr LONG kMinHeight = 120;                 // pels
+constexpr LONG kDesktopGap = 40;                 // pels left free on the desktop
+constexpr LONG kBarWidth = 14;                   // pels of the scroll bar at 96 dpi
+constexpr LONG kLeastThumb = 20;                 // pels of the thumb at least, at 96 dpi
 
 std::map<ULONG, const HELPTABLE *> &Tables() {
   static std::map<ULONG, const HELPTABLE *> tables;
@@ -57,8 +57,8 @@ struct Instance {
   HWND lastFrame = 0;       // the frame that last asked for help
   HWND helpFrame = 0;
   USHORT shown = 0;
-  LONG scrolled = 0;    // pels of the panel scrolled above the window's top
-  LONG dragFrom = -1;   // window row where the thumb was taken, -1: not held
+  LONG scrolled = 0;     // pels of the panel scrolled above the window's top
+  LONG dragFrom = -1;    // window row where the thumb was taken, -1: not held
   LONG dragScrolled = 0; // scrolled when it was taken
 };
 
@@ -103,8 +103,8 @@ USHORT SubitemPanel(const Instance &in, USHORT subtable, USHORT item) {
 
 double TextWidth(const char *font, const std::string &text) {
   double w = 0, h = 0;
-  if (!PsQueryTextExtent(font, S().ppmX, S().ppmY, static_cast<LONG>(text.size()), text.c_str(),
-                         &w, &h))
+  if (!PsQueryTextExtent(font, S().ppmX, S().ppmY, static_cast<LONG>(text.size()), text.c_str(), &w,
+                         &h))
     return 0;
   return w;
 }
@@ -191,12 +191,14 @@ ULONG Display(HWND hinst, USHORT id) {
   in->scrolled = 0;
   in->dragFrom = -1;
   double width = TextWidth(kTitleFont, p.title);
-  for (const HelpLine &line : p.lines) width = std::max(width, TextWidth(LineFont(line), line.text));
+  for (const HelpLine &line : p.lines)
+    width = std::max(width, TextWidth(LineFont(line), line.text));
   // As tall as the panel, up to the desktop less a gap; a taller panel
   // scrolls, with a scroll bar beside the text.
   const SIZEL desk = S().backend->DesktopSize();
   const LONG whole = PanelHeight(p);
-  const LONG cy = std::clamp<LONG>(whole, kMinHeight, std::max<LONG>(kMinHeight, desk.cy - kDesktopGap));
+  const LONG cy =
+      std::clamp<LONG>(whole, kMinHeight, std::max<LONG>(kMinHeight, desk.cy - kDesktopGap));
   const LONG bar = whole > cy ? BarWidth() : 0;
   const LONG cx = std::clamp<LONG>(static_cast<LONG>(std::ceil(width)) + 2 * kMargin + bar,
                                    kMinWidth, std::max<LONG>(kMinWidth, desk.cx - kDesktopGap));

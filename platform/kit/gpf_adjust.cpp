@@ -1,8 +1,8 @@
 // Proportional resizing of a window's children and the dialog keys.
 //
 // Supported: GpfAdjustControlSize (each place computed from the child's
-// basis, with the 1000 x 1000 reference for sizes that are not meaningful), GpfSetTabulation (Tab, Backtab and the arrow
-// keys among WS_TABSTOP children), GpfQueryMinimumSize.
+// basis, with the 1000 x 1000 reference for sizes that are not meaningful), GpfSetTabulation (Tab,
+// Backtab and the arrow keys among WS_TABSTOP children), GpfQueryMinimumSize.
 #include <algorithm>
 #include <cmath>
 
@@ -81,7 +81,8 @@ void PlaceChildren(HWND hwnd, Size to) {
 LONG SideFor(LONG need, LONG side, LONG of) {
   if (need <= 0) return 0;
   if (side <= 0) return 0; // nothing to give it room in
-  const int64_t num = 2 * static_cast<int64_t>(of) * need - of, den = 2 * static_cast<int64_t>(side);
+  const int64_t num = 2 * static_cast<int64_t>(of) * need - of,
+                den = 2 * static_cast<int64_t>(side);
   return static_cast<LONG>((num + den - 1) / den);
 }
 

@@ -117,7 +117,7 @@ bool GpfProcessCommand(PGPFPARMS pgp, void (*command)(PGPFPARMS), void (*closeAc
   const bool handled = pgp->Flag & GPF_FLAG_HANDLED;
   if (pgp->msg == WM_CLOSE && !handled) closeAction(pgp);
   const bool passOn = pgp->msg == WM_COMMAND || pgp->msg == WM_SYSCOMMAND || pgp->msg == WM_HELP;
-  *result = passOn && !handled ? defaultProc(pgp->hwnd, pgp->msg, pgp->mp1, pgp->mp2)
-                               : pgp->mresult;
+  *result =
+      passOn && !handled ? defaultProc(pgp->hwnd, pgp->msg, pgp->mp1, pgp->mp2) : pgp->mresult;
   return true;
 }

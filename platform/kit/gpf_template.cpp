@@ -52,7 +52,8 @@ struct PresList {
 
   PresList(const char *font, LONG foreground, LONG background) : fg(foreground), bg(background) {
     if (font && *font)
-      items[list.count++] = PRESPARAM{PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(font) + 1), font};
+      items[list.count++] =
+          PRESPARAM{PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(font) + 1), font};
     if (fg != GPF_NOCOLOR) items[list.count++] = PRESPARAM{PP_FOREGROUNDCOLORINDEX, sizeof fg, &fg};
     if (bg != GPF_NOCOLOR) items[list.count++] = PRESPARAM{PP_BACKGROUNDCOLORINDEX, sizeof bg, &bg};
   }
@@ -99,9 +100,9 @@ HWND GpfCreateTemplate(ULONG idTemplate, HMODULE hmod, HWND hwndParent, HWND hwn
   if (!S().classes.count(t.clientClass)) return 0;
   PaintBatch batch;
   ULONG fcf = t.frameFlags;
-  const HWND frame = WinCreateWindow(hwndParent, WC_FRAME, t.title ? t.title : "",
-                                     t.frameStyle & ~WS_VISIBLE, 0, 0, 0, 0, hwndOwner, HWND_TOP,
-                                     t.frameId, &fcf, nullptr);
+  const HWND frame =
+      WinCreateWindow(hwndParent, WC_FRAME, t.title ? t.title : "", t.frameStyle & ~WS_VISIBLE, 0,
+                      0, 0, 0, hwndOwner, HWND_TOP, t.frameId, &fcf, nullptr);
   if (!frame) return 0;
   PresList clientPres(t.clientFont, t.clientForeground, t.clientBackground);
   const HWND client = WinCreateWindow(frame, t.clientClass, "", t.clientStyle & ~WS_VISIBLE, 0, 0,

@@ -29,7 +29,8 @@ inline ULONG PelOf(HPS hps, LONG x, LONG y, LONG height = -1) {
     return GPI_NO_RGB;
   cairo_surface_flush(s);
   uint32_t v;
-  std::memcpy(&v, cairo_image_surface_get_data(s) + row * cairo_image_surface_get_stride(s) + col * 4, 4);
+  std::memcpy(
+      &v, cairo_image_surface_get_data(s) + row * cairo_image_surface_get_stride(s) + col * 4, 4);
   return v & 0xFFFFFFu;
 }
 

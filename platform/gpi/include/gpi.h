@@ -63,7 +63,9 @@ inline constexpr LONG GPI_OK = 1;
 
 // Arc parameters: a full arc is the unit circle mapped by
 // (x, y) -> (P x + R y, S x + Q y) around the current position (pels).
-struct ARCPARAMS { LONG lP, lQ, lR, lS; };
+struct ARCPARAMS {
+  LONG lP, lQ, lR, lS;
+};
 
 // Returned by GpiColorRgb for an unknown index.
 inline constexpr ULONG GPI_NO_RGB = 0xFFFFFFFFu;
@@ -149,8 +151,7 @@ HPS PsCreateImage(LONG width, LONG height, LONG pelsPerMetreX, LONG pelsPerMetre
 // A presentation space that records into an SVG file of width x height
 // pixels (one pel one SVG px), written on PsDestroy. Returns 0 when the
 // file cannot be created or an argument is out of range.
-HPS PsCreateSvg(const char *path, LONG width, LONG height, LONG pelsPerMetreX,
-                LONG pelsPerMetreY);
+HPS PsCreateSvg(const char *path, LONG width, LONG height, LONG pelsPerMetreX, LONG pelsPerMetreY);
 // Writes the image of a presentation space as PNG; kTrue on success, kFalse
 // for an SVG presentation space or when the file cannot be written. For a
 // presentation space over a caller's Cairo context it writes the whole

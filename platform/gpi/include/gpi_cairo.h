@@ -19,8 +19,7 @@
 // reference to cr until PsDestroy; the surface stays the
 // caller's and is not erased. Returns 0 for a null cr, a cr in an error
 // state or an argument out of range.
-HPS PsCreateForCairo(cairo_t *cr, LONG width, LONG height, LONG pelsPerMetreX,
-                     LONG pelsPerMetreY);
+HPS PsCreateForCairo(cairo_t *cr, LONG width, LONG height, LONG pelsPerMetreX, LONG pelsPerMetreY);
 
 // The Cairo context a presentation space draws with (its own for image and
 // SVG targets, the caller's for PsCreateForCairo), or 0 for an invalid
@@ -59,5 +58,5 @@ BOOL PsQueryFontMetrics(const char *fontName, LONG pelsPerMetreX, LONG pelsPerMe
 // named fontName at the resolution: *width the advance of the string, *height
 // its character height (ascender + descender), both in pels. kFalse for an
 // unknown font or bad arguments.
-BOOL PsQueryTextExtent(const char *fontName, LONG pelsPerMetreX, LONG pelsPerMetreY,
-                       LONG count, const char *text, double *width, double *height);
+BOOL PsQueryTextExtent(const char *fontName, LONG pelsPerMetreX, LONG pelsPerMetreY, LONG count,
+                       const char *text, double *width, double *height);

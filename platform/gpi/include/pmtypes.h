@@ -12,8 +12,8 @@ using ULONG = uint32_t;
 using SHORT = int16_t;
 using USHORT = uint16_t;
 using BYTE = uint8_t;
-using BOOL = int32_t; // TRUE 1, FALSE 0
-using FIXED = int32_t; // 16.16 fixed point
+using BOOL = int32_t;      // TRUE 1, FALSE 0
+using FIXED = int32_t;     // 16.16 fixed point
 using MPARAM = uintptr_t;  // message parameter
 using MRESULT = uintptr_t; // message result
 
@@ -23,11 +23,18 @@ inline constexpr BOOL kFalse = 0;
 // 16.16 fixed point from an integer and a fraction in 1/65536.
 constexpr FIXED MAKEFIXED(int whole, int frac) { return (whole << 16) | frac; }
 
-struct POINTL { LONG x, y; };                       // device pels, y up
+// Device pels, y up.
+struct POINTL {
+  LONG x, y;
+};
 // Device pels, y up; xRight and yTop lie just outside (the rectangle holds
 // pels xLeft to xRight - 1 and yBottom to yTop - 1).
-struct RECTL { LONG xLeft, yBottom, xRight, yTop; };
-struct SIZEL { LONG cx, cy; };
+struct RECTL {
+  LONG xLeft, yBottom, xRight, yTop;
+};
+struct SIZEL {
+  LONG cx, cy;
+};
 
 // A presentation space: a 32-bit handle, 0 never valid, checked on every
 // call; the handle of an ended one stays invalid.

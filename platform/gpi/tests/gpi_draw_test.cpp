@@ -32,8 +32,7 @@ void Block(HPS hps, LONG x, LONG y, LONG width, LONG height) {
   POINTL at{x, y};
   SIZEL size{width, height};
   ASSERT_EQ(GpiMove(hps, &at), kTrue);
-  ASSERT_EQ(GpiImage(hps, IMGF_MONO, &size, static_cast<LONG>(ones.size()), ones.data()),
-            GPI_OK);
+  ASSERT_EQ(GpiImage(hps, IMGF_MONO, &size, static_cast<LONG>(ones.size()), ones.data()), GPI_OK);
 }
 
 // Sum of Ink along row y over x in [x0, x1]: the width of a vertical
@@ -55,16 +54,20 @@ double ColumnInk(HPS hps, LONG x, LONG y0, LONG y1) {
 // Each colour index draws its colour of the classic 16-colour palette
 // (the VGA colours: full and half intensities of red, green and blue).
 TEST(GpiDraw, ColourIndicesDrawTheClassicPalette) {
-  struct Case { LONG index; ULONG rgb; const char *name; };
+  struct Case {
+    LONG index;
+    ULONG rgb;
+    const char *name;
+  };
   const Case cases[] = {
-      {CLR_BLACK, 0x000000, "black"},         {CLR_WHITE, 0xFFFFFF, "white"},
-      {CLR_BLUE, 0x0000FF, "blue"},           {CLR_RED, 0xFF0000, "red"},
-      {CLR_PINK, 0xFF00FF, "pink"},           {CLR_GREEN, 0x00FF00, "green"},
-      {CLR_CYAN, 0x00FFFF, "cyan"},           {CLR_YELLOW, 0xFFFF00, "yellow"},
-      {CLR_NEUTRAL, 0x000000, "neutral"},     {CLR_DARKGRAY, 0x808080, "dark grey"},
-      {CLR_DARKBLUE, 0x000080, "dark blue"},  {CLR_DARKRED, 0x800000, "dark red"},
-      {CLR_DARKPINK, 0x800080, "dark pink"},  {CLR_DARKGREEN, 0x008000, "dark green"},
-      {CLR_DARKCYAN, 0x008080, "dark cyan"},  {CLR_BROWN, 0x808000, "brown"},
+      {CLR_BLACK, 0x000000, "black"},        {CLR_WHITE, 0xFFFFFF, "white"},
+      {CLR_BLUE, 0x0000FF, "blue"},          {CLR_RED, 0xFF0000, "red"},
+      {CLR_PINK, 0xFF00FF, "pink"},          {CLR_GREEN, 0x00FF00, "green"},
+      {CLR_CYAN, 0x00FFFF, "cyan"},          {CLR_YELLOW, 0xFFFF00, "yellow"},
+      {CLR_NEUTRAL, 0x000000, "neutral"},    {CLR_DARKGRAY, 0x808080, "dark grey"},
+      {CLR_DARKBLUE, 0x000080, "dark blue"}, {CLR_DARKRED, 0x800000, "dark red"},
+      {CLR_DARKPINK, 0x800080, "dark pink"}, {CLR_DARKGREEN, 0x008000, "dark green"},
+      {CLR_DARKCYAN, 0x008080, "dark cyan"}, {CLR_BROWN, 0x808000, "brown"},
       {CLR_PALEGRAY, 0xCCCCCC, "pale grey"},
   };
   HPS hps = PsCreateImage(80, 8, k96Dpi, k96Dpi);
@@ -141,12 +144,11 @@ TEST(GpiDraw, ImageBitsLandExactlyInPlace) {
       if (col >= 0 && col < 16 && row >= 0 && row < 16)
         want = (kRows[row] >> (15 - col)) & 1 ? 0x0000FF : 0xFF0000;
       const LONG ncol = x - 30, nrow = 8 - y;
-      if (ncol >= 0 && ncol < 10 && nrow >= 0 && nrow < 3 && narrowSet[nrow][ncol])
-        want = 0x0000FF;
+      if (ncol >= 0 && ncol < 10 && nrow >= 0 && nrow < 3 && narrowSet[nrow][ncol]) want = 0x0000FF;
       const ULONG got = gpitest::PelOf(hps, x, y);
       if (got != want && ++wrong <= 8)
-        ADD_FAILURE() << "pel (" << x << ", " << y << "): wanted " << std::hex << want
-                      << " got " << got;
+        ADD_FAILURE() << "pel (" << x << ", " << y << "): wanted " << std::hex << want << " got "
+                      << got;
     }
   EXPECT_EQ(wrong, 0) << "pels differ";
   PsDestroy(hps);
@@ -155,7 +157,11 @@ TEST(GpiDraw, ImageBitsLandExactlyInPlace) {
 // Default (0) and normal (1.0) lines are one pel wide, thick (2.0) two;
 // a line covers both its end pels and moves the current position there.
 TEST(GpiDraw, LinesHaveTheirWidthAndEnds) {
-  struct Case { FIXED width; double pels; const char *name; };
+  struct Case {
+    FIXED width;
+    double pels;
+    const char *name;
+  };
   const Case cases[] = {{LINEWIDTH_DEFAULT, 1, "default"},
                         {LINEWIDTH_NORMAL, 1, "normal"},
                         {LINEWIDTH_THICK, 2, "thick"}};
@@ -193,7 +199,7 @@ TEST(GpiDraw, ImagesAndLinesFollowTheResolution) {
   const SIZEL size{4, 2};
   struct Case {
     LONG ppm, lineScale;
-    double side; // pels one image pel becomes
+    double side;                                                 // pels one image pel becomes
   } cases[] = {{7559, 2, 2.0}, {5669, 1, 1.5}, {11339, 3, 3.0}}; // 192, 144, 288 dpi
   for (const Case &c : cases) {
     SCOPED_TRACE(c.ppm);
@@ -210,8 +216,9 @@ TEST(GpiDraw, ImagesAndLinesFollowTheResolution) {
     const LONG drawnW = GpiImageDrawnSide(4, c.ppm), drawnH = GpiImageDrawnSide(2, c.ppm);
     const double left = at.x - (drawnW - 4) / 2 - 0.5, top = at.y + (drawnH - 2) / 2 + 0.5;
     auto cell = [&](int col, int row) {
-      return Ink(gpitest::PelOf(hps, static_cast<LONG>(std::floor(left + (col + 0.5) * c.side + 0.5)),
-                            static_cast<LONG>(std::floor(top - (row + 0.5) * c.side + 0.5))),
+      return Ink(gpitest::PelOf(hps,
+                                static_cast<LONG>(std::floor(left + (col + 0.5) * c.side + 0.5)),
+                                static_cast<LONG>(std::floor(top - (row + 0.5) * c.side + 0.5))),
                  0xFFFFFF);
     };
     EXPECT_GT(cell(0, 0), 0.6) << "top-left image pel, a dot alone";
@@ -245,7 +252,12 @@ TEST(GpiDraw, ImagesKeepTheirOwnSizeNearNinetySixDpi) {
 // outline is darkest at centre +- P along the row and centre +- Q along the
 // column, as wide as the line; fill covers the inside and no further.
 TEST(GpiDraw, FullArcIsCentredAndOfItsSize) {
-  struct Case { LONG p, q; LONG control; FIXED width; double pels; };
+  struct Case {
+    LONG p, q;
+    LONG control;
+    FIXED width;
+    double pels;
+  };
   const Case cases[] = {{50, 50, DRO_OUTLINE, LINEWIDTH_NORMAL, 1},
                         {60, 30, DRO_OUTLINE, LINEWIDTH_DEFAULT, 1},
                         {40, 45, DRO_OUTLINE, LINEWIDTH_THICK, 2},
@@ -253,8 +265,8 @@ TEST(GpiDraw, FullArcIsCentredAndOfItsSize) {
                         {50, 50, DRO_OUTLINEFILL, LINEWIDTH_NORMAL, 1}};
   constexpr LONG kCx = 100, kCy = 80;
   for (const Case &c : cases) {
-    SCOPED_TRACE(testing::Message() << "P " << c.p << " Q " << c.q << " control "
-                                    << c.control << " width " << c.pels);
+    SCOPED_TRACE(testing::Message()
+                 << "P " << c.p << " Q " << c.q << " control " << c.control << " width " << c.pels);
     HPS hps = WhiteSpace(200, 160);
     POINTL centre{kCx, kCy};
     ARCPARAMS arc{c.p, c.q, 0, 0};
@@ -270,9 +282,15 @@ TEST(GpiDraw, FullArcIsCentredAndOfItsSize) {
     EXPECT_NEAR(ink(kCx, kCy + c.q + 3), 0.0, 0.01) << "just outside";
     if (c.control == DRO_OUTLINE) {
       // Darkest outline pel on each side of the centre, and the width.
-      struct Axis { LONG from, to; bool row; LONG want; };
-      const Axis axes[] = {{0, kCx - 1, true, kCx - c.p},  {kCx + 1, 199, true, kCx + c.p},
-                           {0, kCy - 1, false, kCy - c.q}, {kCy + 1, 159, false, kCy + c.q}};
+      struct Axis {
+        LONG from, to;
+        bool row;
+        LONG want;
+      };
+      const Axis axes[] = {{0, kCx - 1, true, kCx - c.p},
+                           {kCx + 1, 199, true, kCx + c.p},
+                           {0, kCy - 1, false, kCy - c.q},
+                           {kCy + 1, 159, false, kCy + c.q}};
       for (const Axis &a : axes) {
         LONG best = -1;
         double bestInk = -1, sum = 0;
@@ -333,8 +351,8 @@ TEST(GpiDraw, DrawnHookTellsTheInkOfImagesAndTheCellsOfStrings) {
   std::vector<PsDrawnBox> told;
   std::vector<std::string> texts;
   auto keep = [](void *context, const PsDrawnBox *box) {
-    auto *all = static_cast<std::pair<std::vector<PsDrawnBox> *, std::vector<std::string> *> *>(
-        context);
+    auto *all =
+        static_cast<std::pair<std::vector<PsDrawnBox> *, std::vector<std::string> *> *>(context);
     all->first->push_back(*box);
     all->second->push_back(box->text ? std::string(box->text, box->count) : "");
   };

@@ -40,9 +40,12 @@ ULONG SurfacePixel(cairo_surface_t *s, int column, int row) {
 // at column x, row height - 1 - y; every other pixel keeps the background.
 TEST(GpiSpace, PelsLandFlippedInThePng) {
   constexpr LONG kW = 40, kH = 30;
-  struct Case { LONG x, y, color; ULONG rgb; };
+  struct Case {
+    LONG x, y, color;
+    ULONG rgb;
+  };
   const Case cases[] = {
-      {0, 0, CLR_RED, 0xFF0000},        // lower-left corner: last PNG row
+      {0, 0, CLR_RED, 0xFF0000},            // lower-left corner: last PNG row
       {kW - 1, kH - 1, CLR_BLUE, 0x0000FF}, // upper-right corner: first PNG row
       {3, 5, CLR_DARKGREEN, 0x008000},
       {36, 2, CLR_BLACK, 0x000000},
@@ -68,8 +71,8 @@ TEST(GpiSpace, PelsLandFlippedInThePng) {
         if (col == c.x && row == kH - 1 - c.y) want = c.rgb;
       ULONG got = SurfacePixel(read, col, row);
       if (got != want && ++wrong <= 5)
-        ADD_FAILURE() << "PNG column " << col << " row " << row << ": wanted " << std::hex
-                      << want << " got " << got;
+        ADD_FAILURE() << "PNG column " << col << " row " << row << ": wanted " << std::hex << want
+                      << " got " << got;
     }
   EXPECT_EQ(wrong, 0) << "pixels in the wrong place";
   cairo_surface_destroy(read);
@@ -90,7 +93,7 @@ TEST(GpiSpace, CallerContextKeepsItsStateAndPlacesPelsInTheArea) {
   HPS hps = PsCreateForCairo(cr, 30, 40, k96Dpi, k96Dpi);
   ASSERT_NE(hps, 0u);
   EXPECT_EQ(PsCairo(hps), cr);
-  Mark(hps, 0, 0, CLR_RED);   // the area's lower-left pel
+  Mark(hps, 0, 0, CLR_RED);    // the area's lower-left pel
   Mark(hps, 29, 39, CLR_BLUE); // its upper-right pel
   // Surface pixel = area origin (10, 20) + (x, 40 - 1 - y).
   EXPECT_EQ(SurfacePixel(window, 10, 59), 0xFF0000u);
@@ -137,10 +140,11 @@ TEST(GpiSpace, SvgFileIsWrittenAndWellFormed) {
   PsDestroy(hps);
 
   // Debian's own Python (python3-xlib's interpreter) parses the file.
-  const std::string check = "/usr/bin/python3 -c \"import sys, xml.etree.ElementTree as E; "
-                            "r = E.parse(sys.argv[1]).getroot(); "
-                            "print(r.tag, r.get('width'), r.get('height'), len(list(r.iter())))\" " +
-                            svg + " > " + (dir / "out.txt");
+  const std::string check =
+      "/usr/bin/python3 -c \"import sys, xml.etree.ElementTree as E; "
+      "r = E.parse(sys.argv[1]).getroot(); "
+      "print(r.tag, r.get('width'), r.get('height'), len(list(r.iter())))\" " +
+      svg + " > " + (dir / "out.txt");
   ASSERT_EQ(std::system(check.c_str()), 0) << "not well-formed XML: " << svg;
   std::ifstream in(dir / "out.txt");
   std::string tag, width, height;

@@ -35,8 +35,8 @@ TEST(GpiText, FacesAndSizesFollowTheFontsMetrics) {
   struct Case {
     const char *font;
     LONG ppmX, ppmY;
-    double em;                 // pels along x at this size and resolution
-    double zeroAdvance;        // em
+    double em;                  // pels along x at this size and resolution
+    double zeroAdvance;         // em
     double ascender, descender; // em
   };
   const double dpi96 = k96Dpi * 0.0254, dpi192 = k192Dpi * 0.0254;
@@ -52,8 +52,7 @@ TEST(GpiText, FacesAndSizesFollowTheFontsMetrics) {
     SCOPED_TRACE(testing::Message() << c.font << " at " << c.ppmX << " x " << c.ppmY);
     const double emY = c.em * c.ppmY / c.ppmX;
     double width = 0, height = 0;
-    ASSERT_EQ(PsQueryTextExtent(c.font, c.ppmX, c.ppmY, 10, "0000000000", &width, &height),
-              kTrue);
+    ASSERT_EQ(PsQueryTextExtent(c.font, c.ppmX, c.ppmY, 10, "0000000000", &width, &height), kTrue);
     const double wantWidth = 10 * c.zeroAdvance * c.em;
     const double wantHeight = (c.ascender + c.descender) * emY;
     EXPECT_NEAR(width, wantWidth, 0.05)
@@ -82,17 +81,20 @@ TEST(GpiText, FacesAndSizesFollowTheFontsMetrics) {
 // edges come from the zero's published box; the tolerance of a pel covers
 // rasterisation and whole-pel placement.
 TEST(GpiText, AlignmentPlacesTheStringAgainstThePoint) {
-  struct Case { LONG horiz, vert; const char *name; };
+  struct Case {
+    LONG horiz, vert;
+    const char *name;
+  };
   const Case cases[] = {
-      {TA_LEFT, TA_BASE, "left, base"},    {TA_CENTER, TA_BASE, "centre, base"},
-      {TA_RIGHT, TA_BASE, "right, base"},  {TA_LEFT, TA_BOTTOM, "left, bottom"},
-      {TA_LEFT, TA_HALF, "left, half"},    {TA_RIGHT, TA_TOP, "right, top"},
+      {TA_LEFT, TA_BASE, "left, base"},     {TA_CENTER, TA_BASE, "centre, base"},
+      {TA_RIGHT, TA_BASE, "right, base"},   {TA_LEFT, TA_BOTTOM, "left, bottom"},
+      {TA_LEFT, TA_HALF, "left, half"},     {TA_RIGHT, TA_TOP, "right, top"},
       {TA_CENTER, TA_HALF, "centre, half"},
   };
   constexpr LONG kW = 200, kH = 80;
   const POINTL at{100, 40};
   const double em = kEm10At96;
-  const double advance = 2 * 0.556 * em;                 // "00"
+  const double advance = 2 * 0.556 * em; // "00"
   const double ascender = 1854 / 2048.0 * em, descender = 434 / 2048.0 * em;
   // Pel k spans [k, k + 1) on either axis; pel (at.x, at.y) is the point.
   for (const Case &c : cases) {
@@ -119,9 +121,9 @@ TEST(GpiText, AlignmentPlacesTheStringAgainstThePoint) {
                            box.yTop + 1.0};
     const char *edge[4] = {"left", "bottom", "right", "top"};
     for (int i = 0; i < 4; ++i)
-      EXPECT_NEAR(got[i], want[i], 1.0) << "ink " << edge[i] << " edge: wanted " << want[i]
-                                        << " got " << got[i] << " (pels), difference "
-                                        << got[i] - want[i];
+      EXPECT_NEAR(got[i], want[i], 1.0)
+          << "ink " << edge[i] << " edge: wanted " << want[i] << " got " << got[i]
+          << " (pels), difference " << got[i] - want[i];
     PsDestroy(hps);
   }
 }
@@ -153,8 +155,7 @@ TEST(GpiText, StringsTakeTheCurrentColourAndAnyBytes) {
 
   double latin1 = 0, utf8 = 0, h = 0;
   ASSERT_EQ(PsQueryTextExtent("10.Helvetica", k96Dpi, k96Dpi, 3, "12\xB0", &latin1, &h), kTrue);
-  ASSERT_EQ(PsQueryTextExtent("10.Helvetica", k96Dpi, k96Dpi, 4, "12\xC2\xB0", &utf8, &h),
-            kTrue);
+  ASSERT_EQ(PsQueryTextExtent("10.Helvetica", k96Dpi, k96Dpi, 4, "12\xC2\xB0", &utf8, &h), kTrue);
   EXPECT_NEAR(latin1, utf8, 1e-9) << "the degree sign either way";
   EXPECT_GT(latin1, 2 * 0.556 * kEm10At96 + 1) << "the degree sign has a width";
   EXPECT_EQ(GpiCharStringAt(hps, &at, 3, "\xFF\xFE\x80"), GPI_OK);
@@ -171,9 +172,9 @@ TEST(GpiText, StringsTakeTheCurrentColourAndAnyBytes) {
 // Names other than "size.Face" with a known face and a size of 1 to 500
 // points are refused.
 TEST(GpiText, UnknownFontNamesAreRefused) {
-  const char *bad[] = {"Helvetica",      "10.",           "10.Comic Sans", "0.Helvetica",
-                       "501.Helvetica",  "10.helvetica",  ".Helvetica",    "10,Helvetica",
-                       "10.Helvetica ",  "-10.Helvetica", nullptr};
+  const char *bad[] = {"Helvetica",     "10.",           "10.Comic Sans", "0.Helvetica",
+                       "501.Helvetica", "10.helvetica",  ".Helvetica",    "10,Helvetica",
+                       "10.Helvetica ", "-10.Helvetica", nullptr};
   HPS hps = PsCreateImage(10, 10, k96Dpi, k96Dpi);
   ASSERT_NE(hps, 0u);
   PsFontMetrics m;
@@ -192,13 +193,13 @@ TEST(GpiText, UnknownFontNamesAreRefused) {
 // 96, 144 and 192 dpi, and is no more than a pel wider than the string's
 // advance and its cell.
 TEST(GpiText, TextBoxHoldsTheInkOfTheString) {
-  const LONG aligns[][2] = {{TA_LEFT, TA_BASE},   {TA_RIGHT, TA_HALF}, {TA_LEFT, TA_HALF},
+  const LONG aligns[][2] = {{TA_LEFT, TA_BASE},     {TA_RIGHT, TA_HALF}, {TA_LEFT, TA_HALF},
                             {TA_CENTER, TA_BOTTOM}, {TA_CENTER, TA_TOP}, {TA_RIGHT, TA_TOP}};
   for (LONG ppm : {LONG{3780}, LONG{5669}, LONG{7559}}) {
     for (const char *text : {"0", "29", "59", "Wg"}) {
       for (const auto &a : aligns) {
-        SCOPED_TRACE(testing::Message() << ppm << " ppm, \"" << text << "\", alignment "
-                                        << a[0] << "," << a[1]);
+        SCOPED_TRACE(testing::Message()
+                     << ppm << " ppm, \"" << text << "\", alignment " << a[0] << "," << a[1]);
         HPS hps = PsCreateImage(200, 200, ppm, ppm);
         ASSERT_TRUE(PsSetFontName(hps, "10.Courier Bold"));
         ASSERT_TRUE(GpiSetTextAlignment(hps, a[0], a[1]));

@@ -63,17 +63,17 @@ constexpr ULONG PMHELPTABLE_RESOURCE(USHORT id) { return 0xFFFF0000u | id; }
 
 // ---- Help initialisation record ------------------------------------------------------------
 struct HELPINIT {
-  ULONG cb;                       // size of the record (44, or sizeof(HELPINIT))
-  ULONG ulReturnCode;             // set by WinCreateHelpInstance: 0 or HMERR_*
-  const char *pszTutorialName;    // not used
-  ULONG phtHelpTable;             // PMHELPTABLE_RESOURCE(id), 0: none
-  HMODULE hmodHelpTableModule;    // must be 0 (the program)
+  ULONG cb;                         // size of the record (44, or sizeof(HELPINIT))
+  ULONG ulReturnCode;               // set by WinCreateHelpInstance: 0 or HMERR_*
+  const char *pszTutorialName;      // not used
+  ULONG phtHelpTable;               // PMHELPTABLE_RESOURCE(id), 0: none
+  HMODULE hmodHelpTableModule;      // must be 0 (the program)
   HMODULE hmodAccelActionBarModule; // not used
-  ULONG idAccelTable;             // not used
-  ULONG idActionBar;              // not used
-  const char *pszHelpWindowTitle; // title of the help window
-  ULONG fShowPanelId;             // CMIC_HIDE_PANEL_ID: titles without panel numbers
-  const char *pszHelpLibraryName; // e.g. "Velorin.Hlp"
+  ULONG idAccelTable;               // not used
+  ULONG idActionBar;                // not used
+  const char *pszHelpWindowTitle;   // title of the help window
+  ULONG fShowPanelId;               // CMIC_HIDE_PANEL_ID: titles without panel numbers
+  const char *pszHelpLibraryName;   // e.g. "Velorin.Hlp"
 };
 inline constexpr ULONG CMIC_HIDE_PANEL_ID = 0;
 

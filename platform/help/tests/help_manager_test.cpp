@@ -17,14 +17,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kLibrary[] =
-    "VELORIN HELP 1\n"
-    "# Panels of the test program\n"
-    ".panel 10000 General Help\n"
-    "The clock shows the sky of this moment.\n"
-    "\n"
-    ".panel 9999 Keys Help\n"
-    "F1  help\n";
+const char kLibrary[] = "VELORIN HELP 1\n"
+                        "# Panels of the test program\n"
+                        ".panel 10000 General Help\n"
+                        "The clock shows the sky of this moment.\n"
+                        "\n"
+                        ".panel 9999 Keys Help\n"
+                        "F1  help\n";
 
 // ---- Parsing ---------------------------------------------------------------------------
 
@@ -75,10 +74,10 @@ TEST(HelpLibrary, ParsesPanelsAndRefusesBrokenOnes) {
                 {"flowing", false}, {"F1  help", true}, {"flowing", false}, {"  5", true}}));
   EXPECT_EQ(lib.panels[2].lines, (std::vector<pm::HelpLine>{{"flowing", false}}))
       << "a block ends with its panel";
-  EXPECT_EQ(pm::ParseHelpLibrary(std::string("VELORIN HELP 1\n.panel 1 A\n") +
-                                     std::string(1u << 20, 'x'),
-                                 &lib, &why),
-            false)
+  EXPECT_EQ(
+      pm::ParseHelpLibrary(std::string("VELORIN HELP 1\n.panel 1 A\n") + std::string(1u << 20, 'x'),
+                           &lib, &why),
+      false)
       << "more than 1 MiB";
 }
 
@@ -140,8 +139,8 @@ protected:
   // and 10005, the instance attached.
   HWND HelpFrame(USHORT id, HWND hinst) {
     frame = Frame(300, 200, "HelpClient", &client, id);
-    item10000 = WinCreateWindow(client, "Recording", "", WS_VISIBLE, 0, 0, 10, 10, client,
-                                HWND_TOP, 10000, nullptr, nullptr);
+    item10000 = WinCreateWindow(client, "Recording", "", WS_VISIBLE, 0, 0, 10, 10, client, HWND_TOP,
+                                10000, nullptr, nullptr);
     item10005 = WinCreateWindow(client, "Recording", "", WS_VISIBLE, 20, 0, 10, 10, client,
                                 HWND_TOP, 10005, nullptr, nullptr);
     EXPECT_TRUE(WinAssociateHelpInstance(hinst, frame));

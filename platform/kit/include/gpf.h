@@ -61,16 +61,16 @@ struct GpfControl {
 };
 
 struct GpfTemplate {
-  USHORT frameId;          // identifier of the frame
-  const char *title;       // frame text, 0 is ""
-  SHORT x, y, cx, cy;      // frame place and size (dialog units)
-  ULONG frameStyle;        // WS_* and FS_* (frames start hidden)
-  ULONG frameFlags;        // FCF_*
-  const char *clientClass; // a class of WinRegisterClass
-  ULONG clientStyle;       // WS_* (clients start hidden)
-  const char *clientFont;  // PP_FONTNAMESIZE of the client, 0: none
-  LONG clientForeground;   // PP_FOREGROUNDCOLORINDEX, GPF_NOCOLOR: none
-  LONG clientBackground;   // PP_BACKGROUNDCOLORINDEX, GPF_NOCOLOR: none
+  USHORT frameId;             // identifier of the frame
+  const char *title;          // frame text, 0 is ""
+  SHORT x, y, cx, cy;         // frame place and size (dialog units)
+  ULONG frameStyle;           // WS_* and FS_* (frames start hidden)
+  ULONG frameFlags;           // FCF_*
+  const char *clientClass;    // a class of WinRegisterClass
+  ULONG clientStyle;          // WS_* (clients start hidden)
+  const char *clientFont;     // PP_FONTNAMESIZE of the client, 0: none
+  LONG clientForeground;      // PP_FOREGROUNDCOLORINDEX, GPF_NOCOLOR: none
+  LONG clientBackground;      // PP_BACKGROUNDCOLORINDEX, GPF_NOCOLOR: none
   const GpfControl *controls; // in template order
   ULONG controlCount;
 };

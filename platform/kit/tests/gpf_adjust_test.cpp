@@ -11,9 +11,7 @@ namespace {
 
 struct Place {
   LONG x, y, cx, cy;
-  bool operator==(const Place &o) const {
-    return x == o.x && y == o.y && cx == o.cx && cy == o.cy;
-  }
+  bool operator==(const Place &o) const { return x == o.x && y == o.y && cx == o.cx && cy == o.cy; }
 };
 
 std::ostream &operator<<(std::ostream &os, const Place &p) {
@@ -175,8 +173,8 @@ TEST_F(Adjust, RestoringToAnotherSizeScalesFromTheReference) {
 }
 
 TEST_F(Adjust, RoundsEachValueToTheNearestPel) {
-  HWND w = WinCreateWindow(HWND_OBJECT, "Recording", "", 0, 0, 0, 100, 100, 0, HWND_TOP, 1,
-                           nullptr, nullptr);
+  HWND w = WinCreateWindow(HWND_OBJECT, "Recording", "", 0, 0, 0, 100, 100, 0, HWND_TOP, 1, nullptr,
+                           nullptr);
   struct Case {
     Place child;
     SHORT fromCx, fromCy, toCx, toCy;
@@ -190,10 +188,10 @@ TEST_F(Adjust, RoundsEachValueToTheNearestPel) {
   for (const Case &c : cases) {
     HWND ch = WinCreateWindow(w, "Recording", "", 0, c.child.x, c.child.y, c.child.cx, c.child.cy,
                               w, HWND_TOP, 2, nullptr, nullptr);
-    ASSERT_TRUE(GpfAdjustControlSize(w, MPFROM2SHORT(c.fromCx, c.fromCy),
-                                     MPFROM2SHORT(c.toCx, c.toCy)));
-    EXPECT_EQ(PlaceOf(ch), c.want) << c.child << " from " << c.fromCx << " x " << c.fromCy
-                                   << " to " << c.toCx << " x " << c.toCy;
+    ASSERT_TRUE(
+        GpfAdjustControlSize(w, MPFROM2SHORT(c.fromCx, c.fromCy), MPFROM2SHORT(c.toCx, c.toCy)));
+    EXPECT_EQ(PlaceOf(ch), c.want) << c.child << " from " << c.fromCx << " x " << c.fromCy << " to "
+                                   << c.toCx << " x " << c.toCy;
     WinDestroyWindow(ch);
   }
 }

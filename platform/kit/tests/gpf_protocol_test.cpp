@@ -68,7 +68,8 @@ TEST_F(Protocol, TheRecordKeepsTheOuterMessageThroughNestedSendsAndEndsAtDestroy
   HWND client;
   Frame(100, 100, "Outer", &client);
   g_back = client;
-  g_peer = WinCreateWindow(HWND_OBJECT, "Peer", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 9, nullptr, nullptr);
+  g_peer =
+      WinCreateWindow(HWND_OBJECT, "Peer", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 9, nullptr, nullptr);
   auto *record = static_cast<PGPFPARMS>(WinQueryWindowPtr(client, QWL_USER));
   ASSERT_NE(record, nullptr) << "made on WM_CREATE";
   EXPECT_EQ(WinSendMsg(client, WM_USER + 1, 111, 112), 7u);
@@ -115,7 +116,7 @@ TEST(ProcessCommand, EachCommandMessage) {
     ULONG msg;
     MPARAM mp1, mp2;
     bool handle;
-    bool ours;  // GpfProcessCommand takes the message
+    bool ours; // GpfProcessCommand takes the message
     MRESULT result;
     int command, close, defaults;
     USHORT commandSeen, notifySeen;
@@ -127,8 +128,8 @@ TEST(ProcessCommand, EachCommandMessage) {
        SC_CLOSE, 0},
       {"WM_HELP handled", WM_HELP, MPFROMSHORT(17), 0, true, true, 5, 1, 0, 0, 17, 0},
       {"WM_CONTROL", WM_CONTROL, MPFROM2SHORT(12, 3), 0, false, true, 0, 1, 0, 0, 12, 3},
-      {"WM_VSCROLL of a control", WM_VSCROLL, MPFROMSHORT(14), MPFROM2SHORT(0, 4), false, true, 0, 1,
-       0, 0, 14, 4},
+      {"WM_VSCROLL of a control", WM_VSCROLL, MPFROMSHORT(14), MPFROM2SHORT(0, 4), false, true, 0,
+       1, 0, 0, 14, 4},
       {"WM_HSCROLL of the frame's bar", WM_HSCROLL, MPFROMSHORT(FID_HORZSCROLL), MPFROM2SHORT(0, 4),
        false, true, 0, 0, 0, 0, 0, 0},
       {"WM_CLOSE not ours", WM_CLOSE, 0, 0, false, true, 6, 1, 1, 0, DID_CANCEL, 0},

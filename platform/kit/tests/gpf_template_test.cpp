@@ -19,7 +19,8 @@ constexpr USHORT kText = 510, kLogo = 511;
 // A 4 x 2 bitmap: row 0 nibbles 1 2 3 4, row 1 nibbles 5 6 7 8.
 const BYTE kPels[] = {0x12, 0x34, 0x56, 0x78};
 const ULONG kPalette[16] = {0x000000, 0x110000, 0x220000, 0x330000, 0x440000, 0x550000,
-                            0x660000, 0x770000, 0x880000, 0, 0, 0, 0, 0, 0, 0};
+                            0x660000, 0x770000, 0x880000, 0,        0,        0,
+                            0,        0,        0,        0};
 
 const GpfControl kControls[] = {
     {kText, GpfControlKind::kStaticText, "Sid Time", 0, 4, 50, 40, 8,
@@ -27,9 +28,21 @@ const GpfControl kControls[] = {
     {kLogo, GpfControlKind::kStaticBitmap, nullptr, kBitmap, 50, 10, 30, 20, WS_VISIBLE, nullptr,
      GPF_NOCOLOR, GPF_NOCOLOR},
 };
-const GpfTemplate kFrame{400, "Tmpl", 10, 20, 100, 60, WS_VISIBLE | FS_SIZEBORDER,
-                         FCF_TITLEBAR | FCF_SYSMENU, "TmplClient", 0, nullptr, GPF_NOCOLOR,
-                         SYSCLR_WINDOW, kControls, 2};
+const GpfTemplate kFrame{400,
+                         "Tmpl",
+                         10,
+                         20,
+                         100,
+                         60,
+                         WS_VISIBLE | FS_SIZEBORDER,
+                         FCF_TITLEBAR | FCF_SYSMENU,
+                         "TmplClient",
+                         0,
+                         nullptr,
+                         GPF_NOCOLOR,
+                         SYSCLR_WINDOW,
+                         kControls,
+                         2};
 
 MRESULT g_initResult = 0;
 
@@ -94,10 +107,10 @@ TEST_F(Templates, DialogUnitsFollowTheDialogFont) {
     double width, height;
     LONG units, wantX, wantY;
   } cases[] = {
-      {8, 16, 420, 840, 840}, {8, 16, 1, 2, 2},     {6, 12, 7, 11, 11}, // 10.5 -> 11
-      {6, 12, 54, 81, 81},    {7, 15, 236, 413, 443}, // 413.0, 442.5 -> 443
-      {7, 15, 9, 16, 17},     // 15.75, 16.875
-      {6, 12, -3, -5, -5},    // -4.5 -> -5, away from zero
+      {8, 16, 420, 840, 840}, {8, 16, 1, 2, 2},       {6, 12, 7, 11, 11}, // 10.5 -> 11
+      {6, 12, 54, 81, 81},    {7, 15, 236, 413, 443},                     // 413.0, 442.5 -> 443
+      {7, 15, 9, 16, 17},                                                 // 15.75, 16.875
+      {6, 12, -3, -5, -5}, // -4.5 -> -5, away from zero
   };
   for (const Case &c : cases) {
     SetDialogFont(c.width, c.height);
@@ -241,7 +254,8 @@ TEST_F(Templates, StaticsPaintTheirColoursAndBitmaps) {
   EXPECT_EQ(Hex(PmQueryFramePel(frame, 87, 115)), Hex(GpiColorRgb(CLR_YELLOW)));
   int ink = 0;
   for (LONG x = 8; x < 88; ++x)
-    for (LONG y = 100; y < 116; ++y) ink += PmQueryFramePel(frame, x, y) == GpiColorRgb(CLR_DARKBLUE);
+    for (LONG y = 100; y < 116; ++y)
+      ink += PmQueryFramePel(frame, x, y) == GpiColorRgb(CLR_DARKBLUE);
   EXPECT_GT(ink, 20) << "dark blue text on yellow";
   // The 4 x 2 bitmap centred in the 60 x 40 control at (100, 20): its
   // top-left pel at (100 + 28, 20 + 40 - 1 - 19).
@@ -254,6 +268,7 @@ TEST_F(Templates, StaticsPaintTheirColoursAndBitmaps) {
   WinSetDlgItemText(client, kText, "");
   ink = 0;
   for (LONG x = 8; x < 88; ++x)
-    for (LONG y = 100; y < 116; ++y) ink += PmQueryFramePel(frame, x, y) == GpiColorRgb(CLR_DARKBLUE);
+    for (LONG y = 100; y < 116; ++y)
+      ink += PmQueryFramePel(frame, x, y) == GpiColorRgb(CLR_DARKBLUE);
   EXPECT_EQ(ink, 0);
 }
