@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "pm.h"
+#include "gpf.h"
+#include "gpi.h"
+#include "pmbackend.h"
+#include "pmhelp.h"
+#include "pmwin.h"
 #include "win_probe.h"
 
 namespace wintest {
