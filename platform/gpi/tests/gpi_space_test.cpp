@@ -229,3 +229,18 @@ TEST(GpiSpace, RefusesBadHandlesAndArguments) {
   EXPECT_EQ(gpitest::Ink(gpitest::PelOf(hps, 1, 1), GpiColorRgb(SYSCLR_WINDOW)), 0.0);
   PsDestroy(hps);
 }
+
+// A space ended straight after its last use is refused like any other: no
+// call reaches what PsDestroy freed (under AddressSanitizer such a read ends
+// the test).
+TEST(GpiSpace, ASpaceEndedRightAfterItsLastUseIsRefused) {
+  const HPS hps = PsCreateImage(4, 4, k96Dpi, k96Dpi);
+  ASSERT_NE(hps, 0u);
+  ASSERT_EQ(GpiSetColor(hps, CLR_RED), kTrue);
+  PsDestroy(hps);
+  LONG h, v;
+  EXPECT_EQ(GpiSetColor(hps, CLR_BLUE), kFalse);
+  EXPECT_EQ(GpiQueryTextAlignment(hps, &h, &v), kFalse);
+  EXPECT_EQ(PsCairo(hps), nullptr);
+  PsDestroy(hps); // ignored
+}
