@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <sstream>
 #include <string>
 
 #include "preparer.h"
@@ -200,8 +199,7 @@ void UfReadSite(bool tell) {
   g_siteFile = site.file;
   std::snprintf(g_zoneName, sizeof g_zoneName, "%s", site.zoneName);
   if (!tell) return;
-  std::istringstream lines(site.notices);
-  for (std::string line; std::getline(lines, line);) UfNotice("%s", line.c_str());
+  ForEachNotice(site.notices, [](const std::string &line) { UfNotice("%s", line.c_str()); });
 }
 
 bool UfFollowSite() {

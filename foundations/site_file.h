@@ -59,6 +59,18 @@ struct SiteReadResult {
   FileIdentity file;
 };
 
+// Calls each(line) for every line of notices, without its '\n'. No string
+// stream: that would set up the C++ locales, a good part of a program that
+// carries its own C++ runtime, at every start.
+template <class Each> void ForEachNotice(const std::string &notices, Each each) {
+  for (std::size_t at = 0; at < notices.size();) {
+    std::size_t end = notices.find('\n', at);
+    if (end == std::string::npos) end = notices.size();
+    each(notices.substr(at, end - at));
+    at = end + 1;
+  }
+}
+
 // Reads the site items from text over the values already in *site: each
 // field keeps its value unless its item converts in full. Item 1 is one
 // floating-point number in the syntax of "%lf"; a non-finite one ("nan",

@@ -2,7 +2,6 @@
 // local day it gives.
 #include <cstdio>
 #include <ctime>
-#include <sstream>
 #include <string>
 
 #include "preparer.h"
@@ -17,9 +16,9 @@ PreparerZone ReadPreparerZone(const char *path, double defaultHours, std::FILE *
   SiteRecord site{defaultHours, terr.Longitude, terr.Latitude};
   const SiteReadResult r = ReadSiteFile(path, &site);
   if (notices != nullptr) {
-    std::istringstream lines(r.notices);
-    std::string line;
-    while (std::getline(lines, line)) std::fprintf(notices, "cubiprep: %s\n", line.c_str());
+    ForEachNotice(r.notices, [&](const std::string &line) {
+      std::fprintf(notices, "cubiprep: %s\n", line.c_str());
+    });
   }
   PreparerZone zone{r.opened, site.TimeZone, {}, r.file};
   std::snprintf(zone.name, sizeof zone.name, "%s", r.zoneName);
