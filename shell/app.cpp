@@ -38,10 +38,8 @@ bool DisplayPanel(USHORT panel) {
 
 } // namespace
 
-void InitializeApplication() {
-  GpfInitThread(habMainTask, hmqMainTask);
-  UfInitVelorin();
-}
+// The program has one thread, which the kit needs no telling of.
+void InitializeApplication() { UfInitVelorin(); }
 
 void EndApplication() { EndOfAppl = 1; }
 
@@ -64,8 +62,7 @@ MRESULT GpfDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       pgp->BgColor = value;
     return pgp->mresult;
   }
-  case WM_DESTROY:
-    GpfDestroyTemplate(hwnd);
+  case WM_DESTROY: // the kit forgets the window as it goes
     WinSetWindowPtr(hwnd, QWL_USER, nullptr);
     std::free(pgp);
     return 0;
@@ -74,21 +71,9 @@ MRESULT GpfDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   case WM_SIZE:
     if (pgp->Options & GPF_OPT_ADJUSTSIZE) GpfAdjustControlSize(hwnd, mp1, mp2);
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
-  case WM_CHAR:
-    pgp->mresult = GpfSetTabulation(hwnd, msg, mp1, mp2);
+  case WM_CHAR: // no control of ours is a tab stop: the dialog keys do nothing
+    pgp->mresult = kFalse;
     return pgp->mresult;
-  case WM_PAINT:
-  case WM_MOVE:
-  case WM_MOUSEMOVE:
-  case WM_MENUSELECT:
-  case WM_MENUEND:
-  case WM_CONTROLPOINTER:
-    GpfSendMsgInformation(pgp, msg);
-    return WinDefWindowProc(hwnd, msg, mp1, mp2);
-  case WM_MEASUREITEM:
-    return GpfMeasureItem(pgp);
-  case WM_DRAWITEM:
-    return GpfDrawItem(pgp);
   case WM_TIMER:
     return 0;
   case HM_ERROR:
@@ -165,13 +150,6 @@ int VelorinStartup() {
   hmiHelpData.pszHelpWindowTitle = szTaskList;
   hmiHelpData.fShowPanelId = CMIC_HIDE_PANEL_ID;
   hmiHelpData.pszHelpLibraryName = "Velorin.Hlp";
-
-  if (GpfP2CLevel() != 2) {
-    ShowBox(HWND_DESKTOP, "Gpf Verion Error", "Invalid P2C Level");
-    WinDestroyMsgQueue(hmqMainTask);
-    WinTerminate(habMainTask);
-    return 0;
-  }
 
   hwndHelp = WinCreateHelpInstance(habMainTask, &hmiHelpData);
   if (hwndHelp == 0) {

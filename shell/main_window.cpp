@@ -38,12 +38,13 @@ void SetMainWindowMinimumSize() {
 HWND CreateMainWindow(PVOID pCreateParams) {
   WinRegisterClass(habMainTask, "MainWindow", fnwpMainWindow, kClientClassStyles, 16);
   hwndFrameMainWindow = GpfCreateTemplate(ID_MAINWINDOW, hmodVelorin, HWND_DESKTOP,
-                                          HWND_DESKTOP, pCreateParams, 0, 0);
+                                          HWND_DESKTOP, pCreateParams);
   return hwndFrameMainWindow;
 }
 
+// On the program's one thread, so at once.
 MRESULT ShowMainWindow(PVOID pCreateParams) {
-  GpfExecAsyncProc(AsynShowMainWindow, pCreateParams, hmqMainTask);
+  AsynShowMainWindow(pCreateParams);
   return 0;
 }
 
@@ -55,8 +56,6 @@ void AsynShowMainWindow(PVOID pCreateParams) {
 MRESULT fnwpMainWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return GpfWindowProc(hwnd, msg, mp1, mp2, ProcessMainWindow);
 }
-
-void CommandMainWindow(PGPFPARMS pgp) { GpfHandleNoCommand(pgp); }
 
 void WmInitWndMainWindow(PGPFPARMS pgp) {
   pgp->mresult = 0;
@@ -116,7 +115,7 @@ void WmDestroyMainWindow(PGPFPARMS pgp) {
 
 MRESULT ProcessMainWindow(PGPFPARMS pgp) {
   MRESULT result;
-  if (GpfProcessCommand(pgp, CommandMainWindow, CloseMainWindow, GpfDefWindowProc, &result)) return result;
+  if (GpfProcessCommand(pgp, CloseMainWindow, GpfDefWindowProc, &result)) return result;
 
   switch (pgp->msg) {
   case WM_CREATE:

@@ -14,7 +14,6 @@ namespace {
 
 constexpr ULONG kLeft = WS_VISIBLE | DT_LEFT | DT_VCENTER;
 constexpr ULONG kCentre = WS_VISIBLE | DT_CENTER | DT_VCENTER;
-constexpr auto kText = GpfControlKind::kStaticText;
 const char *const kTimes12 = "12.Tms Rmn";
 const char *const kTimes10 = "10.Tms Rmn";
 const char *const kHelv = "10.Helvetica";
@@ -23,52 +22,51 @@ const char *const kCourier = "10.Courier Bold";
 // The main window's controls, in template order: labels in the left column
 // (x 2), values in the right one (x 54), the logo, the title and version.
 const GpfControl kMainControls[] = {
-    {kItemClock, kText, "12:00:00AM", 0, 8, 210, 62, 11, kCentre, kTimes12, CLR_RED, SYSCLR_WINDOW},
-    {kItemSidTime, kText, "00:00:00", 0, 54, 202, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {kItemMc, kText, "00:00:00", 0, 54, 193, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {kItemAsc, kText, "00:00:00", 0, 54, 166, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {10021, kText, "Sid Time", 0, 2, 202, 40, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
-    {10023, kText, "MC", 0, 2, 193, 18, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
-    {10024, kText, "Asc", 0, 2, 166, 38, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
-    {10003, kText, "11th House", 0, 2, 184, 50, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
-    {kItemCusp11, kText, "00:00:00", 0, 54, 184, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {10031, kText, "12th House", 0, 2, 175, 50, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
-    {10032, kText, "2nd House", 0, 2, 157, 50, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
-    {10033, kText, "3rd House", 0, 2, 148, 50, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
-    {kItemCusp12, kText, "00:00:00", 0, 54, 175, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {kItemCusp2, kText, "00:00:00", 0, 54, 157, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {kItemCusp3, kText, "00:00:00", 0, 54, 148, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {10018, kText, "Sun", 0, 2, 138, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
-    {10022, kText, "Moon", 0, 2, 129, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
-    {10039, kText, "Mercury", 0, 2, 120, 36, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
-    {10040, kText, "Venus", 0, 2, 111, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
-    {10041, kText, "Mars", 0, 2, 102, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
-    {10042, kText, "Jupiter", 0, 2, 93, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
-    {10044, kText, "Saturn", 0, 2, 84, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
-    {10046, kText, "Uranus", 0, 2, 75, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
-    {10047, kText, "Neptune", 0, 2, 66, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
-    {10048, kText, "Pluto", 0, 2, 57, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
-    {kItemFirstBody, kText, "00Ar00", 0, 54, 138, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {kItemFirstBody + 1, kText, "00Ar00", 0, 54, 129, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {kItemFirstBody + 2, kText, "00Ar00", 0, 54, 120, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {kItemFirstBody + 3, kText, "00Ar00", 0, 54, 111, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {kItemFirstBody + 4, kText, "00Ar00", 0, 54, 102, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {kItemFirstBody + 5, kText, "00Ar00", 0, 54, 93, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {kItemFirstBody + 6, kText, "00Ar00", 0, 54, 84, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {kItemFirstBody + 7, kText, "00Ar00", 0, 54, 75, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {kItemFirstBody + 8, kText, "00Ar00", 0, 54, 66, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {kItemFirstBody + 9, kText, "00Ar00", 0, 54, 57, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
-    {10067, GpfControlKind::kStaticBitmap, nullptr, ID_LOGO, 10, 18, 70, 36, WS_VISIBLE, nullptr,
-     GPF_NOCOLOR, GPF_NOCOLOR},
-    {10068, kText, kVersionLine, 0, 0, 0, 92, 9, kCentre, kTimes10, CLR_WHITE, CLR_DARKBLUE},
-    {10069, kText, "Velorin", 0, 0, 9, 92, 9, kCentre, kTimes10, CLR_WHITE, CLR_DARKBLUE},
+    {kItemClock, "12:00:00AM", 8, 210, 62, 11, kCentre, kTimes12, CLR_RED, SYSCLR_WINDOW},
+    {kItemSidTime, "00:00:00", 54, 202, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemMc, "00:00:00", 54, 193, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemAsc, "00:00:00", 54, 166, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {10021, "Sid Time", 2, 202, 40, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10023, "MC", 2, 193, 18, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10024, "Asc", 2, 166, 38, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10003, "11th House", 2, 184, 50, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {kItemCusp11, "00:00:00", 54, 184, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {10031, "12th House", 2, 175, 50, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10032, "2nd House", 2, 157, 50, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10033, "3rd House", 2, 148, 50, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {kItemCusp12, "00:00:00", 54, 175, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemCusp2, "00:00:00", 54, 157, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemCusp3, "00:00:00", 54, 148, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {10018, "Sun", 2, 138, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10022, "Moon", 2, 129, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10039, "Mercury", 2, 120, 36, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10040, "Venus", 2, 111, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10041, "Mars", 2, 102, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10042, "Jupiter", 2, 93, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10044, "Saturn", 2, 84, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10046, "Uranus", 2, 75, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10047, "Neptune", 2, 66, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {10048, "Pluto", 2, 57, 48, 9, kLeft, kHelv, CLR_DARKBLUE, SYSCLR_WINDOW},
+    {kItemFirstBody, "00Ar00", 54, 138, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemFirstBody + 1, "00Ar00", 54, 129, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemFirstBody + 2, "00Ar00", 54, 120, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemFirstBody + 3, "00Ar00", 54, 111, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemFirstBody + 4, "00Ar00", 54, 102, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemFirstBody + 5, "00Ar00", 54, 93, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemFirstBody + 6, "00Ar00", 54, 84, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemFirstBody + 7, "00Ar00", 54, 75, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemFirstBody + 8, "00Ar00", 54, 66, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {kItemFirstBody + 9, "00Ar00", 54, 57, 54, 9, kLeft, kCourier, CLR_DARKPINK, SYSCLR_WINDOW},
+    {10067, "#10070", 10, 18, 70, 36, WS_VISIBLE | SS_BITMAP, nullptr, GPF_NOCOLOR, GPF_NOCOLOR},
+    {10068, kVersionLine, 0, 0, 92, 9, kCentre, kTimes10, CLR_WHITE, CLR_DARKBLUE},
+    {10069, "Velorin", 0, 9, 92, 9, kCentre, kTimes10, CLR_WHITE, CLR_DARKBLUE},
 };
 
 const GpfTemplate kMainTemplate = {
     ID_MAINWINDOW, "Velorin", 0, 1, 420, 236,
     WS_VISIBLE | WS_CLIPSIBLINGS | WS_SAVEBITS | FS_SIZEBORDER,
     FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_NOBYTEALIGN,
-    "MainWindow", 0, nullptr, GPF_NOCOLOR, SYSCLR_WINDOW,
+    "MainWindow", nullptr, GPF_NOCOLOR, SYSCLR_WINDOW,
     kMainControls, sizeof kMainControls / sizeof kMainControls[0],
 };
 
@@ -78,7 +76,7 @@ const GpfTemplate kWheelTemplate = {
     ID_WNDWHEEL, nullptr, 108, 0, 308, 224,
     WS_VISIBLE | WS_CLIPSIBLINGS | WS_SAVEBITS | WS_SYNCPAINT | FS_BORDER,
     FCF_NOBYTEALIGN,
-    "WndWheel", 0, "10.Courier Bold", CLR_BLACK, GPF_NOCOLOR,
+    "WndWheel", "10.Courier Bold", CLR_BLACK, GPF_NOCOLOR,
     nullptr, 0,
 };
 
@@ -92,10 +90,10 @@ const GpfControl *DetailsControls() {
     const SHORT y = static_cast<SHORT>(kDetailsRowsTop - kDetailsRowStep * r);
     const bool leftHeading = r == 0 || r == 1 + kBodyCount;
     const bool rightHeading = r == 0 || r == kDetailsRows - 5;
-    rows[r] = {static_cast<USHORT>(kItemDetailsLeft + r), kText, "", 0, 4, y, 176, 9, kLeft,
+    rows[r] = {static_cast<USHORT>(kItemDetailsLeft + r), "", 4, y, 176, 9, kLeft,
                leftHeading ? kCourier : "10.Courier", leftHeading ? CLR_DARKBLUE : CLR_DARKPINK,
                SYSCLR_WINDOW};
-    rows[kDetailsRows + r] = {static_cast<USHORT>(kItemDetailsRight + r), kText, "", 0, 184, y, 230,
+    rows[kDetailsRows + r] = {static_cast<USHORT>(kItemDetailsRight + r), "", 184, y, 230,
                               9, kLeft, rightHeading ? kCourier : "10.Courier",
                               rightHeading ? CLR_DARKBLUE : CLR_DARKPINK, SYSCLR_WINDOW};
   }
@@ -128,7 +126,7 @@ void RegisterResources() {
       ID_DETAILS, "Velorin Details", 0, 0, 420, 185,
       WS_VISIBLE | WS_CLIPSIBLINGS | WS_SAVEBITS | FS_SIZEBORDER,
       FCF_TITLEBAR | FCF_SYSMENU | FCF_NOBYTEALIGN,
-      "DetailsWindow", 0, nullptr, GPF_NOCOLOR, SYSCLR_WINDOW,
+      "DetailsWindow", nullptr, GPF_NOCOLOR, SYSCLR_WINDOW,
       DetailsControls(), 2 * kDetailsRows,
   };
   GpfRegisterTemplate(ID_DETAILS, &details);

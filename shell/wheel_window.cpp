@@ -17,12 +17,13 @@ void PaintStep(PGPFPARMS pgp) {
 HWND CreateWndWheel(PVOID pCreateParams) {
   WinRegisterClass(habMainTask, "WndWheel", fnwpWndWheel, kClientClassStyles, 16);
   hwndFrameWndWheel = GpfCreateTemplate(ID_WNDWHEEL, hmodVelorin, hwndMainWindow,
-                                        hwndMainWindow, pCreateParams, 0, 0);
+                                        hwndMainWindow, pCreateParams);
   return hwndFrameWndWheel;
 }
 
+// On the program's one thread, so at once.
 MRESULT ShowWndWheel(PVOID pCreateParams) {
-  GpfExecAsyncProc(AsynShowWndWheel, pCreateParams, hmqMainTask);
+  AsynShowWndWheel(pCreateParams);
   return 0;
 }
 
@@ -39,8 +40,6 @@ void DismissWndWheel() {
 MRESULT fnwpWndWheel(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return GpfWindowProc(hwnd, msg, mp1, mp2, ProcessWndWheel);
 }
-
-void CommandWndWheel(PGPFPARMS pgp) { GpfHandleNoCommand(pgp); }
 
 void WmInitWndWndWheel(PGPFPARMS pgp) { PaintStep(pgp); }
 
@@ -65,7 +64,7 @@ MRESULT ProcessWndWheel(PGPFPARMS pgp) {
     return pgp->mresult;
   }
   MRESULT result;
-  if (GpfProcessCommand(pgp, CommandWndWheel, CloseWndWheel, GpfDefWindowProc, &result)) return result;
+  if (GpfProcessCommand(pgp, CloseWndWheel, GpfDefWindowProc, &result)) return result;
 
   switch (pgp->msg) {
   case WM_CREATE:

@@ -7,10 +7,10 @@
 
 namespace pm {
 
-// What GpfAdjustControlSize remembers of a window: for each child the place
-// it had at a known size of the window (its basis), from which every later
-// place is computed and rounded once, and the place the kit last gave it
-// (so that a child the program moved itself gets a new basis).
+// What GpfAdjustControlSize keeps of a window: the size its children stand
+// for, and for each child its basis (its place at a size of the window,
+// from which every later place is computed) and the place the kit gave it
+// last (a child standing elsewhere was moved by the program: a new basis).
 struct KitLayout {
   struct Rect {
     LONG x, y, cx, cy; // pels
@@ -21,7 +21,7 @@ struct KitLayout {
     LONG basisCx, basisCy; // the window's size for basis (pels)
     Rect placed;
   };
-  bool atReference = false; // children stand at the 1000 x 1000 reference
+  LONG cx = 0, cy = 0; // 0 x 0: not sized yet
   std::map<HWND, Child> children;
 };
 

@@ -1,9 +1,4 @@
-// The kit's thread services, the operations that do nothing here, and the
-// window protocol over the per-window record.
-//
-// Supported: GpfP2CLevel, GpfInitThread, GpfExecAsyncProc, GpfGetHwndFrame,
-// GpfSendMsgInformation, GpfMeasureItem, GpfDrawItem, GpfWindowProc,
-// GpfProcessCommand, GpfShowOnTop, GpfHandleNoCommand.
+// The window protocol over the per-window record, and the kit's state.
 #include <cstdlib>
 
 #include "gpf_internal.h"
@@ -34,25 +29,11 @@ struct KitHooks {
 
 using namespace pm;
 
-LONG GpfP2CLevel() { return 2; }
-
-BOOL GpfInitThread(HAB hab, HMQ hmq) { return HabOk(hab) && hmq && hmq == S().hmq; }
-
-BOOL GpfExecAsyncProc(PFNGPFASYNC proc, PVOID arg, HMQ hmq) {
-  if (!proc || !S().initialized || !hmq || hmq != S().hmq) return kFalse;
-  proc(arg);
-  return kTrue;
-}
-
 HWND GpfGetHwndFrame(HWND hwnd) {
   Window *w = W(hwnd);
   if (!w) return 0;
   return w->id == FID_CLIENT && W(w->parent) ? w->parent : hwnd;
 }
-
-MRESULT GpfSendMsgInformation(PGPFPARMS, ULONG) { return 0; }
-MRESULT GpfMeasureItem(PGPFPARMS) { return 0; }
-MRESULT GpfDrawItem(PGPFPARMS) { return 0; }
 
 MRESULT GpfWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, PFNGPFDISPATCH dispatch) {
   auto *pgp = static_cast<PGPFPARMS>(WinQueryWindowPtr(hwnd, QWL_USER));
@@ -61,8 +42,7 @@ MRESULT GpfWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, PFNGPFDISPAT
     if (pgp) WinSetWindowPtr(hwnd, QWL_USER, pgp);
   }
   if (!pgp) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-  // The outer message's fields, for a message sent while this one is handled.
-  const GPFPARMS saved = *pgp;
+  const GPFPARMS outer = *pgp; // for a message sent while this one is handled
   pgp->hwnd = hwnd;
   pgp->msg = static_cast<USHORT>(msg);
   pgp->mp1 = mp1;
@@ -73,14 +53,14 @@ MRESULT GpfWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, PFNGPFDISPAT
   const MRESULT result = dispatch(pgp);
   // After WM_DESTROY the record is gone.
   if (auto *still = static_cast<PGPFPARMS>(WinQueryWindowPtr(hwnd, QWL_USER))) {
-    still->msg = saved.msg;
-    still->mp1 = saved.mp1;
-    still->mp2 = saved.mp2;
-    still->mresult = saved.mresult;
-    still->Command = saved.Command;
-    still->Notify = saved.Notify;
-    still->hwndControl = saved.hwndControl;
-    still->VsComponentId = saved.VsComponentId;
+    still->msg = outer.msg;
+    still->mp1 = outer.mp1;
+    still->mp2 = outer.mp2;
+    still->mresult = outer.mresult;
+    still->Command = outer.Command;
+    still->Notify = outer.Notify;
+    still->hwndControl = outer.hwndControl;
+    still->VsComponentId = outer.VsComponentId;
   }
   return result;
 }
@@ -90,34 +70,19 @@ void GpfShowOnTop(HWND hwndFrame, HWND hwndClient) {
   WinShowWindow(hwndClient, kTrue);
 }
 
-// No command of its own: the message goes on to the default handling.
-void GpfHandleNoCommand(PGPFPARMS pgp) { pgp->Flag &= ~GPF_FLAG_HANDLED; }
-
-bool GpfProcessCommand(PGPFPARMS pgp, void (*command)(PGPFPARMS), void (*closeAction)(PGPFPARMS),
-                       PFNWP defaultProc, MRESULT *result) {
-  const bool scroll = pgp->msg == WM_VSCROLL || pgp->msg == WM_HSCROLL;
-  pgp->Notify = 0;
+bool GpfProcessCommand(PGPFPARMS pgp, void (*closeAction)(PGPFPARMS), PFNWP defaultProc,
+                       MRESULT *result) {
   switch (pgp->msg) {
   case WM_COMMAND:
   case WM_SYSCOMMAND:
-  case WM_HELP: pgp->Command = USHORT1FROMMP(pgp->mp1); break;
+  case WM_HELP: *result = defaultProc(pgp->hwnd, pgp->msg, pgp->mp1, pgp->mp2); return true;
   case WM_CONTROL:
-    pgp->Command = USHORT1FROMMP(pgp->mp1);
-    pgp->Notify = USHORT2FROMMP(pgp->mp1);
-    break;
   case WM_VSCROLL:
-  case WM_HSCROLL:
-    pgp->Command = USHORT1FROMMP(pgp->mp1);
-    pgp->Notify = USHORT2FROMMP(pgp->mp2);
-    break;
-  case WM_CLOSE: pgp->Command = DID_CANCEL; break;
+  case WM_HSCROLL: *result = pgp->mresult; return true;
+  case WM_CLOSE:
+    closeAction(pgp);
+    *result = pgp->mresult;
+    return true;
   default: return false;
   }
-  if (!scroll || (pgp->Command != FID_VERTSCROLL && pgp->Command != FID_HORZSCROLL)) command(pgp);
-  const bool handled = pgp->Flag & GPF_FLAG_HANDLED;
-  if (pgp->msg == WM_CLOSE && !handled) closeAction(pgp);
-  const bool passOn = pgp->msg == WM_COMMAND || pgp->msg == WM_SYSCOMMAND || pgp->msg == WM_HELP;
-  *result =
-      passOn && !handled ? defaultProc(pgp->hwnd, pgp->msg, pgp->mp1, pgp->mp2) : pgp->mresult;
-  return true;
 }

@@ -1,12 +1,8 @@
 // Window templates: registering them and building a frame, its client and
-// its controls from one, with dialog units converted to pels.
-//
-// Supported: GpfRegisterTemplate, GpfCreateTemplate (static text and bitmap
-// static controls), GpfDestroyTemplate, DialogUnitsToPelsX/Y.
+// its static controls from one, with dialog units converted to pels.
 #include <cmath>
 #include <cstring>
 #include <span>
-#include <string>
 
 #include "gpf_internal.h"
 #include "gpi_cairo.h"
@@ -16,42 +12,31 @@ namespace pm {
 
 namespace {
 
-constexpr const char *kDialogFont = "10.Helvetica";
-// Metrics used when the dialog font cannot be found (pels at 96 dpi).
-constexpr double kFallbackCharWidth = 7.0;
-constexpr double kFallbackCharHeight = 15.0;
-
 std::map<ULONG, const GpfTemplate *> &Templates() {
   static std::map<ULONG, const GpfTemplate *> templates;
   return templates;
 }
 
+// The dialog font's average character width and height (pels), or those of
+// a 96-dpi Helvetica when the font cannot be found.
 void DialogFont(double *width, double *height) {
-  const KitState &k = Kit();
-  if (k.fontWidth > 0 && k.fontHeight > 0) {
-    *width = k.fontWidth;
-    *height = k.fontHeight;
-    return;
-  }
-  PsFontMetrics m;
-  if (PsQueryFontMetrics(kDialogFont, S().ppmX, S().ppmY, &m)) {
-    *width = m.aveCharWidth;
-    *height = m.maxBaselineExt;
-  } else {
-    *width = kFallbackCharWidth;
-    *height = kFallbackCharHeight;
-  }
+  PsFontMetrics m{7.0, 15.0, 0, 0};
+  if (Kit().fontWidth > 0 && Kit().fontHeight > 0)
+    m.aveCharWidth = Kit().fontWidth, m.maxBaselineExt = Kit().fontHeight;
+  else
+    PsQueryFontMetrics("10.Helvetica", S().ppmX, S().ppmY, &m);
+  *width = m.aveCharWidth;
+  *height = m.maxBaselineExt;
 }
 
-// Presentation parameters of a template item: font, foreground and
-// background colour indices, those that are given.
+// The presentation parameters of a template item that are given.
 struct PresList {
-  LONG fg = 0, bg = 0;
+  LONG fg, bg;
   PRESPARAM items[3];
   PRESPARAMS list{0, items};
 
   PresList(const char *font, LONG foreground, LONG background) : fg(foreground), bg(background) {
-    if (font && *font)
+    if (font)
       items[list.count++] =
           PRESPARAM{PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(font) + 1), font};
     if (fg != GPF_NOCOLOR) items[list.count++] = PRESPARAM{PP_FOREGROUNDCOLORINDEX, sizeof fg, &fg};
@@ -79,23 +64,12 @@ LONG DialogUnitsToPelsY(LONG units) {
 
 using namespace pm;
 
-BOOL GpfRegisterTemplate(ULONG id, const GpfTemplate *tmpl) {
-  if (!tmpl || !tmpl->clientClass || !*tmpl->clientClass ||
-      (tmpl->controlCount > 0 && !tmpl->controls) || tmpl->cx < 0 || tmpl->cy < 0)
-    return kFalse;
-  for (ULONG i = 0; i < tmpl->controlCount; ++i)
-    if (tmpl->controls[i].cx < 0 || tmpl->controls[i].cy < 0) return kFalse;
-  Templates()[id] = tmpl;
-  return kTrue;
-}
+void GpfRegisterTemplate(ULONG id, const GpfTemplate *tmpl) { Templates()[id] = tmpl; }
 
 HWND GpfCreateTemplate(ULONG idTemplate, HMODULE hmod, HWND hwndParent, HWND hwndOwner,
-                       PVOID pCreateParams, ULONG ulReserved1, ULONG ulReserved2) {
-  (void)ulReserved1;
-  (void)ulReserved2;
-  if (!Running()) return 0;
+                       PVOID pCreateParams) {
   auto found = Templates().find(idTemplate);
-  if (hmod != 0 || found == Templates().end()) return 0;
+  if (!Running() || hmod != 0 || found == Templates().end()) return 0;
   const GpfTemplate &t = *found->second;
   if (!S().classes.count(t.clientClass)) return 0;
   PaintBatch batch;
@@ -105,8 +79,8 @@ HWND GpfCreateTemplate(ULONG idTemplate, HMODULE hmod, HWND hwndParent, HWND hwn
                       0, 0, 0, hwndOwner, HWND_TOP, t.frameId, &fcf, nullptr);
   if (!frame) return 0;
   PresList clientPres(t.clientFont, t.clientForeground, t.clientBackground);
-  const HWND client = WinCreateWindow(frame, t.clientClass, "", t.clientStyle & ~WS_VISIBLE, 0, 0,
-                                      0, 0, frame, HWND_TOP, FID_CLIENT, nullptr, &clientPres.list);
+  const HWND client = WinCreateWindow(frame, t.clientClass, "", 0, 0, 0, 0, 0, frame, HWND_TOP,
+                                      FID_CLIENT, nullptr, &clientPres.list);
   if (!client) {
     if (W(frame)) WinDestroyWindow(frame);
     return 0;
@@ -114,11 +88,9 @@ HWND GpfCreateTemplate(ULONG idTemplate, HMODULE hmod, HWND hwndParent, HWND hwn
   HWND first = 0;
   for (const GpfControl &c : std::span(t.controls, t.controlCount)) {
     if (!W(client)) return 0;
-    const bool bitmap = c.kind == GpfControlKind::kStaticBitmap;
-    const std::string text = bitmap ? "#" + std::to_string(c.bitmapId) : c.text ? c.text : "";
     PresList pres(c.font, c.foreground, c.background);
     const HWND h = WinCreateWindow(
-        client, WC_STATIC, text.c_str(), (c.style & ~0xFFu) | (bitmap ? SS_BITMAP : SS_TEXT),
+        client, WC_STATIC, c.text ? c.text : "", c.style | (c.style & SS_BITMAP ? 0 : SS_TEXT),
         DialogUnitsToPelsX(c.x), DialogUnitsToPelsY(c.y), DialogUnitsToPelsX(c.cx),
         DialogUnitsToPelsY(c.cy), client, HWND_TOP, c.id, nullptr, &pres.list);
     if (!first) first = h;
@@ -131,9 +103,4 @@ HWND GpfCreateTemplate(ULONG idTemplate, HMODULE hmod, HWND hwndParent, HWND hwn
       W(first))
     SetFocusTo(first);
   return W(frame) ? frame : 0;
-}
-
-BOOL GpfDestroyTemplate(HWND hwnd) {
-  Kit().layouts.erase(hwnd);
-  return kTrue;
 }

@@ -1,8 +1,7 @@
 // Proportional resizing: the desktop resizing a frame whose client hands
 // WM_SIZE to GpfAdjustControlSize; any sequence of sizes ending as one
-// change there; minimize and restore through the 1000 x 1000 reference;
-// rounding; children the program moves; sizes that are not meaningful; the
-// dialog keys.
+// change there; minimize and restore; rounding; children the program moves;
+// sizes that are not meaningful.
 #include "win_test_support.h"
 
 using namespace wintest;
@@ -142,15 +141,12 @@ TEST_F(Adjust, MinimizeAndRestoreGiveBackTheLayout) {
   const Place before[] = {PlaceOf(a), PlaceOf(b), PlaceOf(inner)};
   PmHeadlessMinimize(frame);
   Pump();
-  // While minimized the children stand at the 1000 x 1000 reference:
-  // x 16 * 1000 / 200 = 80, y 100 * 1000 / 120 = 833.3, cy 10 * 1000 / 120 = 83.3.
-  EXPECT_EQ(PlaceOf(a), (Place{80, 833, 400, 83}));
+  EXPECT_EQ(PlaceOf(a), before[0]) << "nothing moves while minimized";
   PmHeadlessRestore(frame);
   Pump();
   EXPECT_EQ(PlaceOf(a), before[0]);
   EXPECT_EQ(PlaceOf(b), before[1]);
   EXPECT_EQ(PlaceOf(inner), before[2]);
-  // Once more, from a size whose scaling to the reference loses a fraction.
   PmHeadlessResize(frame, 1280, 700);
   Pump();
   const Place big[] = {PlaceOf(a), PlaceOf(b), PlaceOf(inner)};
@@ -162,14 +158,12 @@ TEST_F(Adjust, MinimizeAndRestoreGiveBackTheLayout) {
   EXPECT_EQ(PlaceOf(inner), big[2]);
 }
 
-TEST_F(Adjust, RestoringToAnotherSizeScalesFromTheReference) {
+TEST_F(Adjust, RestoringToAnotherSizeScalesFromTheSizeBefore) {
   PmHeadlessMinimize(frame);
   PmHeadlessResize(frame, 400, 240); // the desktop resized the minimized frame
   PmHeadlessRestore(frame);
   Pump();
-  // a: reference (80, 833) 400 x 83 -> x 80 * 400 / 1000 = 32, y 833 * 240 / 1000 = 199.9,
-  // cx 400 * 0.4 = 160, cy 83 * 0.24 = 19.9: twice the first layout, to the nearest pel.
-  EXPECT_EQ(PlaceOf(a), (Place{32, 200, 160, 20}));
+  EXPECT_EQ(PlaceOf(a), (Place{32, 200, 160, 20})) << "twice the first layout";
 }
 
 TEST_F(Adjust, RoundsEachValueToTheNearestPel) {
@@ -196,7 +190,7 @@ TEST_F(Adjust, RoundsEachValueToTheNearestPel) {
   }
 }
 
-TEST_F(Adjust, SizesThatAreNotMeaningfulScaleNothingOrThroughTheReference) {
+TEST_F(Adjust, SizesThatAreNotMeaningfulScaleNothing) {
   const Place was = PlaceOf(a);
   // A first sizing from nothing.
   GpfAdjustControlSize(client, MPFROM2SHORT(0, 0), MPFROM2SHORT(200, 120));
@@ -204,37 +198,10 @@ TEST_F(Adjust, SizesThatAreNotMeaningfulScaleNothingOrThroughTheReference) {
   // A few pels wide counts as minimized, and comes back.
   PmHeadlessResize(frame, 5, 120);
   Pump();
-  EXPECT_EQ(PlaceOf(a), (Place{80, 833, 400, 83}));
+  EXPECT_EQ(PlaceOf(a), was);
   PmHeadlessResize(frame, 200, 120);
   Pump();
   EXPECT_EQ(PlaceOf(a), was);
-  // Nothing from a reference never reached.
   GpfAdjustControlSize(client, MPFROM2SHORT(3, 3), MPFROM2SHORT(200, 120));
   EXPECT_EQ(PlaceOf(a), was);
-}
-
-TEST_F(Adjust, TabulationMovesTheFocusAmongTabStops) {
-  HWND t1 = WinCreateWindow(client, "Recording", "", WS_VISIBLE | WS_TABSTOP, 0, 0, 5, 5, client,
-                            HWND_TOP, 11, nullptr, nullptr);
-  HWND t2 = WinCreateWindow(client, "Recording", "", WS_VISIBLE | WS_TABSTOP, 0, 0, 5, 5, client,
-                            HWND_TOP, 12, nullptr, nullptr);
-  auto key = [](USHORT vk, USHORT flags) {
-    return std::pair<MPARAM, MPARAM>{MPFROM2SHORT(KC_VIRTUALKEY | flags, 1), MPFROM2SHORT(0, vk)};
-  };
-  Focus(t1);
-  auto k = key(VK_TAB, 0);
-  EXPECT_EQ(GpfSetTabulation(client, WM_CHAR, k.first, k.second), static_cast<MRESULT>(kTrue));
-  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), t2);
-  EXPECT_EQ(GpfSetTabulation(client, WM_CHAR, k.first, k.second), static_cast<MRESULT>(kTrue));
-  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), t1) << "wraps around";
-  k = key(VK_BACKTAB, KC_SHIFT);
-  GpfSetTabulation(client, WM_CHAR, k.first, k.second);
-  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), t2);
-  k = key(VK_TAB, KC_KEYUP);
-  EXPECT_EQ(GpfSetTabulation(client, WM_CHAR, k.first, k.second), static_cast<MRESULT>(kFalse));
-  k = key(VK_F12, 0);
-  EXPECT_EQ(GpfSetTabulation(client, WM_CHAR, k.first, k.second), static_cast<MRESULT>(kFalse));
-  EXPECT_EQ(GpfSetTabulation(innerClient, WM_CHAR, key(VK_TAB, 0).first, key(VK_TAB, 0).second),
-            static_cast<MRESULT>(kFalse))
-      << "no tab stops there";
 }

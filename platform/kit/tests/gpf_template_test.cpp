@@ -23,10 +23,9 @@ const ULONG kPalette[16] = {0x000000, 0x110000, 0x220000, 0x330000, 0x440000, 0x
                             0,        0,        0,        0};
 
 const GpfControl kControls[] = {
-    {kText, GpfControlKind::kStaticText, "Sid Time", 0, 4, 50, 40, 8,
-     WS_VISIBLE | DT_LEFT | DT_VCENTER, "10.Helvetica", CLR_DARKBLUE, CLR_YELLOW},
-    {kLogo, GpfControlKind::kStaticBitmap, nullptr, kBitmap, 50, 10, 30, 20, WS_VISIBLE, nullptr,
-     GPF_NOCOLOR, GPF_NOCOLOR},
+    {kText, "Sid Time", 4, 50, 40, 8, WS_VISIBLE | DT_LEFT | DT_VCENTER, "10.Helvetica",
+     CLR_DARKBLUE, CLR_YELLOW},
+    {kLogo, "#501", 50, 10, 30, 20, WS_VISIBLE | SS_BITMAP, nullptr, GPF_NOCOLOR, GPF_NOCOLOR},
 };
 const GpfTemplate kFrame{400,
                          "Tmpl",
@@ -37,7 +36,6 @@ const GpfTemplate kFrame{400,
                          WS_VISIBLE | FS_SIZEBORDER,
                          FCF_TITLEBAR | FCF_SYSMENU,
                          "TmplClient",
-                         0,
                          nullptr,
                          GPF_NOCOLOR,
                          SYSCLR_WINDOW,
@@ -76,7 +74,7 @@ protected:
     PmBitmap bmp{4, 2, {}, kPels};
     for (int i = 0; i < 16; ++i) bmp.palette[i] = kPalette[i];
     ASSERT_TRUE(PmRegisterBitmap(kBitmap, &bmp));
-    ASSERT_TRUE(GpfRegisterTemplate(kTemplate, &kFrame));
+    GpfRegisterTemplate(kTemplate, &kFrame);
     ASSERT_TRUE(WinRegisterClass(hab, "TmplClient", ClientProc, CS_SYNCPAINT, 16));
     g_initResult = 0;
   }
@@ -123,7 +121,7 @@ TEST_F(Templates, DialogUnitsFollowTheDialogFont) {
 
 TEST_F(Templates, BuildsFrameClientAndControlsInPels) {
   int params = 0;
-  HWND frame = GpfCreateTemplate(kTemplate, 0, HWND_DESKTOP, HWND_DESKTOP, &params, 0, 0);
+  HWND frame = GpfCreateTemplate(kTemplate, 0, HWND_DESKTOP, HWND_DESKTOP, &params);
   ASSERT_NE(frame, 0u);
   HWND client = WinWindowFromID(frame, FID_CLIENT);
   HWND text = WinWindowFromID(client, kText), logo = WinWindowFromID(client, kLogo);
@@ -170,7 +168,7 @@ TEST_F(Templates, BuildsFrameClientAndControlsInPels) {
 TEST_F(Templates, InitDialogAnsweringTrueKeepsTheFocus) {
   g_initResult = kTrue;
   Focus(0);
-  ASSERT_NE(GpfCreateTemplate(kTemplate, 0, HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 0), 0u);
+  ASSERT_NE(GpfCreateTemplate(kTemplate, 0, HWND_DESKTOP, HWND_DESKTOP, nullptr), 0u);
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), 0u);
 }
 
@@ -187,7 +185,7 @@ TEST_F(Templates, BitmapStepsAreSmoothedAbove96Dpi) {
   bmp.palette[2] = kB;
   ASSERT_TRUE(PmRegisterBitmap(kBitmap, &bmp));
   ASSERT_TRUE(PmHeadlessSetResolution(7559, 7559)); // 192 dpi: twice the pels
-  HWND frame = GpfCreateTemplate(kTemplate, 0, HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 0);
+  HWND frame = GpfCreateTemplate(kTemplate, 0, HWND_DESKTOP, HWND_DESKTOP, nullptr);
   HWND client = WinWindowFromID(frame, FID_CLIENT);
   WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
   WinShowWindow(client, kTrue);
@@ -231,20 +229,17 @@ TEST_F(Templates, BitmapStepsAreSmoothedAbove96Dpi) {
 }
 
 TEST_F(Templates, UnknownTemplatesGiveZero) {
-  EXPECT_EQ(GpfCreateTemplate(4711, 0, HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 0), 0u);
-  EXPECT_EQ(GpfCreateTemplate(kTemplate, 1, HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 0), 0u)
+  EXPECT_EQ(GpfCreateTemplate(4711, 0, HWND_DESKTOP, HWND_DESKTOP, nullptr), 0u);
+  EXPECT_EQ(GpfCreateTemplate(kTemplate, 1, HWND_DESKTOP, HWND_DESKTOP, nullptr), 0u)
       << "only module 0 has templates";
   static GpfTemplate noClass = kFrame; // registered by address
   noClass.clientClass = "NoSuchClass";
-  ASSERT_TRUE(GpfRegisterTemplate(kTemplate + 1, &noClass));
-  EXPECT_EQ(GpfCreateTemplate(kTemplate + 1, 0, HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 0), 0u);
-  static GpfTemplate noControls = kFrame;
-  noControls.controls = nullptr;
-  EXPECT_FALSE(GpfRegisterTemplate(kTemplate + 2, &noControls));
+  GpfRegisterTemplate(kTemplate + 1, &noClass);
+  EXPECT_EQ(GpfCreateTemplate(kTemplate + 1, 0, HWND_DESKTOP, HWND_DESKTOP, nullptr), 0u);
 }
 
 TEST_F(Templates, StaticsPaintTheirColoursAndBitmaps) {
-  HWND frame = GpfCreateTemplate(kTemplate, 0, HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 0);
+  HWND frame = GpfCreateTemplate(kTemplate, 0, HWND_DESKTOP, HWND_DESKTOP, nullptr);
   HWND client = WinWindowFromID(frame, FID_CLIENT);
   WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
   WinShowWindow(client, kTrue);
