@@ -1,14 +1,5 @@
-// The system's window procedures: default processing, frames and static
-// controls; the bitmaps of bitmap statics.
-//
-// Supported: WinDefWindowProc (WM_CLOSE, WM_PAINT, WM_HELP, WM_CHAR,
-// WM_COMMAND, WM_SYSCOMMAND, WM_MOUSEMOVE); frames (border painting,
-// WM_CLOSE to the client, WM_SYSCOMMAND SC_CLOSE, WM_HELP to the help
-// manager, WM_QUERYICON); statics (SS_TEXT with DT_* alignment, font and
-// colours from presentation parameters; SS_BITMAP centred in the control,
-// magnified with its steps smoothed above 96 dpi; WM_VSCROLL, the wheel's,
-// passed to the parent);
-// PmRegisterBitmap.
+// The system's window procedures (default processing, frames, static
+// text and bitmap controls) and the bitmaps of bitmap statics.
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -29,8 +20,7 @@ struct BitmapRec {
   cairo_surface_t *surface; // RGB24, kept for the process
 };
 
-// Registrations live as long as the process (they outlive WinTerminate):
-// the map is never destroyed, so its surfaces stay reachable to the end.
+// Registrations live as long as the process (they outlive WinTerminate).
 std::map<ULONG, BitmapRec> &Bitmaps() {
   static auto *bitmaps = new std::map<ULONG, BitmapRec>;
   return *bitmaps;
@@ -57,20 +47,17 @@ long PelRgb(const BitmapRec &b, LONG col, LONG row) {
   return static_cast<long>(rgb & 0xFFFFFFu);
 }
 
-// Smooths the staircases of a bitmap magnified to whole squares, in
-// bitmap pels on cr: where a pel's two sides at a corner meet pels of one
-// other colour, and the region does not merely end there (the edge-following
-// rule of 2x magnifiers), the corner is cut by an antialiased triangle of
-// that colour with legs half a pel long. A diagonal run of steps becomes
-// one straight edge; straight edges, square corners and lines one pel thin
-// stay as they are, and nothing is drawn outside the bitmap's own squares.
+// Smooths the staircases of a bitmap magnified to whole squares (cr in
+// bitmap pels): where a pel's two sides at a corner meet pels of one other
+// colour, and that colour does not merely end there, the corner is cut by a
+// triangle of that colour with legs half a pel long. Diagonal steps become
+// straight edges; straight edges, square corners and thin lines stay.
 void SmoothBitmapSteps(cairo_t *cr, const BitmapRec &b) {
   for (LONG r = 0; r < b.cy; ++r) {
     for (LONG c = 0; c < b.cx; ++c) {
       const long e = PelRgb(b, c, r), up = PelRgb(b, c, r - 1), down = PelRgb(b, c, r + 1);
       const long left = PelRgb(b, c - 1, r), right = PelRgb(b, c + 1, r);
-      // Each corner: its two neighbours, the two across from them, and
-      // the corner's place (dx, dy in 0 or 1) in the pel.
+      // Each corner: its two neighbours, the two across, its place in the pel.
       const struct {
         long a, b, acrossA, acrossB;
         int dx, dy;
@@ -81,10 +68,9 @@ void SmoothBitmapSteps(cairo_t *cr, const BitmapRec &b) {
       for (const auto &k : corners) {
         if (k.a < 0 || k.a != k.b || k.a == e || k.a == k.acrossA || k.b == k.acrossB) continue;
         const double x = c + k.dx, y = r + k.dy;
-        const double toward = 0.5; // from the corner into the pel
         cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + (k.dx ? -toward : toward), y);
-        cairo_line_to(cr, x, y + (k.dy ? -toward : toward));
+        cairo_line_to(cr, x + (k.dx ? -0.5 : 0.5), y);
+        cairo_line_to(cr, x, y + (k.dy ? -0.5 : 0.5));
         cairo_close_path(cr);
         auto channel = [&](int shift) {
           return static_cast<double>((k.a >> shift) & 0xFF) / 255.0;
@@ -107,8 +93,7 @@ void DrawBitmap(HPS hps, const Window *w) {
   const BitmapRec *found = BitmapOf(w);
   if (!found) return;
   const BitmapRec &b = *found;
-  // Magnified by the display's scale, each bitmap pel a square of pels,
-  // its staircases then smoothed into edges drawn at the device's own pels.
+  // Each bitmap pel a square of the display's scale, its steps smoothed.
   const LONG s = PsDeviceScale(S().ppmX);
   const LONG ox = (w->cx - b.cx * s) / 2, oy = (w->cy - b.cy * s) / 2; // down coordinates
   cairo_t *cr = PsCairo(hps);
@@ -201,8 +186,7 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   Window *w = W(hwnd);
   if (!w) return 0;
-  // A static does not scroll: the mouse wheel's scroll over it is the
-  // window's it stands in.
+  // The mouse wheel over a static scrolls the window it stands in.
   if (msg == WM_VSCROLL) return W(w->parent) ? Send(w->parent, msg, mp1, mp2) : 0;
   if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
   RECTL area;

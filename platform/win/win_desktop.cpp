@@ -1,21 +1,8 @@
-// The desktop side: the one place where desktop events become messages,
-// message boxes, the mouse pointer and the switch list.
-//
-// Supported: close (WM_CLOSE posted to the frame's client), resize (WM_SIZE
-// through the frame to its client), move, minimize and restore (the client
-// is hidden and sized to nothing, then sized back and shown; WM_SHOW and
-// WM_SIZE tell it), exposure (the picture is shown again), keys (WM_CHAR to
-// the focus window; F1 becomes WM_HELP, Alt+F4 WM_SYSCOMMAND SC_CLOSE),
-// mouse moves and left-button clicks (WM_MOUSEMOVE, WM_BUTTON1DOWN and
-// WM_BUTTON1UP to the window under the pointer), the mouse wheel (three
-// WM_VSCROLL SB_LINEUP or SB_LINEDOWN a notch to the window under the
-// pointer), activation
-// (the focus moves into the frame), a lost display (the process ends with
-// status 1); while a message box waits, input for other frames is dropped.
-// WinMessageBox, WinQuerySysPointer, WinSetPointer,
-// WinAddSwitchEntry, PmSetFrameMinimumSize
-// and PmQueryFrameMinimumSize (the frame's smallest size, asked of the
-// desktop).
+// The desktop side: the one place where desktop events become messages
+// (close, size, move, minimize and restore, exposure, keys, the mouse, the
+// wheel, activation, a lost display), the message box, the mouse pointer
+// and the switch list. While a message box waits, input for other frames
+// is dropped.
 #include <unistd.h>
 
 #include <cctype>
@@ -28,8 +15,6 @@
 namespace pm {
 
 namespace {
-
-constexpr HPOINTER kPointerBase = 0x50540000u;
 
 // The window to get keys: the focus window when it lies in the frame, else
 // the frame's client, else the frame.
@@ -145,7 +130,6 @@ void HandleDesktopEvent(const DesktopEvent &ev) {
       USHORT flags = ev.flags;
       if (ev.vk) flags |= KC_VIRTUALKEY;
       if (ev.ch) flags |= KC_CHAR;
-      if (ev.scan) flags |= KC_SCANCODE;
       Post(target, WM_CHAR, MPFROM2SHORT(flags, 1 | (ev.scan << 8)), MPFROM2SHORT(ev.ch, ev.vk));
     }
     break;
@@ -210,17 +194,17 @@ ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, const char *pszText,
   return MBID_OK;
 }
 
+// A system pointer's handle is its SPTR_* number.
 HPOINTER WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fLoad) {
   if (hwndDesktop != HWND_DESKTOP || fLoad || (iptr != SPTR_ARROW && iptr != SPTR_WAIT)) return 0;
-  return kPointerBase | static_cast<ULONG>(iptr);
+  return static_cast<HPOINTER>(iptr);
 }
 
 BOOL WinSetPointer(HWND hwndDesktop, HPOINTER hptr) {
   State &s = S();
-  if (hwndDesktop != HWND_DESKTOP || !Running()) return kFalse;
-  const LONG which = static_cast<LONG>(hptr & 0xFFFF);
-  if ((hptr & 0xFFFF0000u) != kPointerBase || (which != SPTR_ARROW && which != SPTR_WAIT)) return kFalse;
-  if (s.pointer != hptr) s.backend->SetPointer(which);
+  if (hwndDesktop != HWND_DESKTOP || !Running() || !WinQuerySysPointer(hwndDesktop, hptr, kFalse))
+    return kFalse;
+  if (s.pointer != hptr) s.backend->SetPointer(static_cast<LONG>(hptr));
   s.pointer = hptr;
   return kTrue;
 }
@@ -230,9 +214,8 @@ HSWITCH WinAddSwitchEntry(const SWCNTRL *pswctl) {
   Window *w = W(pswctl->hwnd);
   if (!w || !IsTopFrame(w)) return 0;
   const std::string title(pswctl->szSwtitle, strnlen(pswctl->szSwtitle, 63));
-  State &s = S();
-  s.backend->SetTitle(w, title.c_str());
-  return 0x53570000u | (++s.nextHandle & 0xFFFF);
+  S().backend->SetTitle(w, title.c_str());
+  return w->hwnd; // the entry's handle is its frame's
 }
 
 BOOL PmSetFrameMinimumSize(HWND hwndFrame, LONG cx, LONG cy) {

@@ -1,16 +1,11 @@
-// Painting: invalid areas, WM_PAINT, presentation spaces of windows, device
-// contexts, and the pictures of top-level frames.
+// Painting: invalid areas, WM_PAINT, the presentation spaces of windows,
+// device contexts and the pictures of top-level frames.
 //
-// Supported: WinInvalidateRect, WinBeginPaint, WinEndPaint, WinFillRect,
-// WinOpenWindowDC, DevQueryCaps (8 and 9), PmSnapshotFrame (PNG, SVG),
-// PmQueryFramePel.
-//
-// Each top-level frame has one picture (a Cairo RGB24 image surface of its
-// size); every window inside it paints there. A window's invalid area is
-// one rectangle (the bounding box of what was invalidated); its paint is
-// clipped to that, within its parents, less its children and the siblings
-// above it (and above its parents). Nothing is copied when windows move:
-// what moved is invalidated.
+// Each top-level frame has one picture (a Cairo RGB24 image) that every
+// window in it paints into. A window's invalid area is one rectangle; its
+// paint is clipped to that, within its parents, less its children and the
+// siblings above it and above its parents (the controls of a window overlap
+// by a pel or two where their layout rounds). What moves is invalidated.
 #include <cairo-svg.h>
 
 #include <algorithm>
@@ -43,79 +38,48 @@ PelRect Union(const PelRect &a, const PelRect &b) {
   return PelRect{x, y, std::max(a.x + a.cx, b.x + b.cx) - x, std::max(a.y + a.cy, b.y + b.cy) - y};
 }
 
-// A child's rectangle in its parent's down coordinates.
-PelRect ChildRect(const Window *parent, const Window *c) {
-  return PelRect{c->x, FlipY(parent->cy, c->y, c->cy), c->cx, c->cy};
-}
-
-cairo_rectangle_int_t CairoRect(const PelRect &r) { return cairo_rectangle_int_t{r.x, r.y, r.cx, r.cy}; }
-
-// Makes w's clip anew: what of w lies within its parents, w's top-left
-// corner in its root's picture, and the holes in it (w's down
-// coordinates): w's visible children and every visible sibling above w or
-// above one of its parents (the controls of a window overlap by a pel or
-// two where their layout rounds).
-void MakeClip(Window *w) {
-  PelRect box{0, 0, w->cx, w->cy};
+// What of area (w's down coordinates) lies within w's parents; *sx, *sy
+// get w's top-left corner in its root's picture.
+PelRect WithinParents(const Window *w, PelRect area, LONG *sx, LONG *sy) {
+  area = Intersect(area, PelRect{0, 0, w->cx, w->cy});
   LONG ox = 0, oy = 0; // the top-left corner of c's parent in w's coordinates
   for (const Window *c = w, *p; (p = W(c->parent)); c = p) {
     const PelRect at = ChildRect(p, c);
     ox -= at.x;
     oy -= at.y;
-    box = Intersect(box, PelRect{ox, oy, p->cx, p->cy});
+    area = Intersect(area, PelRect{ox, oy, p->cx, p->cy});
   }
-  w->clipLayout = S().layout;
-  w->clipX = -ox;
-  w->clipY = -oy;
-  w->clipBox = box;
-  w->clipHoles.clear();
-  auto hole = [&](const Window *parent, const Window *s, LONG dx, LONG dy) {
-    if (!(s->style & WS_VISIBLE)) return;
-    const PelRect r = ChildRect(parent, s);
-    const PelRect in = Intersect(PelRect{r.x + dx, r.y + dy, r.cx, r.cy}, box);
-    if (!in.Empty()) w->clipHoles.push_back(in);
+  *sx = -ox;
+  *sy = -oy;
+  return area;
+}
+
+// The region of area that shows: within the parents, less w's visible
+// children and the visible siblings above w and above its parents. The
+// caller destroys it.
+cairo_region_t *ShownRegion(const Window *w, const PelRect &area, LONG *sx, LONG *sy) {
+  const PelRect box = WithinParents(w, area, sx, sy);
+  const cairo_rectangle_int_t shown{box.x, box.y, box.cx, box.cy};
+  cairo_region_t *rgn = cairo_region_create_rectangle(&shown);
+  if (box.Empty()) return rgn;
+  auto cut = [&](const Window *parent, const Window *s, LONG dx, LONG dy) {
+    const cairo_rectangle_int_t r{s->x + dx, FlipY(parent->cy, s->y, s->cy) + dy, s->cx, s->cy};
+    if ((s->style & WS_VISIBLE) && r.x < box.x + box.cx && box.x < r.x + r.width &&
+        r.y < box.y + box.cy && box.y < r.y + r.height)
+      cairo_region_subtract_rectangle(rgn, &r);
   };
-  if (box.Empty()) return;
   for (HWND h : w->children)
-    if (const Window *c = W(h)) hole(w, c, 0, 0);
-  ox = oy = 0;
+    if (const Window *c = W(h)) cut(w, c, 0, 0);
+  LONG ox = 0, oy = 0;
   for (const Window *c = w, *p; (p = W(c->parent)); c = p) {
     const PelRect at = ChildRect(p, c);
     ox -= at.x;
     oy -= at.y;
-    bool above = false;
-    for (HWND h : p->children) {
-      if (const Window *s = W(h); above && s) hole(p, s, ox, oy);
-      above = above || h == c->hwnd;
-    }
+    auto it = std::find(p->children.begin(), p->children.end(), c->hwnd);
+    for (it = it == p->children.end() ? it : it + 1; it != p->children.end(); ++it)
+      if (const Window *s = W(*it)) cut(p, s, ox, oy);
   }
-}
-
-// What shows of area (w's down coordinates), from w's clip, made anew when
-// a window moved, changed size, showed, hid or changed places in the
-// z-order since. *sx, *sy: w's top-left corner in its root's picture. The
-// caller destroys the region.
-cairo_region_t *ShownRegion(Window *w, const PelRect &area, LONG *sx, LONG *sy) {
-  if (w->clipLayout != S().layout) MakeClip(w);
-  *sx = w->clipX;
-  *sy = w->clipY;
-  const PelRect box = Intersect(area, w->clipBox);
-  const cairo_rectangle_int_t shown = CairoRect(box);
-  cairo_region_t *rgn = cairo_region_create_rectangle(&shown);
-  for (const PelRect &hole : w->clipHoles)
-    if (!Intersect(hole, box).Empty()) {
-      const cairo_rectangle_int_t r = CairoRect(hole);
-      cairo_region_subtract_rectangle(rgn, &r);
-    }
   return rgn;
-}
-
-// The bounding box of a region, which it destroys.
-PelRect Extent(cairo_region_t *rgn) {
-  cairo_rectangle_int_t e;
-  cairo_region_get_extents(rgn, &e);
-  cairo_region_destroy(rgn);
-  return PelRect{e.x, e.y, e.width, e.height};
 }
 
 bool SyncPaints(const Window *w) {
@@ -123,10 +87,9 @@ bool SyncPaints(const Window *w) {
 }
 
 // The first window waiting to paint (synchronous ones only, when syncOnly;
-// those of root's tree only, when root is given), taken off the waiting
-// list when take. A window that has lost its invalid area, or no longer
-// shows, leaves the list (the latter with its area: showing again
-// invalidates it).
+// those of root's tree only, when root is given), taken off the list when
+// take. A window with no invalid area left, or that no longer shows, leaves
+// the list (showing again invalidates it).
 HWND FirstWaiting(bool syncOnly, const Window *root, bool take) {
   std::vector<HWND> &waiting = S().waiting;
   for (size_t i = 0; i < waiting.size();) {
@@ -146,10 +109,20 @@ HWND FirstWaiting(bool syncOnly, const Window *root, bool take) {
   return 0;
 }
 
+// Paints the windows waiting: the synchronous ones, or those of root's tree.
+void PaintWaiting(bool syncOnly, HWND root) {
+  for (int round = 0; round < kMaxPaintRounds; ++round) {
+    const Window *r = W(root);
+    if (root && !r) return;
+    const HWND next = FirstWaiting(syncOnly, r, true);
+    if (!next) return;
+    DeliverPaint(next);
+  }
+}
+
 Window *TopFrameCheck(HWND hwnd) {
   Window *w = W(hwnd);
-  if (w && !IsTopFrame(w)) return nullptr;
-  return w;
+  return w && IsTopFrame(w) ? w : nullptr;
 }
 
 } // namespace
@@ -157,17 +130,9 @@ Window *TopFrameCheck(HWND hwnd) {
 PaintBatch::PaintBatch() { ++S().paintBatch; }
 
 PaintBatch::~PaintBatch() {
-  if (--S().paintBatch == 0) PaintSyncWindows();
-}
-
-void PaintSyncWindows() {
-  if (g_inSyncPaint) return;
+  if (--S().paintBatch > 0 || g_inSyncPaint) return;
   g_inSyncPaint = true;
-  for (int round = 0; round < kMaxPaintRounds; ++round) {
-    HWND h = FirstWaiting(true, nullptr, true);
-    if (!h) break;
-    DeliverPaint(h);
-  }
+  PaintWaiting(true, 0);
   g_inSyncPaint = false;
 }
 
@@ -182,22 +147,12 @@ MRESULT DeliverPaint(HWND hwnd) {
   return r;
 }
 
-void PaintTreeNow(Window *root) {
-  const HWND rootHwnd = root->hwnd;
-  for (int round = 0; round < kMaxPaintRounds; ++round) {
-    const Window *r = W(rootHwnd);
-    const HWND next = r ? FirstWaiting(false, r, true) : 0;
-    if (!next) return;
-    DeliverPaint(next);
-  }
-}
-
 void Invalidate(Window *w, const PelRect *area, bool children) {
   if (!IsShowing(w)) return;
   PaintBatch batch;
   LONG sx, sy;
   const PelRect all{0, 0, w->cx, w->cy};
-  const PelRect add = Extent(ShownRegion(w, area ? *area : all, &sx, &sy));
+  const PelRect add = WithinParents(w, area ? *area : all, &sx, &sy);
   if (!add.Empty()) {
     if (w->update.Empty()) S().waiting.push_back(w->hwnd);
     w->update = Union(w->update, add);
@@ -212,12 +167,6 @@ void Invalidate(Window *w, const PelRect *area, bool children) {
     sub.y -= at.y;
     if (!Intersect(sub, PelRect{0, 0, c->cx, c->cy}).Empty()) Invalidate(c, &sub, true);
   }
-}
-
-void InvalidateRect(Window *w, LONG x, LONG y, LONG cx, LONG cy, bool children) {
-  if (cx <= 0 || cy <= 0) return;
-  const PelRect r{x, y, cx, cy};
-  Invalidate(w, &r, children);
 }
 
 void PresentFrame(Window *w, bool whole) {
@@ -274,27 +223,25 @@ BOOL WinInvalidateRect(HWND hwnd, const RECTL *prcl, BOOL fIncludeChildren) {
   if (!Running()) return kFalse;
   Window *w = W(hwnd);
   if (!w) return kFalse;
-  PaintBatch batch;
-  if (!prcl) {
-    Invalidate(w, nullptr, fIncludeChildren != kFalse);
-  } else if (prcl->xRight > prcl->xLeft && prcl->yTop > prcl->yBottom) {
-    const LONG h = prcl->yTop - prcl->yBottom;
-    InvalidateRect(w, prcl->xLeft, FlipY(w->cy, prcl->yBottom, h), prcl->xRight - prcl->xLeft, h,
-                   fIncludeChildren != kFalse);
-  }
+  const LONG h = prcl ? prcl->yTop - prcl->yBottom : 0;
+  const PelRect r = prcl ? PelRect{prcl->xLeft, FlipY(w->cy, prcl->yBottom, h),
+                                   prcl->xRight - prcl->xLeft, h}
+                         : PelRect{0, 0, w->cx, w->cy};
+  Invalidate(w, &r, fIncludeChildren != kFalse);
   return kTrue;
 }
 
 HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL *prclPaint) {
   if (!Running()) return 0;
   Window *w = W(hwnd);
-  if (!w) return 0;
-  if (hps) return 0;
+  if (!w || hps) return 0;
   State &s = S();
   Window *root = Root(w);
   const bool showing = IsShowing(w);
   LONG sx = 0, sy = 0;
   cairo_region_t *shown = ShownRegion(w, showing ? w->update : PelRect{}, &sx, &sy);
+  w->update = PelRect{};
+  w->paintedInDispatch = true;
   cairo_surface_t *target = nullptr;
   if (showing) target = root->redirect ? root->redirect : root->surface;
   cairo_surface_t *scratch = nullptr;
@@ -311,27 +258,24 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL *prclPaint) {
   HPS result = PsCreateForCairo(cr, std::max<LONG>(1, w->cx), std::max<LONG>(1, w->cy), s.ppmX,
                                 s.ppmY);
   cairo_destroy(cr);
-  // The paint starts with the window's font and foreground colour
-  // (presentation parameters), as its controls do.
-  if (result) {
-    if (!PsSetFontName(result, PresFont(w, PS_DEFAULT_FONT).c_str()))
-      PsSetFontName(result, PS_DEFAULT_FONT);
-    GpiSetColor(result, PresColorIndex(w->foreground, CLR_BLACK));
+  cairo_rectangle_int_t e;
+  cairo_region_get_extents(shown, &e);
+  if (result && root && showing) {
+    root->dirty = true;
+    if (root->changed) { // what the next present shows
+      cairo_region_translate(shown, sx, sy);
+      cairo_region_union(root->changed, shown);
+    }
   }
-  if (root && showing && root->changed) { // what the next present shows
-    cairo_region_translate(shown, sx, sy);
-    cairo_region_union(root->changed, shown);
-    cairo_region_translate(shown, -sx, -sy);
-  }
-  const PelRect clip = Extent(shown);
-  const LONG bottom = FlipY(w->cy, clip.y, clip.cy);
-  RECTL rcl{clip.x, bottom, clip.x + clip.cx, bottom + clip.cy};
-  if (clip.Empty()) rcl = RECTL{0, 0, 0, 0};
-  w->update = PelRect{};
-  w->paintedInDispatch = true;
+  cairo_region_destroy(shown);
   if (!result) return 0;
-  s.paints[result] = hwnd;
-  if (root && showing) root->dirty = true;
+  // The window's font and foreground colour, as its controls have them.
+  if (!PsSetFontName(result, PresFont(w, PS_DEFAULT_FONT).c_str()))
+    PsSetFontName(result, PS_DEFAULT_FONT);
+  GpiSetColor(result, PresColorIndex(w->foreground, CLR_BLACK));
+  const LONG bottom = FlipY(w->cy, e.y, e.height);
+  RECTL rcl{e.x, bottom, e.x + e.width, bottom + e.height};
+  if (e.width <= 0 || e.height <= 0) rcl = RECTL{0, 0, 0, 0};
   if (prclPaint) *prclPaint = rcl;
   // A frame's client clears its own background unless it asks the frame to.
   if (Window *p = W(w->parent); p && p->kind == Kind::kFrame && w->id == FID_CLIENT) {
@@ -344,42 +288,28 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL *prclPaint) {
 }
 
 BOOL WinEndPaint(HPS hps) {
-  State &s = S();
-  auto it = s.paints.find(hps);
-  if (it == s.paints.end()) return kFalse;
-  s.paints.erase(it);
+  if (!hps) return kFalse;
   PsDestroy(hps);
   return kTrue;
 }
 
 BOOL WinFillRect(HPS hps, const RECTL *prcl, LONG lColor) {
-  if (!prcl) return kFalse;
-  return PsFillRect(hps, prcl, lColor);
+  return prcl && PsFillRect(hps, prcl, lColor) ? kTrue : kFalse;
 }
 
-HDC WinOpenWindowDC(HWND hwnd) {
-  Window *w = W(hwnd);
-  if (!w) return 0;
-  State &s = S();
-  if (!w->hdc) {
-    w->hdc = 0x44430000u | (++s.nextHandle & 0xFFFF);
-    s.dcs[w->hdc] = hwnd;
-  }
-  return w->hdc;
-}
+// A window's device context is the window itself.
+HDC WinOpenWindowDC(HWND hwnd) { return W(hwnd) ? hwnd : 0; }
 
 BOOL DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, LONG *alArray) {
-  State &s = S();
-  if (!s.dcs.count(hdc) || !W(s.dcs[hdc]) || lCount < 0 || (lCount > 0 && !alArray)) return kFalse;
+  const State &s = S();
+  if (!W(hdc) || lCount < 0 || (lCount > 0 && !alArray)) return kFalse;
   BOOL ok = kTrue;
   for (LONG i = 0; i < lCount; ++i) {
-    switch (lStart + i) {
-    case CAPS_HORIZONTAL_RESOLUTION: alArray[i] = s.ppmX; break;
-    case CAPS_VERTICAL_RESOLUTION: alArray[i] = s.ppmY; break;
-    default:
-      alArray[i] = 0;
-      ok = kFalse;
-    }
+    const LONG cap = lStart + i;
+    alArray[i] = cap == CAPS_HORIZONTAL_RESOLUTION ? s.ppmX
+                 : cap == CAPS_VERTICAL_RESOLUTION ? s.ppmY
+                                                   : 0;
+    if (!alArray[i]) ok = kFalse;
   }
   return ok;
 }
@@ -410,7 +340,7 @@ BOOL PmSnapshotFrame(HWND hwndFrame, const char *path) {
   if (!Running()) return kFalse;
   Window *root = TopFrameCheck(hwndFrame);
   if (!root || !path || !IsShowing(root)) return kFalse;
-  PaintTreeNow(root);
+  PaintWaiting(false, hwndFrame);
   if (!(root = W(hwndFrame))) return kFalse;
   SnapshotFile out;
   if (!(out.f = std::fopen(path, "wb"))) return kFalse;
@@ -427,7 +357,7 @@ BOOL PmSnapshotFrame(HWND hwndFrame, const char *path) {
       cairo_svg_surface_set_document_unit(svg, CAIRO_SVG_UNIT_PX);
       root->redirect = svg;
       Invalidate(root, nullptr, true); // synchronous paints already go to the SVG
-      PaintTreeNow(root);
+      PaintWaiting(false, hwndFrame);
       if ((root = W(hwndFrame))) root->redirect = nullptr;
       cairo_surface_finish(svg);
       ok = cairo_surface_status(svg) == CAIRO_STATUS_SUCCESS && root;
@@ -445,7 +375,7 @@ ULONG PmQueryFramePel(HWND hwndFrame, LONG x, LONG y) {
   if (!Running()) return GPI_NO_RGB;
   Window *root = TopFrameCheck(hwndFrame);
   if (!root || !root->surface) return GPI_NO_RGB;
-  PaintTreeNow(root);
+  PaintWaiting(false, hwndFrame);
   if (!(root = W(hwndFrame)) || !root->surface) return GPI_NO_RGB;
   if (x < 0 || y < 0 || x >= root->cx || y >= root->cy) return GPI_NO_RGB;
   cairo_surface_flush(root->surface);

@@ -18,6 +18,11 @@ namespace pm {
 
 std::unique_ptr<State> g_state;
 
+State &MakeState() {
+  g_state = std::make_unique<State>();
+  return *g_state;
+}
+
 namespace {
 
 std::string g_backendError;

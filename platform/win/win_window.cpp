@@ -12,49 +12,30 @@ namespace pm {
 
 namespace {
 
-// A rectangle of a root's picture (down coordinates).
-struct RootRect {
-  Window *root = nullptr;
-  LONG x = 0, y = 0, cx = 0, cy = 0;
-};
-
-// Where w shows in its root's picture; no root when it does not show.
-RootRect ShownRect(Window *w) {
-  RootRect r;
-  if (!w || IsTopFrame(w) || !IsShowing(w)) return r;
-  r.root = Root(w);
-  RootOrigin(w, &r.x, &r.y);
-  r.cx = w->cx;
-  r.cy = w->cy;
-  return r;
+// Where w shows in its parent (down coordinates); empty when it does not.
+PelRect ShownRect(const Window *w) {
+  const Window *p = W(w->parent);
+  return p && IsShowing(w) ? ChildRect(p, w) : PelRect{};
 }
 
-// Invalidates what shows in an area of a root's picture that changed.
-void Damage(const RootRect &r) {
-  if (!r.root || !W(r.root->hwnd)) return;
-  InvalidateRect(r.root, r.x, r.y, r.cx, r.cy, true);
+// Invalidates what shows of an area of parent that changed.
+void Damage(HWND parent, const PelRect &r) {
+  if (Window *p = W(parent); p && !r.Empty()) Invalidate(p, &r, true);
 }
 
-void Unlink(Window *w) {
-  LayoutChanged();
-  if (Window *p = W(w->parent)) {
-    auto &c = p->children;
-    c.erase(std::remove(c.begin(), c.end(), w->hwnd), c.end());
-  }
-}
-
-// Puts w into its parent's z-order: HWND_TOP, or just below a sibling.
+// Takes w out of its parent's z-order and, unless behind is 0, puts it
+// back at the top (HWND_TOP) or just below a sibling.
 void Link(Window *w, HWND behind) {
-  LayoutChanged();
   Window *p = W(w->parent);
   if (!p) return;
   auto &c = p->children;
   c.erase(std::remove(c.begin(), c.end(), w->hwnd), c.end());
-  auto it = std::find(c.begin(), c.end(), behind);
-  if (behind == HWND_TOP || it == c.end())
-    c.push_back(w->hwnd);
-  else
-    c.insert(it, w->hwnd);
+  if (behind) c.insert(behind == HWND_TOP ? c.end() : std::find(c.begin(), c.end(), behind), w->hwnd);
+}
+
+// The focus leaves w for its parent.
+void DropFocus(const Window *w) {
+  if (Contains(w, S().focus)) SetFocusTo(w->parent);
 }
 
 void LayoutClient(Window *frame) {
@@ -63,24 +44,6 @@ void LayoutClient(Window *frame) {
   const LONG b = FrameBorder(frame);
   SetPos(client, 0, b, b, std::max<LONG>(0, frame->cx - 2 * b),
          std::max<LONG>(0, frame->cy - 2 * b), SWP_MOVE | SWP_SIZE);
-}
-
-void Activate(Window *w) {
-  if (IsTopFrame(w)) {
-    S().backend->RaiseFrame(w);
-  } else if (W(w->parent)) {
-    RootRect before = ShownRect(w);
-    Link(w, HWND_TOP);
-    Damage(before);
-  }
-  if (!Contains(w, S().focus)) {
-    Window *client = ClientOf(w);
-    SetFocusTo(client ? client->hwnd : w->hwnd);
-  }
-}
-
-void Deactivate(Window *w) {
-  if (Contains(w, S().focus)) SetFocusTo(W(w->parent) ? w->parent : 0);
 }
 
 void CollectPreOrder(Window *w, std::vector<HWND> *out) {
@@ -98,10 +61,9 @@ void FreeWindow(HWND h) {
   for (const ClientHooks &hooks : ClientHookList())
     if (hooks.windowDestroyed) hooks.windowDestroyed(h);
   if (s.focus == h) s.focus = 0;
-  if (w->hdc) s.dcs.erase(w->hdc);
   if (IsTopFrame(w)) s.backend->DestroyFrame(w);
   FreeWindowPaint(w);
-  Unlink(w);
+  Link(w, 0);
   s.slots[h & ~kHandleFlag].reset();
 }
 
@@ -111,18 +73,18 @@ bool DestroyTree(Window *w, bool sendDestroy) {
   if (w->destroying) return true;
   PaintBatch batch;
   State &s = S();
-  RootRect before = ShownRect(w);
-  if (Contains(w, s.focus)) s.focus = W(w->parent) ? w->parent : 0;
+  const PelRect before = ShownRect(w);
+  const HWND parent = w->parent;
+  DropFocus(w);
   std::vector<HWND> order;
   CollectPreOrder(w, &order);
   w->style &= ~WS_VISIBLE;
-  LayoutChanged();
   if (IsTopFrame(w)) s.backend->ShowFrame(w, false);
   if (sendDestroy)
     for (HWND h : order)
       if (W(h)) Send(h, WM_DESTROY, 0, 0);
   for (auto it = order.rbegin(); it != order.rend(); ++it) FreeWindow(*it);
-  Damage(before);
+  Damage(parent, before);
   return true;
 }
 
@@ -161,18 +123,6 @@ bool IsShowing(const Window *w) {
   return last && IsTopFrame(last) && !last->minimized && last->surface;
 }
 
-void RootOrigin(const Window *w, LONG *sx, LONG *sy) {
-  *sx = 0;
-  *sy = 0;
-  for (const Window *c = w; c;) {
-    const Window *p = W(c->parent);
-    if (!p) break;
-    *sx += c->x;
-    *sy += FlipY(p->cy, c->y, c->cy);
-    c = p;
-  }
-}
-
 Window *ClientOf(Window *frame) {
   if (!frame || frame->kind != Kind::kFrame) return nullptr;
   for (HWND h : frame->children)
@@ -199,9 +149,9 @@ bool SetPos(Window *w, HWND behind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl, 
   const HWND h = w->hwnd;
   const bool top = IsTopFrame(w);
   if ((fl & SWP_ZORDER) && !top) {
-    RootRect before = ShownRect(w);
+    const PelRect before = ShownRect(w);
     Link(w, behind);
-    Damage(before);
+    Damage(w->parent, before);
   } else if ((fl & SWP_ZORDER) && behind == HWND_TOP && !fromDesktop) {
     s.backend->RaiseFrame(w);
   }
@@ -210,7 +160,8 @@ bool SetPos(Window *w, HWND behind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl, 
   const bool sized = (fl & SWP_SIZE) && (cx != w->cx || cy != w->cy);
   const bool moved = (fl & SWP_MOVE) && (x != w->x || y != w->y);
   if (sized || moved) {
-    RootRect before = ShownRect(w);
+    const PelRect before = ShownRect(w);
+    const HWND parent = w->parent;
     const LONG ocx = w->cx, ocy = w->cy;
     if (moved) {
       w->x = x;
@@ -220,10 +171,9 @@ bool SetPos(Window *w, HWND behind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl, 
       w->cx = cx;
       w->cy = cy;
     }
-    LayoutChanged();
     if (top && !fromDesktop) s.backend->PlaceFrame(w);
     if (top && sized) ResizeSurface(w);
-    Damage(before);
+    Damage(parent, before);
     if (sized) {
       Send(h, WM_SIZE, MPFROM2SHORT(ocx, ocy), MPFROM2SHORT(cx, cy));
       if (!(w = W(h))) return false;
@@ -235,14 +185,20 @@ bool SetPos(Window *w, HWND behind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl, 
       Send(h, WM_MOVE, 0, 0);
       if (!(w = W(h))) return false;
     }
-    Damage(ShownRect(w));
+    Damage(parent, ShownRect(w));
   }
   if (fl & (SWP_SHOW | SWP_HIDE)) {
     Show(w, (fl & SWP_SHOW) != 0);
     if (!(w = W(h))) return false;
   }
-  if (fl & SWP_ACTIVATE) Activate(w);
-  if (fl & SWP_DEACTIVATE) Deactivate(w);
+  if (fl & SWP_ACTIVATE) {
+    if (!(fl & SWP_ZORDER) && !SetPos(w, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER)) return false;
+    if (!Contains(w, s.focus)) {
+      Window *client = ClientOf(w);
+      SetFocusTo(client ? client->hwnd : h);
+    }
+  }
+  if (fl & SWP_DEACTIVATE) DropFocus(w);
   return true;
 }
 
@@ -252,19 +208,16 @@ bool Show(Window *w, bool show) {
   PaintBatch batch;
   State &s = S();
   const HWND h = w->hwnd;
-  RootRect before = ShownRect(w);
+  const PelRect before = ShownRect(w);
   if (show)
     w->style |= WS_VISIBLE;
   else
     w->style &= ~WS_VISIBLE;
-  LayoutChanged();
   if (IsTopFrame(w)) s.backend->ShowFrame(w, show);
   if (!show) {
-    Damage(before);
-    if (Contains(w, s.focus)) s.focus = W(w->parent) ? w->parent : 0;
+    Damage(w->parent, before);
+    DropFocus(w);
   } else {
-    // What shows now is invalid; windows that WM_SHOW's handler shows
-    // paint on their own showing.
     Invalidate(w, nullptr, true);
   }
   Send(h, WM_SHOW, show ? kTrue : kFalse, 0);
@@ -359,7 +312,6 @@ HWND WinCreateWindow(HWND hwndParent, const char *pszClass, const char *pszName,
   }
   if (flStyle & WS_VISIBLE) {
     w->style |= WS_VISIBLE;
-    LayoutChanged();
     if (IsTopFrame(w)) s.backend->ShowFrame(w, true);
     Invalidate(w, nullptr, true);
   }
@@ -487,29 +439,24 @@ BOOL WinQueryWindowProcess(HWND hwnd, PID *ppid, TID *ptid) {
   return kTrue;
 }
 
-// ---- Presentation parameters -----------------------------------------------------------
-
 ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, ULONG *pulId, ULONG cbBuf, PVOID pbBuf,
                         ULONG fs) {
-  (void)fs; // nothing is inherited: QPF_NOINHERIT or not, the window's own
+  (void)fs; // nothing is inherited
   Window *w = W(hwnd);
-  if (!w || !pbBuf || cbBuf == 0) return 0;
-  for (ULONG id : {id1, id2}) {
-    const void *value = nullptr;
-    ULONG size = sizeof(LONG);
-    if (id && id == PP_FONTNAMESIZE && !w->font.empty()) {
-      value = w->font.c_str();
-      size = static_cast<ULONG>(w->font.size() + 1);
-    } else if (id && w->foreground.id == id) {
-      value = &w->foreground.value;
-    } else if (id && w->background.id == id) {
-      value = &w->background.value;
-    }
-    if (!value) continue;
-    const ULONG n = std::min(cbBuf, size);
-    std::memcpy(pbBuf, value, n);
-    if (pulId) *pulId = id;
-    return n;
+  if (!w || !pbBuf || cbBuf == 0 || id2) return 0;
+  const void *value = nullptr;
+  ULONG size = sizeof(LONG);
+  if (id1 == PP_FONTNAMESIZE && !w->font.empty()) {
+    value = w->font.c_str();
+    size = static_cast<ULONG>(w->font.size() + 1);
+  } else if (id1 && w->foreground.id == id1) {
+    value = &w->foreground.value;
+  } else if (id1 && w->background.id == id1) {
+    value = &w->background.value;
   }
-  return 0;
+  if (!value) return 0;
+  const ULONG n = std::min(cbBuf, size);
+  std::memcpy(pbBuf, value, n);
+  if (pulId) *pulId = id1;
+  return n;
 }

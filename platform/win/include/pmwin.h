@@ -46,29 +46,14 @@ constexpr USHORT USHORT2FROMMP(MPARAM mp) { return static_cast<USHORT>((mp >> 16
 constexpr ULONG ULONGFROMMP(MPARAM mp) { return static_cast<ULONG>(mp); }
 
 // ---- Messages -----------------------------------------------------------------
-// Parameters, where they carry something:
-//   WM_CREATE      mp1 control data of WinCreateWindow; a non-zero result
-//                  refuses the creation
-//   WM_SHOW        mp1 TRUE when the window becomes visible, FALSE when hidden
-//   WM_MOVE        none (sent to classes with CS_MOVENOTIFY)
-//   WM_SIZE        mp1 MPFROM2SHORT(old cx, old cy), mp2 MPFROM2SHORT(new cx, new cy)
-//   WM_PAINT       none; call WinBeginPaint/WinEndPaint
-//   WM_ERASEBACKGROUND  mp1 HPS of the paint, mp2 RECTL* of its area; a
-//                  non-zero result fills the area with SYSCLR_WINDOW
-//   WM_TIMER       mp1 MPFROMSHORT(timer identifier)
-//   WM_CLOSE       none; WinDefWindowProc posts WM_QUIT
-//   WM_COMMAND, WM_SYSCOMMAND, WM_HELP  mp1 MPFROMSHORT(command),
-//                  mp2 MPFROM2SHORT(CMDSRC_*, TRUE for the pointer)
-//   WM_CONTROL     mp1 MPFROM2SHORT(control id, notification code)
-//   WM_VSCROLL, WM_HSCROLL  mp1 MPFROMSHORT(scroll bar id),
-//                  mp2 MPFROM2SHORT(slider position, SB_* command)
-//   WM_CHAR        mp1 MPFROM2SHORT(KC_* flags, repeat count | scan code << 8),
-//                  mp2 MPFROM2SHORT(character, VK_* virtual key)
-//   WM_INITDLG     mp1 the control to get the focus, mp2 creation parameters
-//   WM_QUERYICON   result HPOINTER of the frame's icon (0: none)
-//   WM_MOUSEMOVE   mp1 MPFROM2SHORT(x, y) in window pels
-//   WM_BUTTON1DOWN, WM_BUTTON1UP  mp1 MPFROM2SHORT(x, y) in window pels (the
-//                  left mouse button)
+// WM_CREATE gets WinCreateWindow's control data in mp1 (non-zero result:
+// refused); WM_SIZE the old and the new size as MPFROM2SHORT(cx, cy);
+// WM_ERASEBACKGROUND the HPS and RECTL* of a client's paint (non-zero
+// result: filled with SYSCLR_WINDOW); WM_TIMER the timer in mp1; WM_COMMAND,
+// WM_SYSCOMMAND and WM_HELP the command in mp1 and MPFROM2SHORT(CMDSRC_*,
+// pointer) in mp2; WM_VSCROLL MPFROM2SHORT(position, SB_*) in mp2; WM_CHAR
+// MPFROM2SHORT(KC_*, repeat | scan << 8) and MPFROM2SHORT(character, VK_*);
+// mouse messages MPFROM2SHORT(x, y) in window pels.
 inline constexpr ULONG WM_NULL = 0x0000;
 inline constexpr ULONG WM_CREATE = 0x0001;
 inline constexpr ULONG WM_DESTROY = 0x0002;
@@ -97,8 +82,7 @@ inline constexpr ULONG WM_MEASUREITEM = 0x0018;
 inline constexpr ULONG WM_DRAWITEM = 0x0019;
 inline constexpr ULONG WM_BUTTON1DOWN = 0x001A;
 inline constexpr ULONG WM_BUTTON1UP = 0x001B;
-// SB_* commands of WM_VSCROLL; the mouse wheel sends three SB_LINEUP or
-// SB_LINEDOWN a notch to the window under the pointer.
+// WM_VSCROLL commands (the mouse wheel sends three a notch).
 inline constexpr USHORT SB_LINEUP = 1;
 inline constexpr USHORT SB_LINEDOWN = 2;
 inline constexpr ULONG WM_USER = 0x1000; // first message number of the programs
@@ -111,7 +95,6 @@ inline constexpr USHORT DID_CANCEL = 2;
 // ---- WM_CHAR ----------------------------------------------------------------------
 inline constexpr USHORT KC_CHAR = 0x0001;       // mp2's character is valid
 inline constexpr USHORT KC_VIRTUALKEY = 0x0002; // mp2's virtual key is valid
-inline constexpr USHORT KC_SCANCODE = 0x0004;   // mp1's scan code is valid
 inline constexpr USHORT KC_SHIFT = 0x0008;
 inline constexpr USHORT KC_CTRL = 0x0010;
 inline constexpr USHORT KC_ALT = 0x0020;
@@ -156,8 +139,7 @@ inline constexpr ULONG CS_CLIPSIBLINGS = 0x10000000u; // accepted; always in eff
 inline constexpr ULONG FS_BORDER = 0x0001;     // a child frame's border of 1 pel
 inline constexpr ULONG FS_SIZEBORDER = 0x0004; // the desktop lets the user size it (a child: 1 pel)
 
-// Frame creation flags (the control data of WC_FRAME, a ULONG). Top-level
-// frames get their title bar, system menu and buttons from the desktop.
+// Frame creation flags: a top-level frame's decorations are the desktop's.
 inline constexpr ULONG FCF_TITLEBAR = 0x0001;
 inline constexpr ULONG FCF_SYSMENU = 0x0002;
 inline constexpr ULONG FCF_MINBUTTON = 0x0004;
@@ -169,7 +151,6 @@ inline constexpr USHORT FID_CLIENT = 0x8008;
 inline constexpr USHORT FID_VERTSCROLL = 0x8006;
 inline constexpr USHORT FID_HORZSCROLL = 0x8007;
 
-// Static control styles: one kind, plus text alignment for SS_TEXT.
 inline constexpr ULONG SS_TEXT = 0x0001;
 inline constexpr ULONG SS_BITMAP = 0x0002; // window text "#n" names bitmap n
 inline constexpr ULONG DT_LEFT = 0x0000;   // and top
@@ -252,165 +233,118 @@ struct SWCNTRL {
 };
 
 // ---- Anchor block and queue ---------------------------------------------------------
-
-// Begins the program's use of the window system with the backend chosen by
-// PmSelectBackend (SDL2 unless told otherwise). Returns the anchor block, or
-// 0 when the display cannot be opened (PmBackendError says why) or the
-// system is already in use. flOptions must be 0.
+// Starts the window system on the backend of PmSelectBackend (SDL2 unless
+// told otherwise); 0 when the display cannot be opened (PmBackendError says
+// why) or the system runs already. WinTerminate ends it and its windows.
 HAB WinInitialize(ULONG flOptions);
-// Ends it: destroys the windows left, the queue and the backend.
 BOOL WinTerminate(HAB hab);
-// Creates the program's message queue for cmsg posted messages (0: 1024).
+// The queue holds cmsg posted messages (0: 1024).
 HMQ WinCreateMsgQueue(HAB hab, LONG cmsg);
-// Destroys the queue (and the windows still alive).
 BOOL WinDestroyMsgQueue(HMQ hmq);
 
-// Fetches the next message into *pqmsg, waiting (asleep) for one: posted
-// messages first in order, then WM_PAINT for a window needing it. Due timers
-// are put in the queue as WM_TIMER. Returns kFalse for WM_QUIT, and also when
-// nothing can ever arrive (the headless backend with no pending event, or
-// after the display is gone): then pqmsg->msg is WM_NULL. hwndFilter,
-// msgFirst and msgLast must be 0 (no filtering).
+// Waits for the next message: desktop events and due timers (WM_TIMER)
+// first become posted messages, which come in order, then WM_PAINT for the
+// windows with an invalid area. kFalse for WM_QUIT, and when nothing can
+// ever arrive (headless, or the display gone: msg WM_NULL). No filtering.
 BOOL WinGetMsg(HAB hab, QMSG *pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast);
-// Calls the window procedure of pqmsg->hwnd with the message; its result.
 MRESULT WinDispatchMsg(HAB hab, const QMSG *pqmsg);
-// Queues a message for hwnd (0: the queue itself); kFalse when the queue is
-// full or hwnd is not a window.
+// hwnd 0 posts to the queue itself; kFalse when it is full.
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-// Calls hwnd's window procedure at once; its result, 0 for a bad handle.
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-// Default processing: WM_CLOSE posts WM_QUIT; WM_PAINT validates; WM_HELP,
-// WM_CHAR, WM_COMMAND and WM_SYSCOMMAND go on to the owner (to the parent
-// when there is no owner), up to the frame; WM_MOUSEMOVE sets the arrow
-// pointer; everything else gives 0.
+// WM_CLOSE posts WM_QUIT; WM_PAINT validates; WM_HELP, WM_CHAR, WM_COMMAND
+// and WM_SYSCOMMAND go to the owner (else the parent) up to the frame;
+// WM_MOUSEMOVE sets the arrow pointer; everything else gives 0.
 MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // ---- Classes and windows ---------------------------------------------------------------
 
-// Defines (or redefines) a class: its procedure and CS_* styles. Every
-// window has its one window word, whatever cbWindowData says.
+// Every window has one window word, whatever cbWindowData says.
 BOOL WinRegisterClass(HAB hab, const char *pszClassName, PFNWP pfnWndProc, ULONG flStyle,
                       ULONG cbWindowData);
-// Creates a window, sends it WM_CREATE and, when it has WS_VISIBLE and its
-// parent shows, shows it. hwndParent is HWND_DESKTOP (a top-level window:
-// for WC_FRAME one desktop window), HWND_OBJECT or a window; hwndInsertBehind
-// HWND_TOP or a sibling. Position and size in pels. For WC_FRAME
-// pCtlData points at its FCF_* flags (a ULONG) or is 0; for SS_BITMAP
-// statics pszName is "#n" with n a bitmap of PmRegisterBitmap. pPresParams
-// is a PRESPARAMS* or 0. Returns 0 for an unknown class or a bad handle, or
-// when WM_CREATE refuses.
+// hwndParent is HWND_DESKTOP (a frame there is a desktop window),
+// HWND_OBJECT or a window; pCtlData a frame's FCF_* flags (a ULONG*);
+// pszName of an SS_BITMAP static "#n", n a bitmap of PmRegisterBitmap;
+// pPresParams a PRESPARAMS*. 0 when WM_CREATE refuses.
 HWND WinCreateWindow(HWND hwndParent, const char *pszClass, const char *pszName, ULONG flStyle,
                      LONG x, LONG y, LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind,
                      ULONG id, PVOID pCtlData, PVOID pPresParams);
-// Destroys a window and its descendants: hides it, sends WM_DESTROY to it and
-// then to each descendant (parents before their children, children from the
-// top of the z-order down), stops their timers and forgets them.
+// WM_DESTROY goes to the window, then to its descendants, parents first.
 BOOL WinDestroyWindow(HWND hwnd);
-// Places, sizes, orders, shows, hides and (de)activates a window (SWP_*).
 // A size change sends WM_SIZE; a frame keeps its client (FID_CLIENT) filling
 // its inside, less the border.
 BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl);
-// Shows or hides a window; WM_SHOW tells it. kTrue on success.
 BOOL WinShowWindow(HWND hwnd, BOOL fShow);
 BOOL WinQueryWindowPos(HWND hwnd, SWP *pswp);
-// The window's rectangle in its own coordinates: (0, 0, cx, cy).
-BOOL WinQueryWindowRect(HWND hwnd, RECTL *prcl);
+BOOL WinQueryWindowRect(HWND hwnd, RECTL *prcl); // (0, 0, cx, cy)
 HWND WinQueryFocus(HWND hwndDesktop);
 
-// Sets the text of a window (a frame's title), or of the child with
-// identifier idItem of hwndDlg; 0 is "".
+// A frame's text is its title; 0 is "".
 BOOL WinSetWindowText(HWND hwnd, const char *pszText);
 BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, const char *pszText);
 
-// The window word at QWL_USER (0 in a new window), as a pointer or a ULONG;
-// QWS_ID gives the identifier. Other indices are refused (0, kFalse).
+// The window word at QWL_USER (0 in a new window); QWS_ID the identifier.
 ULONG WinQueryWindowULong(HWND hwnd, LONG index);
 BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul);
 USHORT WinQueryWindowUShort(HWND hwnd, LONG index);
 PVOID WinQueryWindowPtr(HWND hwnd, LONG index);
 BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p);
 
-// The parent (QW_PARENT; HWND_DESKTOP for a top-level window), 0 for other
-// commands.
-HWND WinQueryWindow(HWND hwnd, LONG cmd);
+HWND WinQueryWindow(HWND hwnd, LONG cmd); // QW_PARENT only
 HWND WinQueryDesktopWindow(HAB hab, HDC hdc);
 HAB WinQueryAnchorBlock(HWND hwnd);
-// The child of hwndParent with identifier id, 0 when there is none.
 HWND WinWindowFromID(HWND hwndParent, ULONG id);
 BOOL WinQueryWindowProcess(HWND hwnd, PID *ppid, TID *ptid);
 
-// Looks for presentation parameter id1, then id2 (0: none), given to the
-// window by WinCreateWindow; copies the value found and returns its size in
-// bytes (0 when not set). *pulId gets the identifier found.
+// The window's own presentation parameter id1 (id2 must be 0), copied
+// into pbBuf; its size in bytes, 0 when not set.
 ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, ULONG *pulId, ULONG cbBuf, PVOID pbBuf,
                         ULONG fs);
 
 // ---- Painting -------------------------------------------------------------------------------
 
-// Begins the paint of a window's invalid area: returns a presentation space
-// over the window (its own coordinates, clipped to the invalid area minus the
-// children and the siblings above) and the area's bounding rectangle in
-// *prclPaint; the window is valid afterwards. hps must be 0. The
-// presentation space's resolution is the display's.
+// A presentation space over the window's invalid area (less its children
+// and the siblings above), whose bounding box goes to *prclPaint; the
+// window is valid afterwards. hps must be 0.
 HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL *prclPaint);
 BOOL WinEndPaint(HPS hps);
-// Fills a rectangle of a presentation space with a colour index.
 BOOL WinFillRect(HPS hps, const RECTL *prcl, LONG lColor);
-// Marks prcl (0: the whole window) for repainting, with the children when
-// fIncludeChildren. Invalid areas add up into one WM_PAINT, fetched by
-// WinGetMsg when no posted message waits; a window whose class (or style)
-// has CS_SYNCPAINT is painted before this call returns. Hidden windows have
-// nothing to paint.
+// prcl 0: the whole window. The invalid areas of a window add up into one
+// WM_PAINT; a CS_SYNCPAINT window is painted before the call returns.
 BOOL WinInvalidateRect(HWND hwnd, const RECTL *prcl, BOOL fIncludeChildren);
-// Device context of a window for DevQueryCaps; the same one on each call,
-// closed with the window.
+// Capabilities 8 and 9: pels per metre (the display's, else 3780 = 96 dpi).
 HDC WinOpenWindowDC(HWND hwnd);
-// Copies lCount capabilities from lStart on into alArray: 8 and 9 are the
-// horizontal and vertical resolution in pels per metre (the display's, or
-// 3780 = 96 dpi when it reports none). Other capabilities give 0 and kFalse.
 BOOL DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, LONG *alArray);
 
 // ---- Timers --------------------------------------------------------------------------
 
-// Starts (or restarts) timer idTimer (1 to 0x7FFF) of hwnd: every
-// dtTimeout ms (at least 1) a WM_TIMER goes into the queue, never more than
-// one waiting per timer. Returns idTimer, 0 on failure.
+// Every dtTimeout ms (at least 1) a WM_TIMER for idTimer (1 to 0x7FFF), never
+// two waiting at once. Returns idTimer, 0 on failure.
 ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);
 BOOL WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
 
 // ---- Message box, pointer, switch list -----------------------------------------------
 
-// Shows a modal box with pszText (lines split at '\n'), the title pszCaption
-// and an OK button, and waits for it to be dismissed (OK clicked, Enter,
-// Space or Esc, or the desktop's close request): MBID_OK, MBID_ERROR for bad
-// arguments. The box is a frame of our own, centred on the owner's frame or
-// the desktop; while it waits, timers and paints go on and other frames get
-// no input. A WM_QUIT fetched meanwhile is posted again afterwards. On the
-// headless backend the line "<title>: <text>" goes to standard error
-// instead (unless PmHeadlessDrawMessageBoxes), as it does without a queue.
+// A modal box of our own with the text (lines split at '\n'), the title and
+// an OK button, centred on the owner's frame; timers and paints go on while
+// it waits, and a WM_QUIT fetched meanwhile is posted again. Without a queue
+// (and headless, unless PmHeadlessDrawMessageBoxes) the line "<title>:
+// <text>" goes to standard error instead. MBID_OK, or MBID_ERROR.
 ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, const char *pszText, const char *pszCaption,
                     ULONG idWindow, ULONG flStyle);
-// A system pointer (SPTR_ARROW, SPTR_WAIT); fLoad must be kFalse.
 HPOINTER WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fLoad);
-// Sets the mouse pointer over all our windows; the next mouse move over a
-// window (WM_MOUSEMOVE's default processing) sets the arrow again.
+// Until the next mouse move over a window sets the arrow again.
 BOOL WinSetPointer(HWND hwndDesktop, HPOINTER hptr);
-// Names the desktop window of pswctl->hwnd (a top-level frame): its title
-// becomes szSwtitle. (Every desktop window's application identifier, X11's
-// WM_CLASS and Wayland's app id, is the program's file name.) Returns a
-// handle, 0 for a bad window.
+// The title of a top-level frame's desktop window becomes szSwtitle.
 HSWITCH WinAddSwitchEntry(const SWCNTRL *pswctl);
 
 // ---- Bitmaps (our own) ----------------------------------------------------------------
 
-// A 16-colour image: width x height pels, 4 bits per pel, rows top to bottom,
-// the high nibble the left pel, each row padded to whole bytes; palette[i]
-// is the colour of nibble value i as 0xRRGGBB.
+// A 16-colour image: 4 bits per pel, rows top to bottom, each padded to
+// whole bytes, the high nibble the left pel.
 struct PmBitmap {
   LONG cx, cy;       // pels
-  ULONG palette[16]; // 0xRRGGBB
+  ULONG palette[16]; // 0xRRGGBB of each nibble value
   const BYTE *pels;  // cy rows of (cx + 1) / 2 bytes
 };
-// Registers bitmap id (copied) for SS_BITMAP statics and templates; kFalse
-// for a bad bitmap. Registrations outlive WinTerminate.
+// Registers (copies) bitmap id for SS_BITMAP statics, for the process.
 BOOL PmRegisterBitmap(ULONG id, const PmBitmap *bitmap);

@@ -147,7 +147,7 @@ HWND StaticText(HWND parent, LONG x, ULONG id, LONG fgIndex, LONG bgIndex, const
 } // namespace
 
 // Presentation parameters come with the window's creation, are read back
-// by WinQueryPresParam (the first identifier set wins) and colour the
+// by WinQueryPresParam (one identifier at a time) and colour the
 // window's own paint; a window without them takes the system's colours, not
 // its parent's.
 TEST_F(Windows, PresentationParametersAreTheWindowsOwn) {
@@ -171,13 +171,13 @@ TEST_F(Windows, PresentationParametersAreTheWindowsOwn) {
     LONG wantValue;
   } cases[] = {
       {red, PP_BACKGROUNDCOLORINDEX, 0, QPF_NOINHERIT, 4, PP_BACKGROUNDCOLORINDEX, CLR_RED},
-      {red, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, kAny, 4, PP_BACKGROUNDCOLORINDEX, CLR_RED},
-      {red, PP_FOREGROUNDCOLORINDEX, PP_BACKGROUNDCOLORINDEX, kAny, 4, PP_FOREGROUNDCOLORINDEX,
-       CLR_WHITE},
+      {red, PP_BACKGROUNDCOLOR, 0, kAny, 0, 0, 0},
+      {red, PP_FOREGROUNDCOLORINDEX, 0, kAny, 4, PP_FOREGROUNDCOLORINDEX, CLR_WHITE},
+      {red, PP_FOREGROUNDCOLORINDEX, PP_BACKGROUNDCOLORINDEX, kAny, 0, 0, 0}, // one at a time
       {byRgb, PP_BACKGROUNDCOLOR, 0, QPF_NOINHERIT, 4, PP_BACKGROUNDCOLOR, rgb},
       {byRgb, PP_BACKGROUNDCOLORINDEX, 0, QPF_NOINHERIT, 0, 0, 0},
       {plain, PP_BACKGROUNDCOLORINDEX, 0, kAny, 0, 0, 0}, // nothing from the parent
-      {client, PP_BACKGROUNDCOLORINDEX, PP_FONTNAMESIZE, kAny, 0, 0, 0},
+      {client, PP_FONTNAMESIZE, 0, kAny, 0, 0, 0},
   };
   for (const auto &c : cases) {
     v = 0;
