@@ -83,16 +83,9 @@ MRESULT GpfDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       hwndHelp = 0;
     }
     return 0;
-  case HM_HELPSUBITEM_NOT_FOUND: {
-    const USHORT frameId = WinQueryWindowUShort(GpfGetHwndFrame(hwnd), QWS_ID);
-    const USHORT panel = USHORT2FROMMP(mp2);
-    if (SHORT1FROMMP(mp1) == HLPM_MENU) {
-      if (!DisplayPanel(panel) && !DisplayPanel(frameId)) DisplayPanel(PANEL_GENERAL);
-    } else if (!DisplayPanel(panel)) {
-      GpfDisplayHelp(WinQueryFocus(HWND_DESKTOP));
-    }
+  case HM_HELPSUBITEM_NOT_FOUND: // the program has no menus: a frame or a window
+    if (!DisplayPanel(USHORT2FROMMP(mp2))) GpfDisplayHelp(WinQueryFocus(HWND_DESKTOP));
     return 1;
-  }
   case HM_QUERY_KEYS_HELP:
     return PANEL_KEYS;
   case HM_EXT_HELP_UNDEFINED:

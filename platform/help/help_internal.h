@@ -1,5 +1,5 @@
-// Inside the help manager: the parsed help library. Private to the
-// help_*.cpp files.
+// Inside the help manager: the parsed help library, and what its tests read
+// of an instance. Private to the help_*.cpp files, their tests and fuzzer.
 #pragma once
 #include <map>
 #include <string>
@@ -11,7 +11,7 @@ namespace pm {
 
 struct HelpLine {
   std::string text;
-  bool fixed = false; // in a preformatted block: a fixed-pitch face
+  bool fixed = false; // preformatted: a fixed-pitch face
   bool operator==(const HelpLine &) const = default;
 };
 
@@ -26,12 +26,11 @@ struct HelpLibrary {
 
 enum class LibraryStatus : int32_t { kOk, kNotFound, kBroken };
 
-// Parses the text of a help library (format in pmhelp.h); false when it is
-// broken, with *why saying where.
+// Parses a help library (format in pmhelp.h); false when it is broken, with
+// *why saying where.
 bool ParseHelpLibrary(const std::string &text, HelpLibrary *lib, std::string *why);
-// Finds the library called name (a name with a '/' as given; otherwise the
-// working directory, then the data directories) and reads it. *path is the
-// file found; for a broken one *why says what is wrong with it.
+// Finds the library called name and reads it: *path the file found, *why
+// what is wrong with a broken one.
 LibraryStatus LoadHelpLibrary(const char *name, HelpLibrary *lib, std::string *path,
                               std::string *why);
 

@@ -1,8 +1,7 @@
 // Help libraries: finding one and reading it (format in pmhelp.h).
-//
-// Supported: ParseHelpLibrary, LoadHelpLibrary, PmSetDataDirectories.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -21,11 +20,6 @@ constexpr const char *kEndTag = ".end";     // and ends
 constexpr size_t kMaxLibraryBytes = 1u << 20;
 
 std::vector<std::string> g_dataDirs; // PmSetDataDirectories
-
-bool IsFile(const std::string &path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 } // namespace
 
@@ -91,28 +85,17 @@ bool ParseHelpLibrary(const std::string &text, HelpLibrary *lib, std::string *wh
 LibraryStatus LoadHelpLibrary(const char *name, HelpLibrary *lib, std::string *path,
                               std::string *why) {
   if (!name || !*name) return LibraryStatus::kNotFound;
-  std::vector<std::string> places;
-  if (std::strchr(name, '/')) {
-    places.push_back(name);
-  } else {
-    places.push_back(name);
+  std::vector<std::string> places{name};
+  if (!std::strchr(name, '/'))
     for (const std::string &dir : g_dataDirs) places.push_back(dir + "/" + name);
-  }
   for (const std::string &p : places) {
-    if (!IsFile(p)) continue;
+    struct stat st;
+    if (stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     *path = p;
+    // One byte past the limit is enough to refuse a library too large.
+    std::string text(std::min<size_t>(st.st_size, kMaxLibraryBytes + 1), '\0');
     std::ifstream f(p, std::ios::binary);
-    if (!f) {
-      *why = "cannot be opened";
-      return LibraryStatus::kBroken;
-    }
-    std::string text;
-    char buf[65536];
-    while (f.read(buf, sizeof buf) || f.gcount() > 0) {
-      text.append(buf, static_cast<size_t>(f.gcount()));
-      if (text.size() > kMaxLibraryBytes) break;
-    }
-    if (f.bad()) {
+    if (!f.read(text.data(), static_cast<std::streamsize>(text.size()))) {
       *why = "cannot be read";
       return LibraryStatus::kBroken;
     }

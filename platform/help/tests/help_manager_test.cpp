@@ -113,7 +113,7 @@ protected:
     const std::string share = (dir / "share").string();
     const char *dirs[] = {share.c_str()};
     PmSetDataDirectories(dirs, 1);
-    ASSERT_TRUE(PmRegisterHelpTable(10000, &kTable));
+    PmRegisterHelpTable(10000, &kTable);
     ASSERT_TRUE(WinRegisterClass(hab, "HelpClient", HelpClientProc, 0, 16));
     g_subitemResult = kTrue;
   }

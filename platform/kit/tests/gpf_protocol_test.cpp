@@ -106,10 +106,10 @@ TEST(ProcessCommand, EachCommandMessage) {
     int close, defaults;
   };
   const Case cases[] = {
-      {"WM_COMMAND", WM_COMMAND, true, 8, 0, 1},   {"WM_SYSCOMMAND", WM_SYSCOMMAND, true, 8, 0, 1},
-      {"WM_HELP", WM_HELP, true, 8, 0, 1},         {"WM_CONTROL", WM_CONTROL, true, 3, 0, 0},
-      {"WM_VSCROLL", WM_VSCROLL, true, 3, 0, 0},   {"WM_HSCROLL", WM_HSCROLL, true, 3, 0, 0},
-      {"WM_CLOSE", WM_CLOSE, true, 6, 1, 0},       {"WM_PAINT", WM_PAINT, false, 0, 0, 0},
+      {"WM_COMMAND", WM_COMMAND, true, 8, 0, 1}, {"WM_SYSCOMMAND", WM_SYSCOMMAND, true, 8, 0, 1},
+      {"WM_HELP", WM_HELP, true, 8, 0, 1},       {"WM_CONTROL", WM_CONTROL, true, 3, 0, 0},
+      {"WM_VSCROLL", WM_VSCROLL, true, 3, 0, 0}, {"WM_HSCROLL", WM_HSCROLL, true, 3, 0, 0},
+      {"WM_CLOSE", WM_CLOSE, true, 6, 1, 0},     {"WM_PAINT", WM_PAINT, false, 0, 0, 0},
   };
   for (const Case &c : cases) {
     GPFPARMS p{};
