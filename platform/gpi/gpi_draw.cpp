@@ -1,12 +1,4 @@
 // Colours, fills, lines, arcs and monochrome images.
-//
-// Supported: GpiColorRgb, GpiSetColor, GpiErase, PsFillRect (colour indices
-// 0 for the background, 1 to 15, -1 black, -2 white, -20 the system window
-// colour); GpiSetLineWidth (default 0 and normal 1.0 draw 1 pel wide,
-// thick 2.0 draws 2 pels), GpiMove, GpiLine, GpiSetArcParams, GpiFullArc
-// (DRO_OUTLINE, DRO_FILL, DRO_OUTLINEFILL, any multiplier >= 0), GpiImage
-// (IMGF_MONO, any size up to 16384 x 16384, pixel exact at its own size,
-// traced as strokes at a finer resolution's size).
 #include <cmath>
 
 #include "gpi_space.h"
@@ -19,26 +11,11 @@ namespace {
 // pure white (CLR_WHITE) can be told apart.
 constexpr ULONG kSystemWindowRgb = 0xF8F8F8;
 
-// Classic 16-colour palette, row k = colour index k (0xRRGGBB); row 0 is
-// not used (CLR_BACKGROUND is the system window colour).
-constexpr ULONG kPalette[] = {
-    0x000000, // 0 CLR_BACKGROUND
-    0x0000FF, // 1 CLR_BLUE
-    0xFF0000, // 2 CLR_RED
-    0xFF00FF, // 3 CLR_PINK
-    0x00FF00, // 4 CLR_GREEN
-    0x00FFFF, // 5 CLR_CYAN
-    0xFFFF00, // 6 CLR_YELLOW
-    0x000000, // 7 CLR_NEUTRAL (black on a display)
-    0x808080, // 8 CLR_DARKGRAY
-    0x000080, // 9 CLR_DARKBLUE
-    0x800000, // 10 CLR_DARKRED
-    0x800080, // 11 CLR_DARKPINK
-    0x008000, // 12 CLR_DARKGREEN
-    0x008080, // 13 CLR_DARKCYAN
-    0x808000, // 14 CLR_BROWN
-    0xCCCCCC, // 15 CLR_PALEGRAY
-};
+// The classic 16-colour palette by colour index (0xRRGGBB); CLR_NEUTRAL is
+// black on a display, and row 0 is not used.
+constexpr ULONG kPalette[] = {0x000000, 0x0000FF, 0xFF0000, 0xFF00FF, 0x00FF00, 0x00FFFF,
+                              0xFFFF00, 0x000000, 0x808080, 0x000080, 0x800000, 0x800080,
+                              0x008000, 0x008080, 0x808000, 0xCCCCCC};
 static_assert(sizeof kPalette / sizeof kPalette[0] == CLR_PALEGRAY + 1);
 
 } // namespace
@@ -54,12 +31,10 @@ ULONG GpiColorRgb(LONG index) {
   }
 }
 
-bool gpi::SetSourceColor(const PresentationSpace *ps, LONG index) {
+void gpi::SetSourceColor(const PresentationSpace *ps, LONG index) {
   const ULONG rgb = GpiColorRgb(index);
-  if (rgb == GPI_NO_RGB) return false;
   cairo_set_source_rgb(ps->cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
                        (rgb & 0xFF) / 255.0);
-  return true;
 }
 
 void gpi::AddPelRect(const PresentationSpace *ps, LONG x0, LONG y0, LONG x1, LONG y1) {
@@ -79,18 +54,15 @@ BOOL GpiSetColor(HPS hps, LONG color) {
 
 BOOL PsFillRect(HPS hps, const RECTL *rcl, LONG color) {
   PresentationSpace *ps = Ps(hps);
-  if (!ps || !rcl) return kFalse;
-  bool ok;
-  {
+  if (!ps || !rcl || GpiColorRgb(color) == GPI_NO_RGB) return kFalse;
+  if (rcl->xRight > rcl->xLeft && rcl->yTop > rcl->yBottom) {
     DrawScope scope(ps);
-    ok = SetSourceColor(ps, color);
-    if (ok && rcl->xRight > rcl->xLeft && rcl->yTop > rcl->yBottom) {
-      AddPelRect(ps, rcl->xLeft, rcl->yBottom, rcl->xRight - 1, rcl->yTop - 1);
-      cairo_set_antialias(ps->cr, CAIRO_ANTIALIAS_NONE);
-      cairo_fill(ps->cr);
-    }
+    SetSourceColor(ps, color);
+    AddPelRect(ps, rcl->xLeft, rcl->yBottom, rcl->xRight - 1, rcl->yTop - 1);
+    cairo_set_antialias(ps->cr, CAIRO_ANTIALIAS_NONE);
+    cairo_fill(ps->cr);
   }
-  return ok ? Result(ps) : kFalse;
+  return Result(ps);
 }
 
 BOOL GpiErase(HPS hps) {
@@ -104,25 +76,17 @@ namespace {
 
 constexpr LONG kMaxImageSide = 16384; // pels
 constexpr double kFixedOne = 65536.0; // FIXED 1.0
-// Width of a traced image's strokes, in image pels: one, so that the ink
-// stays inside the cells of the set pels, as at the image's own size.
-constexpr double kTracedStroke = 1.0;
 // Control-point distance of a cubic Bezier quarter of the unit circle,
 // 4/3 (sqrt 2 - 1); the curve strays from the circle by 0.03 %.
 constexpr double kQuarterArc = 0.5522847498307936;
 
-// Line width in pels of a FIXED line width: at least one pel, times the
-// device scale.
-double LineWidthPels(const PresentationSpace *ps) {
-  double w = ps->lineWidth / kFixedOne;
-  return (w < 1.0 ? 1.0 : w) * static_cast<double>(PsDeviceScale(ps->pelsPerMetreX));
-}
-
-// Sets ps->cr up to stroke in the current colour and line width, with
-// square caps so that both end pels of a line are covered.
+// Sets ps->cr up to stroke in the current colour and line width (at least
+// a pel, times the device scale), with square caps so that both end pels of
+// a line are covered.
 void SetStroke(const PresentationSpace *ps) {
+  const double w = ps->lineWidth / kFixedOne;
   SetSourceColor(ps, ps->color);
-  cairo_set_line_width(ps->cr, LineWidthPels(ps));
+  cairo_set_line_width(ps->cr, (w < 1.0 ? 1.0 : w) * PsDeviceScale(ps->pelsPerMetreX));
   cairo_set_line_cap(ps->cr, CAIRO_LINE_CAP_SQUARE);
   cairo_set_line_join(ps->cr, CAIRO_LINE_JOIN_MITER);
 }
@@ -168,8 +132,7 @@ BOOL GpiSetArcParams(HPS hps, const ARCPARAMS *arc) {
 
 LONG GpiFullArc(HPS hps, LONG control, FIXED multiplier) {
   PresentationSpace *ps = Ps(hps);
-  if (!ps || multiplier < 0 ||
-      (control != DRO_FILL && control != DRO_OUTLINE && control != DRO_OUTLINEFILL))
+  if (!ps || multiplier < 0 || (control != DRO_OUTLINE && control != DRO_OUTLINEFILL))
     return GPI_ERROR;
   {
     DrawScope scope(ps);
@@ -195,11 +158,8 @@ LONG GpiFullArc(HPS hps, LONG control, FIXED multiplier) {
     }
     cairo_close_path(ps->cr);
     SetStroke(ps);
-    if (control == DRO_OUTLINEFILL)
-      cairo_fill_preserve(ps->cr);
-    else if (control == DRO_FILL)
-      cairo_fill(ps->cr);
-    if (control != DRO_FILL) cairo_stroke(ps->cr);
+    if (control == DRO_OUTLINEFILL) cairo_fill_preserve(ps->cr);
+    cairo_stroke(ps->cr);
   }
   return Result(ps);
 }
@@ -280,9 +240,8 @@ LONG GpiImage(HPS hps, LONG format, const SIZEL *size, LONG length, const BYTE *
     DrawScope scope(ps);
     SetSourceColor(ps, ps->color);
     if (cx == size->cx && cy == size->cy) {
-      // Each run of set bits in a row becomes one pel-aligned rectangle,
-      // filled without antialiasing: exact on pixels, and crisp shapes in
-      // an SVG.
+      // Each run of set bits in a row is one rectangle, filled without
+      // antialiasing: exact on pixels, crisp in an SVG.
       for (LONG row = 0; row < size->cy; ++row) {
         LONG col = 0;
         while (col < size->cx) {
@@ -304,7 +263,9 @@ LONG GpiImage(HPS hps, LONG format, const SIZEL *size, LONG length, const BYTE *
       const double cw = static_cast<double>(cx) / size->cx;
       const double ch = static_cast<double>(cy) / size->cy;
       AddTracedImage(ps, data, rowBytes, size, corner.x, corner.y, cw, ch);
-      cairo_set_line_width(ps->cr, kTracedStroke * (cw < ch ? cw : ch));
+      // Strokes one image pel wide keep the ink inside the cells of the set
+      // pels, as at the image's own size.
+      cairo_set_line_width(ps->cr, cw < ch ? cw : ch);
       cairo_set_line_cap(ps->cr, CAIRO_LINE_CAP_ROUND);
       cairo_set_line_join(ps->cr, CAIRO_LINE_JOIN_ROUND);
       TellInk(ps, true);

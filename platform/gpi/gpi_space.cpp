@@ -1,7 +1,4 @@
 // Making, checking and ending presentation spaces.
-//
-// Supported: PsCreateImage, PsCreateSvg, PsCreateForCairo, PsDestroy, PsCairo, PsSavePng,
-// PsSetDrawnHook, and the handle check Ps.
 #include <cairo-svg.h>
 
 #include <memory>
@@ -26,8 +23,7 @@ bool SizeOk(LONG width, LONG height, LONG ppmX, LONG ppmY) {
 }
 
 // A new presentation space over cr (which it references), or 0 when cr is
-// unusable. Colour black, line width default, position (0, 0), arc
-// (1, 1, 0, 0), alignment left and base, PS_DEFAULT_FONT.
+// unusable.
 HPS MakePs(cairo_surface_t *surface, cairo_t *cr, LONG width, LONG height, LONG ppmX, LONG ppmY) {
   if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return 0;
   while (++gLastHandle == 0 || Ps(gLastHandle)) continue;
@@ -39,8 +35,8 @@ HPS MakePs(cairo_surface_t *surface, cairo_t *cr, LONG width, LONG height, LONG 
   return gLastHandle;
 }
 
-// A presentation space owning surface (a new image or SVG surface), erased;
-// on failure the surface is released.
+// A presentation space owning a new surface, erased; on failure the surface
+// is released.
 HPS PsOverSurface(cairo_surface_t *surface, LONG width, LONG height, LONG ppmX, LONG ppmY) {
   cairo_t *cr = cairo_create(surface);
   const HPS hps = MakePs(surface, cr, width, height, ppmX, ppmY);
@@ -53,9 +49,8 @@ HPS PsOverSurface(cairo_surface_t *surface, LONG width, LONG height, LONG ppmX, 
 } // namespace
 
 PresentationSpace *gpi::Ps(HPS hps) {
-  if (hps == 0) return nullptr;
   for (const auto &ps : gSpaces)
-    if (ps->handle == hps) return ps.get();
+    if (hps != 0 && ps->handle == hps) return ps.get();
   return nullptr;
 }
 

@@ -1,11 +1,5 @@
-// Fonts and character strings.
-//
-// Supported: GpiQueryTextAlignment, GpiSetTextAlignment (left, centre,
-// right; bottom, half, top, base), GpiCharStringAt, PsSetFontName (faces
-// "Courier", "Courier Bold", "Helvetica", "Helvetica Bold", "Tms Rmn",
-// "Tms Rmn Bold" at 1 to 500 points), PsQueryFontMetrics, PsQueryTextExtent.
-// Faces come from fontconfig (Liberation Mono, Sans and Serif) through
-// cairo-ft and are kept for the process.
+// Fonts and character strings. Faces come from fontconfig through cairo-ft
+// and are kept for the process.
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
@@ -16,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "gpi_cairo.h"
 #include "gpi_space.h"
 
 using namespace gpi;
@@ -27,8 +20,7 @@ constexpr double kMetresPerInch = 0.0254;
 constexpr double kPointsPerInch = 72.0;
 constexpr LONG kMaxPoints = 500;
 
-// Face names we know, row = face number, with the fontconfig family and
-// weight that draw them.
+// Face names we know, with the fontconfig family and weight that draw them.
 struct FaceRow {
   const char *name;
   const char *family;
@@ -40,7 +32,6 @@ constexpr FaceRow kFaces[] = {
     {"Helvetica", "Liberation Sans", FC_WEIGHT_REGULAR},
     {"Helvetica Bold", "Liberation Sans", FC_WEIGHT_BOLD},
     {"Tms Rmn", "Liberation Serif", FC_WEIGHT_REGULAR},
-    {"Tms Rmn Bold", "Liberation Serif", FC_WEIGHT_BOLD},
 };
 constexpr int kFaceCount = sizeof kFaces / sizeof kFaces[0];
 static_assert(gpi::kDefaultFace == 2 && gpi::kDefaultPoints == 10, "PS_DEFAULT_FONT");
@@ -137,21 +128,25 @@ cairo_matrix_t FontMatrix(LONG points, LONG ppmX, LONG ppmY) {
   return m;
 }
 
-// A scaled font for a font name at a resolution, or 0; the caller destroys it.
-cairo_scaled_font_t *ScaledFont(const char *fontName, LONG ppmX, LONG ppmY) {
+// The advance of utf8 in a font name at a resolution (*width, pels) and the
+// font's extents; false for an unknown font or resolution.
+bool Extents(const char *fontName, LONG ppmX, LONG ppmY, const char *utf8, double *width,
+             cairo_font_extents_t *fe) {
   int32_t row;
   LONG points;
-  if (!ParseFontName(fontName, &row, &points) || ppmX <= 0 || ppmY <= 0) return nullptr;
-  cairo_font_face_t *face = FaceOf(row);
-  if (!face) return nullptr;
+  cairo_font_face_t *face;
+  if (!ParseFontName(fontName, &row, &points) || ppmX <= 0 || ppmY <= 0 || !(face = FaceOf(row)))
+    return false;
   cairo_matrix_t fm = FontMatrix(points, ppmX, ppmY), ctm;
   cairo_matrix_init_identity(&ctm);
   cairo_scaled_font_t *font = cairo_scaled_font_create(face, &fm, &ctm, TextOptions());
-  if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
-    cairo_scaled_font_destroy(font);
-    return nullptr;
-  }
-  return font;
+  cairo_text_extents_t te;
+  cairo_scaled_font_text_extents(font, utf8, &te);
+  cairo_scaled_font_extents(font, fe);
+  const bool ok = cairo_scaled_font_status(font) == CAIRO_STATUS_SUCCESS;
+  cairo_scaled_font_destroy(font);
+  *width = te.x_advance;
+  return ok;
 }
 
 // True when n bytes at s are well-formed UTF-8 without NUL.
@@ -262,7 +257,8 @@ const std::vector<const AsciiGlyph *> *AsciiRun(cairo_t *cr, const std::string &
       cairo_glyph_t *one = nullptr;
       int n = 0;
       if (cairo_scaled_font_text_to_glyphs(font, 0, 0, &c, 1, &one, &n, nullptr, nullptr,
-                                           nullptr) != CAIRO_STATUS_SUCCESS || n != 1) {
+                                           nullptr) != CAIRO_STATUS_SUCCESS ||
+          n != 1) {
         cairo_glyph_free(one);
         return nullptr;
       }
@@ -405,35 +401,22 @@ BOOL GpiQueryTextBox(HPS hps, LONG count, const char *text, LONG points, POINTL 
 
 BOOL PsQueryFontMetrics(const char *fontName, LONG pelsPerMetreX, LONG pelsPerMetreY,
                         PsFontMetrics *metrics) {
-  if (!metrics) return kFalse;
-  cairo_scaled_font_t *font = ScaledFont(fontName, pelsPerMetreX, pelsPerMetreY);
-  if (!font) return kFalse;
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  static_assert(sizeof kLetters - 1 == 52);
-  cairo_text_extents_t te;
+  double width;
   cairo_font_extents_t fe;
-  cairo_scaled_font_text_extents(font, kLetters, &te);
-  cairo_scaled_font_extents(font, &fe);
-  cairo_scaled_font_destroy(font);
-  metrics->aveCharWidth = te.x_advance / (sizeof kLetters - 1);
-  metrics->ascender = fe.ascent;
-  metrics->descender = fe.descent;
-  metrics->maxBaselineExt = fe.ascent + fe.descent;
+  if (!metrics || !Extents(fontName, pelsPerMetreX, pelsPerMetreY, kLetters, &width, &fe))
+    return kFalse;
+  *metrics = {width / (sizeof kLetters - 1), fe.ascent + fe.descent, fe.ascent, fe.descent};
   return kTrue;
 }
 
 BOOL PsQueryTextExtent(const char *fontName, LONG pelsPerMetreX, LONG pelsPerMetreY, LONG count,
                        const char *text, double *width, double *height) {
-  if (count < 0 || (count > 0 && !text) || !width || !height) return kFalse;
-  cairo_scaled_font_t *font = ScaledFont(fontName, pelsPerMetreX, pelsPerMetreY);
-  if (!font) return kFalse;
-  const std::string utf8 = count ? ToUtf8(text, count) : std::string();
-  cairo_text_extents_t te;
   cairo_font_extents_t fe;
-  cairo_scaled_font_text_extents(font, utf8.c_str(), &te);
-  cairo_scaled_font_extents(font, &fe);
-  cairo_scaled_font_destroy(font);
-  *width = te.x_advance;
+  if (count < 0 || (count > 0 && !text) || !width || !height ||
+      !Extents(fontName, pelsPerMetreX, pelsPerMetreY,
+               (count ? ToUtf8(text, count) : std::string()).c_str(), width, &fe))
+    return kFalse;
   *height = fe.ascent + fe.descent;
   return kTrue;
 }

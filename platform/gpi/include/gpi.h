@@ -1,12 +1,7 @@
 // Drawing: presentation spaces over Cairo, in device pels with the origin at
-// the lower left and y growing upward. Pel (x, y) is the pixel x columns
-// from the left edge and y rows up from the bottom edge.
-//
-// Supported, and nothing else: text alignment; colour by colour index; line
-// width; move; line; arc parameters and full arc (outline, fill, both);
-// monochrome images; counted strings at a point and the box they fill;
-// erase. Targets: image surfaces (PNG), SVG files, and caller-owned Cairo
-// contexts (gpi_cairo.h, for windows).
+// the lower left and y growing upward (pel (x, y) is x columns from the left
+// edge, y rows up from the bottom edge). Targets: image surfaces (PNG), SVG
+// files, and caller-owned Cairo contexts (gpi_cairo.h, for windows).
 //
 // Every call checks its handle: 0, or anything but a live presentation
 // space's handle (an ended one's among them), gets kFalse or GPI_ERROR and
@@ -14,7 +9,7 @@
 #pragma once
 #include "pmtypes.h"
 
-// ---- Colour indices --------------------------------------------------------
+// Colour indices: 1 to 15 the classic 16-colour palette.
 inline constexpr LONG CLR_BACKGROUND = 0; // the background: the system window colour
 inline constexpr LONG CLR_BLUE = 1;
 inline constexpr LONG CLR_RED = 2;
@@ -35,143 +30,101 @@ inline constexpr LONG CLR_BLACK = -1;
 inline constexpr LONG CLR_WHITE = -2;
 inline constexpr LONG SYSCLR_WINDOW = -20; // the system window colour
 
-// ---- Text alignment --------------------------------------------------------
-inline constexpr LONG TA_LEFT = 1;
-inline constexpr LONG TA_CENTER = 2;
-inline constexpr LONG TA_RIGHT = 3;
-inline constexpr LONG TA_BOTTOM = 1;
-inline constexpr LONG TA_HALF = 2;
-inline constexpr LONG TA_TOP = 3;
-inline constexpr LONG TA_BASE = 4;
+inline constexpr LONG TA_LEFT = 1, TA_CENTER = 2, TA_RIGHT = 3;
+inline constexpr LONG TA_BOTTOM = 1, TA_HALF = 2, TA_TOP = 3, TA_BASE = 4;
 
-// ---- Line widths (FIXED) ---------------------------------------------------
+// Line widths: default and normal draw 1 pel wide, thick 2.
 inline constexpr FIXED LINEWIDTH_DEFAULT = 0;
 inline constexpr FIXED LINEWIDTH_NORMAL = MAKEFIXED(1, 0);
 inline constexpr FIXED LINEWIDTH_THICK = MAKEFIXED(2, 0);
 
-// ---- Full-arc drawing modes -------------------------------------------------
-inline constexpr LONG DRO_FILL = 1;
-inline constexpr LONG DRO_OUTLINE = 2;
-inline constexpr LONG DRO_OUTLINEFILL = 3;
+inline constexpr LONG DRO_OUTLINE = 2, DRO_OUTLINEFILL = 3; // full arcs
 
-// ---- Image formats -----------------------------------------------------------
 inline constexpr LONG IMGF_MONO = 0; // 1 bit per pel, rows top to bottom, MSB left
 
-// ---- Results of the LONG-valued calls ----------------------------------------
-inline constexpr LONG GPI_ERROR = 0;
-inline constexpr LONG GPI_OK = 1;
+inline constexpr LONG GPI_ERROR = 0, GPI_OK = 1;
 
-// Arc parameters: a full arc is the unit circle mapped by
-// (x, y) -> (P x + R y, S x + Q y) around the current position (pels).
+// A full arc is the unit circle mapped by (x, y) -> (P x + R y, S x + Q y)
+// around the current position (pels).
 struct ARCPARAMS {
   LONG lP, lQ, lR, lS;
 };
 
-// Returned by GpiColorRgb for an unknown index.
+// Colour of an index as 0xRRGGBB, GPI_NO_RGB for an unknown index.
 inline constexpr ULONG GPI_NO_RGB = 0xFFFFFFFFu;
-
-// Colour of an index as 0xRRGGBB; CLR_BACKGROUND is the system window colour.
 ULONG GpiColorRgb(LONG index);
 
-// Text alignment, horizontal (TA_LEFT, TA_CENTER, TA_RIGHT) and vertical
-// (TA_BOTTOM, TA_HALF, TA_TOP, TA_BASE); a new presentation space has
-// TA_LEFT, TA_BASE. Setting an unknown value gives kFalse and changes nothing.
+// A new presentation space has alignment TA_LEFT, TA_BASE; colour
+// CLR_BLACK; line width LINEWIDTH_DEFAULT; arc parameters (1, 1, 0, 0);
+// position (0, 0); font PS_DEFAULT_FONT. An unknown value is refused.
 BOOL GpiQueryTextAlignment(HPS hps, LONG *horiz, LONG *vert);
 BOOL GpiSetTextAlignment(HPS hps, LONG horiz, LONG vert);
-// Current drawing colour by colour index (a new presentation space has
-// CLR_BLACK); an unknown index gives kFalse.
 BOOL GpiSetColor(HPS hps, LONG color);
-// Line width, FIXED: 0 (LINEWIDTH_DEFAULT) and 1.0 draw 1 pel wide, 2.0
-// draws 2 pels wide; a negative width gives kFalse.
-BOOL GpiSetLineWidth(HPS hps, FIXED width);
+BOOL GpiSetLineWidth(HPS hps, FIXED width); // >= 0
 BOOL GpiMove(HPS hps, const POINTL *pt);
-// Draws a line from the current position to pt (both end pels included) in
-// the current colour and line width, and moves the current position to pt.
+// A line from the current position to pt, both end pels included; pt
+// becomes the current position.
 LONG GpiLine(HPS hps, const POINTL *pt);
-// A new presentation space has P = Q = 1, R = S = 0.
 BOOL GpiSetArcParams(HPS hps, const ARCPARAMS *arc);
-// Draws the full arc of the arc parameters around the current position,
-// scaled by multiplier (FIXED, >= 0): control DRO_OUTLINE strokes it in the
-// current line width, DRO_FILL fills it, DRO_OUTLINEFILL does both, all in
-// the current colour. The current position stays at the centre.
+// The full arc of the arc parameters around the current position, scaled
+// by multiplier (>= 0): DRO_OUTLINE strokes it, DRO_OUTLINEFILL fills and
+// strokes it.
 LONG GpiFullArc(HPS hps, LONG control, FIXED multiplier);
-// Draws a width x height monochrome image (format IMGF_MONO) with its
-// top-left pel at the current position: set bits take the current colour,
-// clear bits leave the pixel alone. Rows are padded to whole bytes; length
-// must cover them. The current position does not move. Where the device's
-// resolution gives the image its own size (GpiImageDrawnSide), it is pixel
-// exact; on a finer device it is drawn at the resolution's size, as smooth
-// strokes traced through its set pels, about the centre where it stands at
-// its own size.
+// A width x height IMGF_MONO image with its top-left pel at the current
+// position: set bits take the current colour, clear bits leave the pixel.
+// Rows are padded to whole bytes, which length must cover. At the size
+// GpiImageDrawnSide gives it on a finer device it is drawn as smooth
+// strokes through its set pels, about the centre where it stands at its
+// own size; at its own size pixel exact.
 LONG GpiImage(HPS hps, LONG format, const SIZEL *size, LONG length, const BYTE *data);
-// The pels that GpiImage gives n pels of an image along an axis of
-// pelsPerMetre: n x pelsPerMetre / 3780 rounded (its size beside a text of
-// that resolution), and never fewer than n. Integer only.
+// The pels GpiImage gives n pels of an image along an axis of
+// pelsPerMetre: n x pelsPerMetre / 3780 rounded, and never fewer than n.
 inline LONG GpiImageDrawnSide(LONG n, LONG pelsPerMetre) {
   const LONG side = (n * pelsPerMetre + 1890) / 3780;
   return side > n ? side : n;
 }
-// Draws count bytes of text at pt with the current alignment, font and
-// colour, and moves the current position to pt. The bytes are UTF-8, or
-// Latin-1 when they are not valid UTF-8. The character cell (ascender above
-// the baseline, descender below) is placed so that its chosen edge or its
-// middle lies on pel row pt.y, and the string's left end, middle or right end
-// on pel column pt.x.
+// Draws count bytes of text (UTF-8, or Latin-1 when they are not valid
+// UTF-8) at pt in the current alignment, font and colour; pt becomes the
+// current position. The character cell's chosen edge (or middle, or
+// baseline) lies on pel row pt.y, the string's chosen end (or middle) on
+// pel column pt.x.
 LONG GpiCharStringAt(HPS hps, const POINTL *pt, LONG count, const char *text);
-// The box that GpiCharStringAt would fill with count bytes of text at pel
-// (0, 0) with the current alignment and font: the character cell (ascender
-// to descender) over the string's advance, rounded outward to whole pels.
-// Fills the first points (1 to TXTBOX_COUNT) of box: the top-left,
-// bottom-left, top-right and bottom-right pels, then the advance as
-// (width, 0). Add the drawing point to place the box there. kFalse for a
-// bad handle or argument, or a font that cannot be found.
-inline constexpr LONG TXTBOX_TOPLEFT = 0;
-inline constexpr LONG TXTBOX_BOTTOMLEFT = 1;
-inline constexpr LONG TXTBOX_TOPRIGHT = 2;
-inline constexpr LONG TXTBOX_BOTTOMRIGHT = 3;
-inline constexpr LONG TXTBOX_CONCAT = 4;
-inline constexpr LONG TXTBOX_COUNT = 5;
+// The box GpiCharStringAt would fill at pel (0, 0): the character cell over
+// the string's advance, rounded outward to whole pels. Fills the first
+// points (1 to TXTBOX_COUNT) of box with the top-left, bottom-left,
+// top-right and bottom-right pels, then the advance as (width, 0).
+inline constexpr LONG TXTBOX_TOPLEFT = 0, TXTBOX_BOTTOMLEFT = 1, TXTBOX_TOPRIGHT = 2;
+inline constexpr LONG TXTBOX_BOTTOMRIGHT = 3, TXTBOX_CONCAT = 4, TXTBOX_COUNT = 5;
 BOOL GpiQueryTextBox(HPS hps, LONG count, const char *text, LONG points, POINTL *box);
-// Fills the whole presentation space with the background, the system window
-// colour (CLR_BACKGROUND).
+// Fills the whole presentation space with the background.
 BOOL GpiErase(HPS hps);
 
-// ---- Our own: making and keeping presentation spaces -------------------------
-
-// The font a new presentation space starts with.
+// ---- Our own: making and keeping presentation spaces ----
 inline constexpr const char *PS_DEFAULT_FONT = "10.Helvetica";
-// The resolution taken when a device reports none: 3780 pels per metre
-// (96 dpi).
+// The resolution taken when a device reports none (96 dpi).
 inline constexpr LONG PS_DEFAULT_PELS_PER_METRE = 3780;
 
 // A presentation space over an image surface of width x height pels (1 to
-// 16384 each), with the device resolution in pels per metre (3780 = 96 dpi,
-// > 0), erased; the font is PS_DEFAULT_FONT. 0 for an argument out of range.
+// 16384 each) at a resolution in pels per metre (> 0), erased; 0 for an
+// argument out of range.
 HPS PsCreateImage(LONG width, LONG height, LONG pelsPerMetreX, LONG pelsPerMetreY);
-// A presentation space that records into an SVG file of width x height
-// pixels (one pel one SVG px), written on PsDestroy. Returns 0 when the
-// file cannot be created or an argument is out of range.
+// The same recording into an SVG file (one pel one SVG px), written on
+// PsDestroy; 0 also when the file cannot be created.
 HPS PsCreateSvg(const char *path, LONG width, LONG height, LONG pelsPerMetreX, LONG pelsPerMetreY);
-// Writes the image of a presentation space as PNG; kTrue on success, kFalse
-// for an SVG presentation space or when the file cannot be written. For a
-// presentation space over a caller's Cairo context it writes the whole
-// image surface that context draws on.
+// Writes the image surface a presentation space draws on as PNG; kFalse for
+// an SVG one or when the file cannot be written.
 BOOL PsSavePng(HPS hps, const char *path);
-// Ends a presentation space (an SVG one writes its file). Does nothing for
-// an invalid handle. The handle is invalid afterwards.
+// Ends a presentation space; its handle is invalid afterwards.
 void PsDestroy(HPS hps);
-// Selects the font by its presentation-parameter name "size.Face": size in
-// points (1 to 500), Face "Courier", "Courier Bold", "Helvetica",
-// "Helvetica Bold", "Tms Rmn" or "Tms Rmn Bold", drawn with Liberation Mono,
-// Liberation Sans and Liberation Serif at the device's resolution. kFalse for
-// an unknown name or a font that fontconfig cannot find; the font is then
-// unchanged.
+// Selects the font "size.Face": 1 to 500 points of "Courier", "Courier
+// Bold", "Helvetica", "Helvetica Bold" or "Tms Rmn", drawn with Liberation
+// Mono, Sans and Serif at the device's resolution. kFalse, the font
+// unchanged, for an unknown name or a font fontconfig cannot find.
 BOOL PsSetFontName(HPS hps, const char *name);
-// What a presentation space draws, told as it draws it, for tools and
-// checks: each string's character cell (as GpiQueryTextBox gives it, at
-// its point) and each image's ink (the pels its set bits cover at the size
-// drawn), in pels with both corners included. text and count are the
-// string's bytes (0 for an image), valid during the call only.
+// What a presentation space draws, for tools and checks: each string's
+// character cell (GpiQueryTextBox's, at its point) and each image's ink at
+// the size drawn, in pels with both corners included. text and count are
+// the string's bytes (0 for an image), valid during the call only.
 struct PsDrawnBox {
   enum Kind : int32_t { kText, kImage } kind;
   LONG x0, y0, x1, y1; // lower-left and upper-right pels
@@ -180,5 +133,5 @@ struct PsDrawnBox {
 };
 typedef void (*PsDrawnHook)(void *context, const PsDrawnBox *box);
 // Calls hook(context, box) after every string and image drawn from now on;
-// a null hook stops it. kFalse for an invalid handle.
+// a null hook stops it.
 BOOL PsSetDrawnHook(HPS hps, PsDrawnHook hook, void *context);

@@ -1,9 +1,5 @@
-// Basic types and handles of our window and graphics layer. The names follow
-// the old desktop API the programs were designed against; the definitions
-// are our own.
-//
-// Supported: the integer types, 16.16 FIXED with MAKEFIXED, points, rectangles
-// and sizes in device pels, and the presentation-space handle HPS.
+// Basic types and handles of our window and graphics layer, named after the
+// old desktop API the programs were designed against; our own definitions.
 #pragma once
 #include <cstdint>
 
@@ -12,7 +8,7 @@ using ULONG = uint32_t;
 using SHORT = int16_t;
 using USHORT = uint16_t;
 using BYTE = uint8_t;
-using BOOL = int32_t;      // TRUE 1, FALSE 0
+using BOOL = int32_t;      // kTrue 1, kFalse 0
 using FIXED = int32_t;     // 16.16 fixed point
 using MPARAM = uintptr_t;  // message parameter
 using MRESULT = uintptr_t; // message result
@@ -27,8 +23,8 @@ constexpr FIXED MAKEFIXED(int whole, int frac) { return (whole << 16) | frac; }
 struct POINTL {
   LONG x, y;
 };
-// Device pels, y up; xRight and yTop lie just outside (the rectangle holds
-// pels xLeft to xRight - 1 and yBottom to yTop - 1).
+// Device pels, y up; the rectangle holds pels xLeft to xRight - 1 and
+// yBottom to yTop - 1.
 struct RECTL {
   LONG xLeft, yBottom, xRight, yTop;
 };
@@ -36,6 +32,5 @@ struct SIZEL {
   LONG cx, cy;
 };
 
-// A presentation space: a 32-bit handle, 0 never valid, checked on every
-// call; the handle of an ended one stays invalid.
+// A presentation space: 0 never valid, an ended one's stays invalid.
 using HPS = ULONG;

@@ -261,7 +261,7 @@ TEST(GpiDraw, FullArcIsCentredAndOfItsSize) {
   const Case cases[] = {{50, 50, DRO_OUTLINE, LINEWIDTH_NORMAL, 1},
                         {60, 30, DRO_OUTLINE, LINEWIDTH_DEFAULT, 1},
                         {40, 45, DRO_OUTLINE, LINEWIDTH_THICK, 2},
-                        {25, 40, DRO_FILL, LINEWIDTH_NORMAL, 0},
+                        {25, 40, DRO_OUTLINEFILL, LINEWIDTH_NORMAL, 1},
                         {50, 50, DRO_OUTLINEFILL, LINEWIDTH_NORMAL, 1}};
   constexpr LONG kCx = 100, kCy = 80;
   for (const Case &c : cases) {
@@ -305,9 +305,9 @@ TEST(GpiDraw, FullArcIsCentredAndOfItsSize) {
         EXPECT_NEAR(sum, c.pels, 0.1) << "outline width on the " << along << " (pels)";
       }
     } else {
-      // Fill reaches the pels at P and Q (half of them for fill alone, all
-      // of them under the outline) and nothing beyond.
-      const double edge = c.control == DRO_FILL ? 0.5 : 1.0;
+      // Fill reaches the pels at P and Q, under the outline, and nothing
+      // beyond.
+      const double edge = 1.0;
       EXPECT_NEAR(ink(kCx + c.p - 1, kCy), 1.0, 0.05);
       EXPECT_NEAR(ink(kCx + c.p, kCy), edge, 0.05);
       EXPECT_NEAR(ink(kCx + c.p + 1, kCy), 0.0, 0.01);

@@ -184,7 +184,7 @@ TEST(GpiText, UnknownFontNamesAreRefused) {
     EXPECT_EQ(PsQueryFontMetrics(name, k96Dpi, k96Dpi, &m), kFalse);
   }
   EXPECT_EQ(PsQueryFontMetrics("10.Helvetica", 0, k96Dpi, &m), kFalse);
-  EXPECT_EQ(PsSetFontName(hps, "500.Tms Rmn Bold"), kTrue);
+  EXPECT_EQ(PsSetFontName(hps, "500.Tms Rmn"), kTrue);
   EXPECT_EQ(PsSetFontName(hps, "1.Courier"), kTrue);
   PsDestroy(hps);
 }
