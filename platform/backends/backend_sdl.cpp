@@ -1,21 +1,12 @@
 // The SDL2 backend: each top-level frame is one desktop window (X11 or
-// Wayland), showing the frame's picture through the window surface.
-//
-// Supported: everything of backend.h. Window events close, size changed,
-// moved, minimized, restored, exposed and focus gained; key presses and
-// releases (function, cursor and editing keys as VK_*, printable ASCII as
-// characters); mouse motion, the left button and the wheel; SDL_QUIT, which with our hints only a lost
-// Wayland connection sends. On X11 a lost connection ends the process
-// through the Xlib I/O error handler, and a window that another client
-// destroyed is closed as if the desktop had asked.
-// Every window's X11 WM_CLASS is the program's file name (SDL's
-// SDL_VIDEO_X11_WMCLASS, unless the environment already sets it). The loop sleeps in
-// SDL_WaitEventTimeout: only the video subsystem is started, so SDL waits
-// on the display connection instead of polling. The display's resolution:
-// on X11 the Xft.dpi resource, else the server's; on Wayland at an output
-// scale above 1, 96 dpi times the scale (the window's drawable is then
-// scale times its size in SDL's units, shown through a renderer's texture);
-// elsewhere SDL's, else 96 dpi.
+// Wayland) showing the frame's picture through its window surface, or at a
+// Wayland output scale above 1 pel for pel through a renderer's texture.
+// Only the video subsystem starts, so SDL_WaitEventTimeout waits on the
+// display connection instead of polling. On X11 a lost connection ends the
+// process through the Xlib I/O error handler, and a window that another
+// client destroyed is closed as if the desktop had asked. Every window's
+// X11 WM_CLASS is the program's file name (SDL_VIDEO_X11_WMCLASS, unless
+// the environment sets it).
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -31,12 +22,12 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "backend.h"
 #include "wayland_seat.h"
@@ -50,8 +41,6 @@ constexpr double kMetresPerInch = 0.0254;
 constexpr int kMaxPresentRects = 16;
 // The window data naming the SDL surface last presented into.
 constexpr const char *kShownSurface = "velorin-shown-surface";
-constexpr double kMillimetresPerInch = 25.4;
-constexpr LONG kFallbackPelsPerMetre = PS_DEFAULT_PELS_PER_METRE;
 // A Wayland output of scale 1 stands for this many dots per inch.
 constexpr double kWaylandDpi = 96;
 // The largest window, in screens' widths and heights: enough to spread over
@@ -60,19 +49,15 @@ constexpr double kWaylandDpi = 96;
 constexpr LONG kMaxScreensPerWindow = 2;
 
 // Whether SDL_VIDEODRIVER (one name or a comma-separated list) names only
-// drivers that show windows on a desktop: x11 and wayland. The others
-// (dummy, offscreen, evdev, a console's kmsdrm) show nothing, and the
-// clock would run without a window.
-bool DesktopDrivers(const char *chosen) {
-  std::string list(chosen);
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    const std::size_t comma = std::min(list.find(',', start), list.size());
-    const std::string name = list.substr(start, comma - start);
+// x11 and wayland: the others (dummy, offscreen, evdev, kmsdrm) show no
+// window, and the clock would run unseen.
+bool DesktopDrivers(std::string_view list) {
+  for (;;) {
+    const std::string_view name = list.substr(0, list.find(','));
     if (name != "x11" && name != "wayland") return false;
-    start = comma + 1;
+    if (name.size() == list.size()) return true;
+    list.remove_prefix(name.size() + 1);
   }
-  return true;
 }
 
 // _MOTIF_WM_HINTS, as window managers read it: five longs, flags first.
@@ -81,50 +66,34 @@ constexpr long kMwmFuncResize = 2, kMwmFuncMove = 4, kMwmFuncMinimize = 8, kMwmF
 constexpr long kMwmDecorBorder = 2, kMwmDecorResizeH = 4, kMwmDecorTitle = 8, kMwmDecorMenu = 16,
                kMwmDecorMinimize = 32;
 
-// Whether the X server at the other end of a connected socket FD answers
-// a connection setup within a second, whatever it answers (accepted,
-// refused for want of authority): a server killed a moment ago may leave
-// its listening socket open a little longer, but no longer replies.
-bool ServerReplies(int fd) {
-  // Byte order 'l' (little-endian), protocol 11.0, no authorisation.
-  const unsigned char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  if (write(fd, setup, sizeof setup) != static_cast<ssize_t>(sizeof setup)) return false;
-  pollfd p{fd, POLLIN, 0};
-  if (poll(&p, 1, 1000) != 1) return false;
-  unsigned char status = 0xff;
-  return read(fd, &status, 1) == 1 && status <= 2; // failed, success, authenticate
-}
-
 // Whether a local X server still takes connections on display NAME
 // (":0", ":0.0", "unix:0"): after our connection broke, that tells a client
-// dismissed by the desktop (xkill, XKillClient) from a server that is gone.
-// Remote displays are not asked: a connect over the network could hang.
+// dismissed by the desktop (xkill) from a server that is gone. The server
+// must answer a connection setup within a second, whatever it answers: one
+// killed a moment ago may leave its socket open a little longer, but no
+// longer replies. Remote displays are not asked: a connect could hang.
 bool LocalServerAnswers(const char *name) {
-  if (!name) return false;
-  const char *colon = std::strrchr(name, ':');
-  if (!colon) return false;
-  const std::string host(name, static_cast<std::size_t>(colon - name));
-  if (!host.empty() && host != "unix") return false;
+  const char *colon = name ? std::strrchr(name, ':') : nullptr;
+  if (!colon || (colon != name && std::string_view(name, colon - name) != "unix")) return false;
   char *end = nullptr;
   const long number = std::strtol(colon + 1, &end, 10);
   if (end == colon + 1 || number < 0 || (*end != '\0' && *end != '.')) return false;
   const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
   // The server's socket in the file system, then its abstract twin.
-  for (bool abstract : {false, true}) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
+  for (std::size_t skip : {0, 1}) { // sun_path[0] == 0: abstract
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
-    const std::size_t skip = abstract ? 1 : 0; // sun_path[0] == 0: abstract
-    if (path.size() + skip >= sizeof addr.sun_path) {
-      close(fd);
-      return false;
-    }
     std::memcpy(addr.sun_path + skip, path.data(), path.size());
     const auto len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + skip + path.size());
-    const bool ok = connect(fd, reinterpret_cast<const sockaddr *>(&addr), len) == 0 &&
-                    ServerReplies(fd);
-    close(fd);
+    // Byte order 'l' (little-endian), protocol 11.0, no authorisation.
+    const unsigned char setup[12] = {'l', 0, 11, 0};
+    unsigned char status = 0xff; // failed, success, authenticate: 0, 1, 2
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    pollfd p{fd, POLLIN, 0};
+    const bool ok = fd >= 0 && connect(fd, reinterpret_cast<const sockaddr *>(&addr), len) == 0 &&
+                    write(fd, setup, sizeof setup) == static_cast<ssize_t>(sizeof setup) &&
+                    poll(&p, 1, 1000) == 1 && read(fd, &status, 1) == 1 && status <= 2;
+    if (fd >= 0) close(fd);
     if (ok) return true;
   }
   return false;
@@ -132,92 +101,49 @@ bool LocalServerAnswers(const char *name) {
 
 int LostDisplay(Display *display) {
   const bool dismissed = LocalServerAnswers(DisplayString(display));
-  DesktopEvent ev{dismissed ? DesktopEvent::Kind::kDismissed : DesktopEvent::Kind::kDisplayLost};
-  HandleDesktopEvent(ev); // does not return
-  _exit(1);
+  HandleDesktopEvent(
+      DesktopEvent{dismissed ? DesktopEvent::Kind::kDismissed : DesktopEvent::Kind::kDisplayLost});
+  _exit(1); // not reached: both end the process
 }
 
+// Errors about a window of ours that is gone harm nothing and are let pass;
+// every other goes on to Xlib's handler, which ends the program. They come
+// when another client destroyed the window (a task list's close, xdotool
+// windowclose) and SDL goes on using it, and when a window goes while SDL
+// still speaks of it over its second connection (the client message that
+// wakes its waiting loop), which the server may see after the destruction.
+// Freeing a graphics context or pixmap that SDL asked to make for a window
+// already gone, which the server therefore never made, passes too.
 XErrorHandler XlibErrorHandler = nullptr; // the one before ours: Xlib's own
-constexpr unsigned char kXSendEvent = 25;  // the core requests' major opcodes
-constexpr unsigned char kXTranslateCoords = 40;
-constexpr unsigned char kXFreePixmap = 54;
-constexpr unsigned char kXFreeGC = 60;
-
-// SDL wakes its waiting event loop by a client message that it sends to
-// one of our windows over a second connection of its own. When that loop
-// returns with the desktop's close request and the window is destroyed at
-// once, the server may meet the destruction first, as the two connections
-// are not ordered: the late message then fails with BadWindow, reported
-// when SDL closes that connection, and Xlib's own handler would end the
-// program with status 1. A message to a window that is gone harms nothing,
-// so that error is let pass; every other goes on to Xlib's handler.
-//
-// A window of ours that another client destroyed (a task list's close, or
-// xdotool windowclose) is noted as gone when its DestroyNotify comes (SDL
-// passes X events on as SDL_SYSWMEVENT), or when a request of SDL's on it
-// fails with BadWindow or BadDrawable first; the loop then closes it, and
-// every later error about it is let pass. SDL also asks where a window
-// lies (TranslateCoordinates) while it handles events that were queued
-// before a destruction; such a question about a window that is gone has no
-// effect either (SDL keeps the place it had), so it too is let pass; and
-// so is freeing a graphics context or pixmap that SDL asked to make for a
-// window already gone, which the server therefore never made.
-std::map<::Window, bool> gXWindows; // our X windows, true once gone
+std::set<::Window> gXWindows;             // every X window of ours, gone ones too
+constexpr unsigned char kXFreePixmap = 54, kXFreeGC = 60; // major opcodes
 int XError(Display *display, XErrorEvent *error) {
-  if (error->error_code == BadWindow &&
-      (error->request_code == kXSendEvent || error->request_code == kXTranslateCoords))
+  const int code = error->error_code;
+  if ((code == BadWindow || code == BadDrawable) && gXWindows.count(error->resourceid)) return 0;
+  if ((code == BadGC && error->request_code == kXFreeGC) ||
+      (code == BadPixmap && error->request_code == kXFreePixmap))
     return 0;
-  if ((error->error_code == BadGC && error->request_code == kXFreeGC) ||
-      (error->error_code == BadPixmap && error->request_code == kXFreePixmap))
-    return 0;
-  if (error->error_code == BadWindow || error->error_code == BadDrawable) {
-    if (auto it = gXWindows.find(error->resourceid); it != gXWindows.end()) {
-      it->second = true;
-      return 0;
-    }
-  }
   return XlibErrorHandler ? XlibErrorHandler(display, error) : 0;
 }
 
-// The Xft.dpi entry of an X resource string ("Xft.dpi:\t192\n..."), 0
-// when there is none or it is not a sensible resolution.
-double XftDpi(const char *resources) {
-  for (const char *line = resources; line && *line;) {
-    const char *end = std::strchr(line, '\n');
-    const std::string entry(line, end ? static_cast<size_t>(end - line) : std::strlen(line));
-    if (entry.compare(0, 8, "Xft.dpi:") == 0) {
-      const double dpi = std::strtod(entry.c_str() + 8, nullptr);
-      return dpi >= 24 && dpi <= 2400 ? dpi : 0;
-    }
-    line = end ? end + 1 : nullptr;
-  }
-  return 0;
-}
-
-// The desktop's resolution on X11 (dots per inch, each axis): the Xft.dpi
-// resource when it is set, as desktops set it for their scale; else the
-// server's screen size in pels and millimetres along its longer side, to
-// the nearest whole dpi (the millimetres are rounded, so 96 dpi reads as
-// 95.9), for both axes. False when neither is known.
-bool X11Dpi(const char *name, double *dpiX, double *dpiY) {
+// The desktop's resolution on X11 (dots per inch): the Xft.dpi resource,
+// as desktops set it for their scale; else the server's screen size in
+// pels and millimetres along its longer side, to the nearest whole dpi
+// (the millimetres are rounded: 96 dpi reads as 95.9). 0 when neither.
+double X11Dpi(const char *name) {
   Display *d = XOpenDisplay(name);
-  if (!d) return false;
-  bool known = false;
-  if (const double xft = XftDpi(XResourceManagerString(d)); xft > 0) {
-    *dpiX = *dpiY = xft;
-    known = true;
-  } else {
+  if (!d) return 0;
+  const char *xft = XGetDefault(d, "Xft", "dpi");
+  double dpi = xft ? std::strtod(xft, nullptr) : 0;
+  if (dpi < 24 || dpi > 2400) {
     const int s = XDefaultScreen(d);
     const bool wide = XDisplayWidth(d, s) >= XDisplayHeight(d, s);
     const int pels = wide ? XDisplayWidth(d, s) : XDisplayHeight(d, s);
     const int mm = wide ? XDisplayWidthMM(d, s) : XDisplayHeightMM(d, s);
-    if (pels > 0 && mm > 0) {
-      *dpiX = *dpiY = std::round(pels * kMillimetresPerInch / mm);
-      known = true;
-    }
+    dpi = pels > 0 && mm > 0 ? std::round(pels * 25.4 / mm) : 0;
   }
   XCloseDisplay(d);
-  return known;
+  return dpi;
 }
 
 USHORT Modifiers(Uint16 mod) {
@@ -228,33 +154,29 @@ USHORT Modifiers(Uint16 mod) {
   return f;
 }
 
-// The virtual key and character of a key (either may be 0).
+// The keys that have a virtual key, with the character some of them type.
+constexpr struct {
+  SDL_Keycode sym;
+  USHORT vk, ch;
+} kKeys[] = {{SDLK_BACKSPACE, VK_BACKSPACE, 0}, {SDLK_TAB, VK_TAB, 0},
+             {SDLK_RETURN, VK_NEWLINE, '\r'},  {SDLK_KP_ENTER, VK_ENTER, '\r'},
+             {SDLK_ESCAPE, VK_ESC, 0x1B},       {SDLK_SPACE, VK_SPACE, ' '},
+             {SDLK_LEFT, VK_LEFT, 0},           {SDLK_UP, VK_UP, 0},
+             {SDLK_RIGHT, VK_RIGHT, 0},         {SDLK_DOWN, VK_DOWN, 0},
+             {SDLK_HOME, VK_HOME, 0},           {SDLK_END, VK_END, 0},
+             {SDLK_PAGEUP, VK_PAGEUP, 0},       {SDLK_PAGEDOWN, VK_PAGEDOWN, 0},
+             {SDLK_INSERT, VK_INSERT, 0},       {SDLK_DELETE, VK_DELETE, 0}};
+
+// The virtual key and character of a key (either may be 0): function keys,
+// those of kKeys (Shift+Tab is the back tab), printable ASCII.
 void KeyOf(const SDL_Keysym &k, USHORT *vk, USHORT *ch) {
-  *vk = 0;
-  *ch = 0;
   const SDL_Keycode s = k.sym;
-  if (s >= SDLK_F1 && s <= SDLK_F12) {
-    *vk = static_cast<USHORT>(VK_F1 + (s - SDLK_F1));
-    return;
-  }
-  switch (s) {
-  case SDLK_BACKSPACE: *vk = VK_BACKSPACE; return;
-  case SDLK_TAB: *vk = (k.mod & KMOD_SHIFT) ? VK_BACKTAB : VK_TAB; return;
-  case SDLK_RETURN: *vk = VK_NEWLINE; *ch = '\r'; return;
-  case SDLK_KP_ENTER: *vk = VK_ENTER; *ch = '\r'; return;
-  case SDLK_ESCAPE: *vk = VK_ESC; *ch = 0x1B; return;
-  case SDLK_SPACE: *vk = VK_SPACE; *ch = ' '; return;
-  case SDLK_LEFT: *vk = VK_LEFT; return;
-  case SDLK_UP: *vk = VK_UP; return;
-  case SDLK_RIGHT: *vk = VK_RIGHT; return;
-  case SDLK_DOWN: *vk = VK_DOWN; return;
-  case SDLK_HOME: *vk = VK_HOME; return;
-  case SDLK_END: *vk = VK_END; return;
-  case SDLK_PAGEUP: *vk = VK_PAGEUP; return;
-  case SDLK_PAGEDOWN: *vk = VK_PAGEDOWN; return;
-  case SDLK_INSERT: *vk = VK_INSERT; return;
-  case SDLK_DELETE: *vk = VK_DELETE; return;
-  default: break;
+  *vk = s >= SDLK_F1 && s <= SDLK_F12 ? static_cast<USHORT>(VK_F1 + (s - SDLK_F1)) : 0;
+  *ch = 0;
+  for (const auto &key : kKeys) {
+    if (key.sym != s) continue;
+    *vk = s == SDLK_TAB && (k.mod & KMOD_SHIFT) ? VK_BACKTAB : key.vk;
+    *ch = key.ch;
   }
   if (s > 32 && s < 127) {
     char c = static_cast<char>(s);
@@ -262,26 +184,6 @@ void KeyOf(const SDL_Keysym &k, USHORT *vk, USHORT *ch) {
     if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     *ch = static_cast<USHORT>(c);
   }
-}
-
-// The X11 driver shows each window through the display's own framebuffer
-// (shared memory): no OpenGL renderer, which would also make SDL recreate
-// each window on first use. Read when the driver starts.
-bool X11Framebuffer() {
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  return true;
-}
-
-// The Wayland driver has no framebuffer of its own: the window's picture goes
-// through a renderer's texture. A compositor without a seat is refused here,
-// as SDL would crash on it. *scale: the outputs' scale.
-bool WaylandReady(const char *display, std::string *why, int *scale) {
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
-  const WaylandProbe probe = ProbeWayland(display);
-  *scale = probe.scale;
-  if (probe.seat != WaylandSeat::kAbsent) return true;
-  *why = "the compositor offers no input seat (keyboard or pointer)";
-  return false;
 }
 
 class SdlBackend final : public Backend {
@@ -316,51 +218,54 @@ public:
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     const char *chosen = std::getenv("SDL_VIDEODRIVER");
-    const char *x11 = std::getenv("DISPLAY");
-    const char *wayland = std::getenv("WAYLAND_DISPLAY");
-    bool ok = false;
-    std::string why;
-    int waylandScale = 1;
     if (chosen && *chosen && !DesktopDrivers(chosen)) {
       *error = std::string("the video driver SDL_VIDEODRIVER=") + chosen +
                " shows no window; use x11 or wayland, or leave it unset";
       return false;
     }
-    if (chosen && *chosen) {
-      if (std::strncmp(chosen, "wayland", 7) == 0)
-        ok = WaylandReady(wayland, &why, &waylandScale) && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    std::string why;
+    int waylandScale = 1;
+    // X11 draws through the display's own framebuffer (shared memory): no
+    // OpenGL renderer, which would also make SDL recreate each window on
+    // first use. Wayland has none: there the picture goes through a
+    // renderer's texture.
+    auto start = [&](bool wayland, const char *display) {
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, wayland ? "1" : "0");
+      if (!chosen || !*chosen) SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "wayland" : "x11");
+      std::string whyNot;
+      if (wayland && !ProbeWayland(display, &waylandScale))
+        whyNot = "the compositor offers no input seat (keyboard or pointer)";
+      else if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        return true;
       else
-        ok = X11Framebuffer() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-      if (!ok && why.empty()) why = SDL_GetError();
-    } else {
-      // X11, then Wayland, each only where the environment names a display;
-      // never a console driver that would take over a terminal.
-      if (x11 && *x11) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-        ok = X11Framebuffer() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (!ok) why = std::string("X11 display ") + x11 + ": " + SDL_GetError();
-      }
-      if (!ok && wayland && *wayland) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
-        std::string whyNot;
-        ok = WaylandReady(wayland, &whyNot, &waylandScale) && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (!ok) why += (why.empty() ? "" : "; ") + std::string("Wayland display ") + wayland +
-                        ": " + (whyNot.empty() ? SDL_GetError() : whyNot);
-      }
-      if (!ok && why.empty()) why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-    }
+        whyNot = SDL_GetError();
+      why += (why.empty() ? "" : "; ") + std::string(wayland ? "Wayland" : "X11") + " display " +
+             (display ? display : "(default)") + ": " + whyNot;
+      return false;
+    };
+    // X11, then Wayland, each only where the environment names a display;
+    // never a console driver that would take over a terminal.
+    const char *x11 = std::getenv("DISPLAY");
+    const char *wayland = std::getenv("WAYLAND_DISPLAY");
+    bool ok;
+    if (chosen && *chosen)
+      ok = start(std::strncmp(chosen, "wayland", 7) == 0,
+                 std::strncmp(chosen, "wayland", 7) == 0 ? wayland : x11);
+    else
+      ok = (x11 && *x11 && start(false, x11)) || (wayland && *wayland && start(true, wayland));
     if (!ok) {
-      *error = "cannot open the display (" + why + ")";
+      *error = "cannot open the display (" +
+               (why.empty() ? std::string("neither DISPLAY nor WAYLAND_DISPLAY is set") : why) + ")";
       SDL_Quit();
       return false;
     }
     SDL_StopTextInput();
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    const char *driver = SDL_GetCurrentVideoDriver();
-    x11_ = driver && std::string(driver) == "x11";
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    x11_ = driver == "x11";
     // At an output scale above 1 each window's drawable is scale times its
     // size in SDL's (logical) units: our pels are the drawable's.
-    scale_ = driver && std::string(driver) == "wayland" ? waylandScale : 1;
+    scale_ = driver == "wayland" ? waylandScale : 1;
     if (x11_) XSetIOErrorHandler(LostDisplay);
     return true;
   }
@@ -378,24 +283,19 @@ public:
     return SIZEL{1280, 1024};
   }
 
+  // On X11 X11Dpi's; on Wayland at an output scale above 1, 96 dpi times
+  // the scale; elsewhere SDL's, else the default.
   void Resolution(LONG *x, LONG *y) override {
-    double dx = 0, dy = 0;
-    if (x11_ && X11Dpi(std::getenv("DISPLAY"), &dx, &dy)) {
-      *x = static_cast<LONG>(std::lround(dx / kMetresPerInch));
-      *y = static_cast<LONG>(std::lround(dy / kMetresPerInch));
-      return;
-    }
-    if (scale_ > 1) {
-      *x = *y = static_cast<LONG>(std::lround(kWaylandDpi * scale_ / kMetresPerInch));
-      return;
-    }
+    double dx = x11_ ? X11Dpi(std::getenv("DISPLAY")) : 0, dy = dx;
     float h = 0, v = 0;
-    if (SDL_GetDisplayDPI(0, nullptr, &h, &v) == 0 && h > 0 && v > 0) {
-      *x = static_cast<LONG>(std::lround(h / kMetresPerInch));
-      *y = static_cast<LONG>(std::lround(v / kMetresPerInch));
-    } else {
-      *x = *y = kFallbackPelsPerMetre;
+    if (dx <= 0 && scale_ > 1) {
+      dx = dy = kWaylandDpi * scale_;
+    } else if (dx <= 0 && SDL_GetDisplayDPI(0, nullptr, &h, &v) == 0 && h > 0 && v > 0) {
+      dx = h;
+      dy = v;
     }
+    *x = dx > 0 ? static_cast<LONG>(std::lround(dx / kMetresPerInch)) : PS_DEFAULT_PELS_PER_METRE;
+    *y = dy > 0 ? static_cast<LONG>(std::lround(dy / kMetresPerInch)) : PS_DEFAULT_PELS_PER_METRE;
   }
 
   uint64_t NowMs() override { return SDL_GetTicks64(); }
@@ -418,13 +318,13 @@ public:
     w->native = win;
     frames_[SDL_GetWindowID(win)] = w->hwnd;
     if (w->frameFlags & FCF_TITLEBAR) SetMotifHints(win, w);
-    if (const ::Window x = XWindowOf(win)) gXWindows[x] = false;
+    if (const ::Window x = XWindowOf(win)) gXWindows.insert(x);
     return true;
   }
 
   void DestroyFrame(FrameView *w) override {
     if (auto *win = static_cast<SDL_Window *>(w->native)) {
-      if (!Gone(win)) gXWindows.erase(XWindowOf(win)); // a gone one's late errors still pass
+      gone_.erase(XWindowOf(win));
       frames_.erase(SDL_GetWindowID(win));
       fitted_.erase(SDL_GetWindowID(win));
       if (auto it = scaled_.find(win); it != scaled_.end()) {
@@ -439,7 +339,7 @@ public:
 
   void ShowFrame(FrameView *w, bool show) override {
     // A window another program destroyed is made anew when shown again.
-    if (auto *win = static_cast<SDL_Window *>(w->native); win && show && Gone(win)) {
+    if (auto *win = static_cast<SDL_Window *>(w->native); win && show && gone_.count(XWindowOf(win))) {
       DestroyFrame(w);
       std::string ignored;
       if (CreateFrame(w, &ignored)) {
@@ -535,21 +435,18 @@ public:
     if (n > 0) SDL_UpdateWindowSurfaceRects(win, rects, n);
   }
 
+
   void Pump() override {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e);
-    CloseGoneWindows();
   }
 
   bool Wait(int64_t timeoutMs) override {
     SDL_Event e;
-    int got;
-    if (timeoutMs < 0)
-      got = SDL_WaitEvent(&e);
-    else
-      got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(timeoutMs, INT_MAX)));
+    const int got = timeoutMs < 0 ? SDL_WaitEvent(&e)
+                                  : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(
+                                                                 timeoutMs, INT_MAX)));
     if (got) Translate(e);
-    CloseGoneWindows();
     return true;
   }
 
@@ -715,30 +612,20 @@ private:
     return info.info.x11.window;
   }
 
-  bool Gone(SDL_Window *win) const {
-    auto it = gXWindows.find(XWindowOf(win));
-    return it != gXWindows.end() && it->second;
-  }
-
-  // Closes, as the desktop's close request would, each frame whose X window
-  // another client destroyed (XError), once.
-  void CloseGoneWindows() {
-    for (auto &[id, hwnd] : frames_) {
-      SDL_Window *win = SDL_GetWindowFromID(id);
-      const ::Window x = win ? XWindowOf(win) : 0;
-      auto it = gXWindows.find(x);
-      if (it == gXWindows.end() || !it->second || closed_.count(x)) continue;
-      closed_.insert(x);
-      DesktopEvent ev{DesktopEvent::Kind::kGone};
-      ev.frame = hwnd;
-      HandleDesktopEvent(ev);
-      return; // the close may have changed frames_
-    }
-  }
-
   HWND FrameOf(Uint32 windowId) const {
     auto it = frames_.find(windowId);
     return it == frames_.end() ? 0 : it->second;
+  }
+
+  // The frame of SDL window id and a place in it in SDL's units, as frame
+  // pels (y up); false when the frame is not ours.
+  bool At(Uint32 id, int x, int y, DesktopEvent *ev) const {
+    ev->frame = FrameOf(id);
+    const FrameView *w = TopFrameView(ev->frame);
+    if (!w) return false;
+    ev->x = Pels(x);
+    ev->y = FlipY(w->cy, Pels(y), 1);
+    return true;
   }
 
   void Translate(const SDL_Event &e) {
@@ -746,13 +633,18 @@ private:
     DesktopEvent ev{K::kExpose};
     switch (e.type) {
     case SDL_QUIT: ev.kind = K::kDisplayLost; break;
-    case SDL_SYSWMEVENT:
-      if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11 &&
-          e.syswm.msg->msg.x11.event.type == DestroyNotify) {
-        const ::Window x = e.syswm.msg->msg.x11.event.xdestroywindow.window;
-        if (auto it = gXWindows.find(x); it != gXWindows.end()) it->second = true;
-      }
-      return;
+    case SDL_SYSWMEVENT: {
+      // Another client destroyed a window of ours (SDL passes X events on).
+      if (!e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11 ||
+          e.syswm.msg->msg.x11.event.type != DestroyNotify)
+        return;
+      const ::Window x = e.syswm.msg->msg.x11.event.xdestroywindow.window;
+      for (const auto &[id, hwnd] : frames_)
+        if (SDL_Window *win = SDL_GetWindowFromID(id); win && XWindowOf(win) == x) ev.frame = hwnd;
+      if (!ev.frame || !gone_.insert(x).second) return;
+      ev.kind = K::kGone;
+      break;
+    }
     case SDL_WINDOWEVENT:
       ev.frame = FrameOf(e.window.windowID);
       RefitOnNewDecorations(e.window.windowID, ev.frame);
@@ -799,37 +691,21 @@ private:
       ev.scan = static_cast<USHORT>(e.key.keysym.scancode & 0xFF);
       break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      if (e.button.button != SDL_BUTTON_LEFT) return;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT || !At(e.button.windowID, e.button.x, e.button.y, &ev))
+        return;
       ev.kind = K::kButton;
-      ev.frame = FrameOf(e.button.windowID);
-      const FrameView *w = TopFrameView(ev.frame);
-      if (!w) return;
-      ev.x = Pels(e.button.x);
-      ev.y = FlipY(w->cy, Pels(e.button.y), 1);
       ev.flags = e.type == SDL_MOUSEBUTTONUP ? KC_KEYUP : 0;
       break;
-    }
-    case SDL_MOUSEWHEEL: {
-      if (e.wheel.y == 0) return;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.y == 0 || !At(e.wheel.windowID, e.wheel.mouseX, e.wheel.mouseY, &ev)) return;
       ev.kind = K::kWheel;
-      ev.frame = FrameOf(e.wheel.windowID);
-      const FrameView *w = TopFrameView(ev.frame);
-      if (!w) return;
-      ev.x = Pels(e.wheel.mouseX);
-      ev.y = FlipY(w->cy, Pels(e.wheel.mouseY), 1);
       ev.cy = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
       break;
-    }
-    case SDL_MOUSEMOTION: {
+    case SDL_MOUSEMOTION:
+      if (!At(e.motion.windowID, e.motion.x, e.motion.y, &ev)) return;
       ev.kind = K::kMouseMove;
-      ev.frame = FrameOf(e.motion.windowID);
-      const FrameView *w = TopFrameView(ev.frame);
-      if (!w) return;
-      ev.x = Pels(e.motion.x);
-      ev.y = FlipY(w->cy, Pels(e.motion.y), 1);
       break;
-    }
     default: return;
     }
     HandleDesktopEvent(ev);
@@ -845,7 +721,7 @@ private:
   std::map<SDL_Window *, Scaled> scaled_;
   std::map<Uint32, HWND> frames_;
   std::map<Uint32, std::array<int, 4>> fitted_; // decorations of the last FitFrame
-  std::set<::Window> closed_; // gone X windows already closed
+  std::set<::Window> gone_; // X windows of frames that another client destroyed
   std::map<SDL_SystemCursor, SDL_Cursor *> cursors_;
 };
 

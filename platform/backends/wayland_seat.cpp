@@ -16,19 +16,17 @@ struct Found {
   std::vector<wl_output *> outputs;
 };
 
-void OutputGeometry(void *, wl_output *, int32_t, int32_t, int32_t, int32_t, int32_t,
-                    const char *, const char *, int32_t) {}
-void OutputMode(void *, wl_output *, uint32_t, int32_t, int32_t, int32_t) {}
-void OutputDone(void *, wl_output *) {}
-void OutputName(void *, wl_output *, const char *) {}
-void OutputDescription(void *, wl_output *, const char *) {}
 void OutputScale(void *data, wl_output *, int32_t factor) {
   auto *f = static_cast<Found *>(data);
   f->scale = std::max(f->scale, static_cast<int>(std::clamp(factor, 1, 16)));
 }
 
-const wl_output_listener kOutputListener = {OutputGeometry, OutputMode, OutputDone,
-                                             OutputScale,    OutputName, OutputDescription};
+// Version 2 has geometry, mode, done and scale; the others are left out.
+const wl_output_listener kOutputListener = {
+    [](void *, wl_output *, int32_t, int32_t, int32_t, int32_t, int32_t, const char *,
+       const char *, int32_t) {},
+    [](void *, wl_output *, uint32_t, int32_t, int32_t, int32_t) {},
+    [](void *, wl_output *) {}, OutputScale, nullptr, nullptr};
 
 void Global(void *data, wl_registry *r, uint32_t name, const char *interface, uint32_t version) {
   auto *f = static_cast<Found *>(data);
@@ -40,16 +38,14 @@ void Global(void *data, wl_registry *r, uint32_t name, const char *interface, ui
   }
 }
 
-void GlobalRemove(void *, wl_registry *, uint32_t) {}
-
-const wl_registry_listener kListener = {Global, GlobalRemove};
+const wl_registry_listener kListener = {Global, [](void *, wl_registry *, uint32_t) {}};
 
 } // namespace
 
-WaylandProbe ProbeWayland(const char *display) {
-  WaylandProbe probe;
+bool ProbeWayland(const char *display, int *scale) {
+  *scale = 1;
   wl_display *d = wl_display_connect(display);
-  if (!d) return probe;
+  if (!d) return true; // SDL then tells why it cannot start
   Found found;
   wl_registry *r = wl_display_get_registry(d);
   // The first round trip lists the globals, the second the outputs' events.
@@ -58,10 +54,8 @@ WaylandProbe ProbeWayland(const char *display) {
   for (wl_output *out : found.outputs) wl_output_destroy(out);
   if (r) wl_registry_destroy(r);
   wl_display_disconnect(d);
-  if (!answered) return probe;
-  probe.seat = found.seat ? WaylandSeat::kPresent : WaylandSeat::kAbsent;
-  probe.scale = found.scale;
-  return probe;
+  if (answered) *scale = found.scale;
+  return !answered || found.seat;
 }
 
 } // namespace pm

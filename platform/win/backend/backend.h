@@ -74,19 +74,17 @@ public:
 
   // The desktop window of a top-level frame: made hidden, shown or hidden,
   // placed and sized from w's x, y, cx, cy, raised, titled from w's text (or
-  // title), given its minimum size, and shown the picture w->surface.
-  // CreateFrame is false, with *error set, when the desktop refuses the
-  // window.
+  // title), given its minimum size (w's minCx x minCy, 0 x 0: any), and
+  // shown the picture w->surface. CreateFrame is false, with *error set,
+  // when the desktop refuses the window. Without a desktop they do nothing.
   virtual bool CreateFrame(FrameView *w, std::string *error) = 0;
-  virtual void DestroyFrame(FrameView *w) = 0;
-  virtual void ShowFrame(FrameView *w, bool show) = 0;
-  virtual void PlaceFrame(FrameView *w) = 0;
-  virtual void RaiseFrame(FrameView *w) = 0;
-  virtual void SetTitle(FrameView *w, const char *title) = 0;
-  // Asks the desktop to let the user size the frame no smaller than
-  // w's minCx x minCy (0 x 0: any size).
-  virtual void SetMinimumSize(FrameView *w) = 0;
-  virtual void Present(FrameView *w) = 0;
+  virtual void DestroyFrame(FrameView *) {}
+  virtual void ShowFrame(FrameView *, bool /*show*/) {}
+  virtual void PlaceFrame(FrameView *) {}
+  virtual void RaiseFrame(FrameView *) {}
+  virtual void SetTitle(FrameView *, const char * /*title*/) {}
+  virtual void SetMinimumSize(FrameView *) {}
+  virtual void Present(FrameView *) {}
 
   // Hands every pending desktop event to HandleDesktopEvent, without waiting.
   virtual void Pump() = 0;
@@ -98,7 +96,7 @@ public:
   // Shows a message box the backend's own way and returns true, or
   // returns false to have the window manager draw its own modal box.
   virtual bool MessageBox(const char *text, const char *title, ULONG style, FrameView *owner) = 0;
-  virtual void SetPointer(LONG sptr) = 0;
+  virtual void SetPointer(LONG /*sptr*/) {}
 };
 
 std::unique_ptr<Backend> MakeSdlBackend();

@@ -1,17 +1,9 @@
-// Backends of the window system and what tests and tools do with them:
-// choosing the backend, the headless backend's injected events and clock,
-// and pictures of a frame.
-//
-// Supported, and nothing else:
-// - SDL2 (the default): each top-level frame is one desktop window (X11 or
-//   Wayland) drawn through Cairo; the loop sleeps in SDL_WaitEventTimeout
-//   until the next event or timer. A lost display connection ends the
-//   process with a message on standard error and exit status 1.
-// - Headless: no display; each top-level frame draws into an offscreen
-//   Cairo image surface; desktop events come from the PmHeadless* calls and
-//   time from PmHeadlessAdvance.
-// - PmSnapshotFrame on both: the picture of a frame with its children, as
-//   PNG or SVG.
+// The backends of the window system, and what tests and tools do with them.
+// SDL2 (the default): each top-level frame is one desktop window (X11 or
+// Wayland); a lost display connection ends the process with a message on
+// standard error and status 1. Headless: no display; frames draw offscreen,
+// desktop events come from the PmHeadless* calls and time from
+// PmHeadlessAdvance.
 #pragma once
 #include "pmwin.h"
 
@@ -28,11 +20,10 @@ BOOL PmSelectBackend(PmBackend backend);
 const char *PmBackendError();
 
 // Writes the picture of a top-level frame and everything in it: PNG, or SVG
-// when path ends in ".svg" in any case, ".SVG" too (the windows paint again
-// into the SVG). Pending
-// paints of the frame are done first. kFalse for a bad frame, a hidden one
-// or a file that cannot be written; errno then gives the system's reason
-// for the file (0 for a bad or hidden frame).
+// when path ends in ".svg" in any case (the windows paint again into the
+// SVG). Pending paints of the frame are done first. kFalse for a bad
+// frame, a hidden one or a file that cannot be written; errno then gives
+// the system's reason for the file (0 for a bad or hidden frame).
 BOOL PmSnapshotFrame(HWND hwndFrame, const char *path);
 // The colour of pel (x, y) of a top-level frame's picture (frame pels, y
 // up) as 0xRRGGBB, GPI_NO_RGB outside it; pending paints of the frame are
@@ -50,10 +41,10 @@ BOOL PmQueryFrameMinimumSize(HWND hwndFrame, SIZEL *psizl);
 // Desktop events for a top-level frame, acted on in order by the next
 // WinGetMsg exactly as the SDL backend acts on the desktop's: close (a
 // WM_CLOSE for the frame's client), resize to cx x cy pels, minimize,
-// restore, a key (vk one of VK_*
-// or 0, ch a character or 0, KC_SHIFT/KC_CTRL/KC_ALT/KC_KEYUP in flags; F1
-// asks for help), a mouse move to (x, y) in frame pels (y up). kFalse for a
-// bad frame or another backend.
+// restore, a key (vk one of VK_* or 0, ch a character or 0,
+// KC_SHIFT/KC_CTRL/KC_ALT/KC_KEYUP in flags; F1 asks for help), a mouse
+// move to (x, y) in frame pels (y up). kFalse for a bad frame or another
+// backend.
 BOOL PmHeadlessClose(HWND hwndFrame);
 BOOL PmHeadlessResize(HWND hwndFrame, LONG cx, LONG cy);
 BOOL PmHeadlessMinimize(HWND hwndFrame);
