@@ -82,6 +82,7 @@ PrepareResult PrepareCubicRecord(short month, short day, short year, const Prepa
   if (report && zone.opened) PrintTimeZoneLine(zone, time_zone, report);
 
   if (report) std::fprintf(report, "Preparing Cubic\n");
+  const OuterTableReuse one_read; // the table read once for the four epochs
   for (int e = 0; e < 4; ++e) {
     if (PreciseSource != nullptr) {
       if (report) ReportPreciseBlock(EpochTable[e], report);

@@ -154,13 +154,38 @@ int OuterBlockImplausible(const double *table, double *distance) {
 
 namespace {
 
+// The plausible blocks read while an OuterTableReuse lives (two: the
+// epochs of one day lie in at most two blocks).
+struct KeptBlock {
+  int year = 0;
+  int last_year = 0;
+  double table[kValuesPerBlock];
+};
+int ReuseDepth = 0;
+KeptBlock Kept[2];
+int KeptCount = 0;
+
 // LoadOuterBlock of the table file, then the check that the block can be
-// the planets' (kTableDamaged when not).
+// the planets' (kTableDamaged when not); a block kept by OuterTableReuse
+// without reading the file.
 int LoadPlausibleBlock(int year, double *table, int *last_year) {
+  for (int i = 0; i < KeptCount && ReuseDepth > 0; ++i) {
+    if (Kept[i].year != year) continue;
+    std::copy(std::begin(Kept[i].table), std::end(Kept[i].table), table);
+    *last_year = Kept[i].last_year;
+    return kTableRead;
+  }
   const int status = LoadOuterBlock(FindOuterTable(), year, table, last_year);
   if (status != kTableRead) return status;
   DamagedPlanet = OuterBlockImplausible(table, &DamagedDistance);
-  return DamagedPlanet < 0 ? kTableRead : kTableDamaged;
+  if (DamagedPlanet >= 0) return kTableDamaged;
+  if (ReuseDepth > 0) {
+    KeptBlock &k = Kept[KeptCount < 2 ? KeptCount++ : 1];
+    k.year = year;
+    k.last_year = *last_year;
+    std::copy(table, table + kValuesPerBlock, k.table);
+  }
+  return kTableRead;
 }
 
 } // namespace
@@ -198,6 +223,12 @@ void PrintFatalLine(const char *text) {
 
 void PrintOuterTableFailure(int status, int year, int last_year) {
   PrintFatalLine(OuterTableFailureText(status, year, last_year));
+}
+
+OuterTableReuse::OuterTableReuse() { ++ReuseDepth; }
+
+OuterTableReuse::~OuterTableReuse() {
+  if (--ReuseDepth == 0) KeptCount = 0;
 }
 
 int ReadOuterTable(int year, double *table) {

@@ -140,6 +140,19 @@ const char *FindOuterTable();
 // Replaces the installed places by dir (nullptr: back to them), for tests.
 void SetOuterTableDirectory(const char *dir);
 
+// While one lives, each block of TABLE.LBR is read once: the four epochs of
+// a day's preparation (one or two blocks) do not look for, open and read
+// the file again. Blocks that failed are not kept. When the last one ends
+// the blocks are forgotten, so a program that runs for days (the clock)
+// reads a replaced table at its next preparation. Not for threads.
+class OuterTableReuse {
+public:
+  OuterTableReuse();
+  ~OuterTableReuse();
+  OuterTableReuse(const OuterTableReuse &) = delete;
+  OuterTableReuse &operator=(const OuterTableReuse &) = delete;
+};
+
 // What LoadOuterBlock found.
 enum OuterTableStatus {
   kTableRead = 0,       // the whole block was read into table

@@ -173,6 +173,48 @@ TEST(OuterCorrect, NeptuneAtJ2000IsItsOneTermAndTheConstant) {
   EXPECT_NEAR(NeptuneRecord.GeoLong, want + 500e-7, 1e-15);
 }
 
+// Within an OuterTableReuse a block is read from the file once, and each
+// year finds its own block; a block that failed is looked for again; once
+// the last one ends, a replaced table is read.
+TEST_F(OuterPlanets, ReuseKeepsEachYearsBlockUntilItEnds) {
+  const double t1990 = TOf(1992, 1, 1, 0.0), t1995 = TOf(1995, 1, 1, 0.0);
+  Table first(80);
+  first.at(1990, 0, 0) = 1000000; // Jupiter 1.0 rad in the block of 1990
+  first.at(1995, 0, 0) = 2000000; // and 2.0 in that of 1995
+  Table second(80);
+  second.at(1990, 0, 0) = 3000000;
+  second.at(1995, 0, 0) = 4000000;
+  {
+    const OuterTableReuse outer;
+    // The table is missing at first: that failure is not kept.
+    int year = 0, last_year = 0;
+    EXPECT_EQ(TryOuterPos(t1990, &year, &last_year), kTableMissing);
+    first.Write("TABLE.LBR");
+    ASSERT_EQ(OuterPos(t1990), 0);
+    EXPECT_DOUBLE_EQ(JupiterRecord.HelioLong, 1.0);
+    ASSERT_EQ(OuterPos(t1995), 0);
+    EXPECT_DOUBLE_EQ(JupiterRecord.HelioLong, 2.0);
+    second.Write("TABLE.LBR");
+    {
+      const OuterTableReuse inner; // a nested one keeps what the outer read
+    }
+    for (double T : {t1990, t1995, t1990}) {
+      ASSERT_EQ(TryOuterPos(T, &year, &last_year), kTableRead);
+      EXPECT_EQ(last_year, 1999);
+    }
+    EXPECT_DOUBLE_EQ(JupiterRecord.HelioLong, 1.0) << "the kept block of 1990";
+    fs::remove("TABLE.LBR");
+    ASSERT_EQ(OuterPos(t1995), 0) << "kept while the reuse lives";
+    EXPECT_DOUBLE_EQ(JupiterRecord.HelioLong, 2.0);
+    second.Write("TABLE.LBR");
+  }
+  ASSERT_EQ(OuterPos(t1990), 0);
+  EXPECT_DOUBLE_EQ(JupiterRecord.HelioLong, 3.0) << "the replaced table, read after the reuse";
+  const OuterTableReuse next; // the next day's preparation
+  ASSERT_EQ(OuterPos(t1995), 0);
+  EXPECT_DOUBLE_EQ(JupiterRecord.HelioLong, 4.0) << "no block kept from the last reuse";
+}
+
 // ---- Failures ------------------------------------------------------------
 
 TEST_F(OuterPlanets, MissingTableGivesStatusTwo) {
