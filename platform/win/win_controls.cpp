@@ -168,10 +168,7 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (Window *c = ClientOf(w)) return Send(c->hwnd, WM_CLOSE, mp1, mp2);
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
   case WM_SYSCOMMAND:
-    if (USHORT1FROMMP(mp1) == SC_CLOSE) {
-      Window *c = ClientOf(w);
-      Post(c ? c->hwnd : hwnd, WM_CLOSE, 0, 0);
-    }
+    if (USHORT1FROMMP(mp1) == SC_CLOSE) Post(ClientOrSelf(w), WM_CLOSE, 0, 0);
     return 0;
   case WM_HELP:
     for (const ClientHooks &h : ClientHookList())

@@ -19,9 +19,7 @@ namespace {
 // The window to get keys: the focus window when it lies in the frame, else
 // the frame's client, else the frame.
 HWND KeyTarget(Window *frame) {
-  if (Contains(frame, S().focus)) return S().focus;
-  Window *client = ClientOf(frame);
-  return client ? client->hwnd : frame->hwnd;
+  return Contains(frame, S().focus) ? S().focus : ClientOrSelf(frame);
 }
 
 // The deepest showing window of frame's tree at (x, y) (frame pels, y up),
@@ -63,11 +61,8 @@ void Restore(Window *frame) {
   PaintBatch batch;
   const HWND h = frame->hwnd;
   frame->minimized = false;
-  if (Window *client = ClientOf(frame)) {
-    const LONG b = FrameBorder(frame);
-    SetPos(client, 0, b, b, frame->cx - 2 * b, frame->cy - 2 * b, SWP_MOVE | SWP_SIZE);
-    if ((client = ClientOf(W(h)))) Show(client, true);
-  }
+  LayoutClient(frame);
+  if (Window *client = ClientOf(W(h))) Show(client, true);
   if ((frame = W(h))) Invalidate(frame, nullptr, true);
 }
 
@@ -94,20 +89,17 @@ void HandleDesktopEvent(const DesktopEvent &ev) {
   const bool input = ev.kind == K::kClose || ev.kind == K::kKey || ev.kind == K::kMouseMove ||
                      ev.kind == K::kButton || ev.kind == K::kWheel;
   if (input && W(S().modal) && ev.frame != S().modal) return; // a message box waits
+  LONG lx = 0, ly = 0; // the mouse's window and place in it
+  const HWND target = ev.kind == K::kMouseMove || ev.kind == K::kButton || ev.kind == K::kWheel
+                          ? WindowAt(frame, ev.x, ev.y, &lx, &ly)
+                          : 0;
   switch (ev.kind) {
   case K::kGone:
     // Closed as if asked, even while a message box waits: a box waiting
     // for a window that is gone is closed first.
-    if (Window *box = W(S().modal); box && box != frame) {
-      Window *boxClient = ClientOf(box);
-      Post(boxClient ? boxClient->hwnd : box->hwnd, WM_CLOSE, 0, 0);
-    }
+    if (Window *box = W(S().modal); box && box != frame) Post(ClientOrSelf(box), WM_CLOSE, 0, 0);
     [[fallthrough]];
-  case K::kClose: {
-    Window *client = ClientOf(frame);
-    Post(client ? client->hwnd : frame->hwnd, WM_CLOSE, 0, 0);
-    break;
-  }
+  case K::kClose: Post(ClientOrSelf(frame), WM_CLOSE, 0, 0); break;
   case K::kResize:
     if (ev.cx > 0 && ev.cy > 0)
       SetPos(frame, 0, 0, 0, ev.cx, ev.cy, SWP_SIZE, true);
@@ -119,10 +111,10 @@ void HandleDesktopEvent(const DesktopEvent &ev) {
     if (IsShowing(frame)) PresentFrame(frame, true);
     break;
   case K::kKey: {
-    const HWND target = KeyTarget(frame);
+    const HWND keys = KeyTarget(frame);
     const bool up = (ev.flags & KC_KEYUP) != 0;
     if (ev.vk == VK_F1 && !(ev.flags & (KC_ALT | KC_CTRL))) {
-      if (!up) Post(target, WM_HELP, 0, MPFROM2SHORT(CMDSRC_ACCELERATOR, kFalse));
+      if (!up) Post(keys, WM_HELP, 0, MPFROM2SHORT(CMDSRC_ACCELERATOR, kFalse));
     } else if (ev.vk == VK_F4 && (ev.flags & KC_ALT)) {
       if (!up) Post(frame->hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE),
                     MPFROM2SHORT(CMDSRC_ACCELERATOR, kFalse));
@@ -130,13 +122,11 @@ void HandleDesktopEvent(const DesktopEvent &ev) {
       USHORT flags = ev.flags;
       if (ev.vk) flags |= KC_VIRTUALKEY;
       if (ev.ch) flags |= KC_CHAR;
-      Post(target, WM_CHAR, MPFROM2SHORT(flags, 1 | (ev.scan << 8)), MPFROM2SHORT(ev.ch, ev.vk));
+      Post(keys, WM_CHAR, MPFROM2SHORT(flags, 1 | (ev.scan << 8)), MPFROM2SHORT(ev.ch, ev.vk));
     }
     break;
   }
   case K::kMouseMove: {
-    LONG lx, ly;
-    const HWND target = WindowAt(frame, ev.x, ev.y, &lx, &ly);
     State &s = S();
     // Moves not yet fetched fold into the latest, as the desktop would.
     if (!s.queue.empty() && s.queue.back().msg == WM_MOUSEMOVE && s.queue.back().hwnd == target) {
@@ -146,25 +136,17 @@ void HandleDesktopEvent(const DesktopEvent &ev) {
     }
     break;
   }
-  case K::kButton: {
-    LONG lx, ly;
-    const HWND target = WindowAt(frame, ev.x, ev.y, &lx, &ly);
+  case K::kButton:
     Post(target, (ev.flags & KC_KEYUP) ? WM_BUTTON1UP : WM_BUTTON1DOWN, MPFROM2SHORT(lx, ly), 0);
     break;
-  }
   case K::kWheel: {
-    LONG lx, ly;
-    const HWND target = WindowAt(frame, ev.x, ev.y, &lx, &ly);
     const USHORT command = ev.cy > 0 ? SB_LINEUP : SB_LINEDOWN;
     for (LONG n = 0; n < 3 * std::abs(ev.cy); ++n)
       Post(target, WM_VSCROLL, 0, MPFROM2SHORT(0, command));
     break;
   }
   case K::kFocus:
-    if (!Contains(frame, S().focus)) {
-      Window *client = ClientOf(frame);
-      SetFocusTo(client ? client->hwnd : frame->hwnd);
-    }
+    if (!Contains(frame, S().focus)) SetFocusTo(ClientOrSelf(frame));
     break;
   case K::kDisplayLost:
   case K::kDismissed: break;

@@ -1,13 +1,9 @@
-// The message box of our own: a small frame with the text, the title and an
-// OK button, run modally in a nested message loop.
-//
-// Supported: RunMessageBox (for WinMessageBox): text lines split at '\n',
-// an OK button; dismissed by a click on OK, Enter, Space, Esc or the
-// desktop's close request. While it waits, every message goes on being
-// dispatched (timers, paints); desktop input for other frames is dropped
-// (HandleDesktopEvent); a WM_QUIT ends the box and is posted again.
+// The message box of our own: a small frame with the text, the title and
+// an OK button, run in a nested message loop until OK is clicked, Enter,
+// Space or Esc is pressed or the desktop asks to close it.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,17 +26,6 @@ struct Box {
   RECTL button{0, 0, 0, 0};
   bool done = false;
 };
-
-std::vector<std::string> SplitLines(const char *text) {
-  std::vector<std::string> lines(1);
-  for (const char *p = text; *p; ++p) {
-    if (*p == '\n')
-      lines.emplace_back();
-    else
-      lines.back() += *p;
-  }
-  return lines;
-}
 
 void Paint(HWND hwnd, const Box &box) {
   RECTL area, all;
@@ -97,16 +82,19 @@ void RegisterMessageBoxClass() { S().classes[kBoxClass] = ClassRec{BoxProc, CS_S
 void RunMessageBox(const char *text, const char *title, Window *owner) {
   State &s = S();
   Box box;
-  box.lines = SplitLines(text);
   PsFontMetrics m;
   if (PsQueryFontMetrics(kFont, s.ppmX, s.ppmY, &m))
     box.lineHeight = static_cast<LONG>(std::ceil(m.maxBaselineExt));
   double width = 0;
-  for (const std::string &line : box.lines) {
+  for (const char *p = text;; ++p) {
+    const char *end = std::strchr(p, '\n');
+    box.lines.emplace_back(p, end ? end : p + std::strlen(p));
     double w = 0, h = 0;
+    const std::string &line = box.lines.back();
     if (PsQueryTextExtent(kFont, s.ppmX, s.ppmY, static_cast<LONG>(line.size()), line.c_str(), &w,
                           &h))
       width = std::max(width, w);
+    if (!(p = end)) break;
   }
   const LONG cx = std::max<LONG>(kMinCx, static_cast<LONG>(std::ceil(width)) + 2 * kMargin);
   const LONG cy = 3 * kMargin + static_cast<LONG>(box.lines.size()) * box.lineHeight + kButtonCy;
@@ -129,7 +117,7 @@ void RunMessageBox(const char *text, const char *title, Window *owner) {
                                               HWND_TOP, FID_CLIENT, nullptr, nullptr)
                             : 0;
   if (!client) {
-    if (W(frame)) WinDestroyWindow(frame);
+    WinDestroyWindow(frame);
     return;
   }
   WinSetWindowPtr(client, QWL_USER, &box);
@@ -145,8 +133,8 @@ void RunMessageBox(const char *text, const char *title, Window *owner) {
     }
     WinDispatchMsg(s.hab, &q);
   }
-  if (W(client)) WinSetWindowPtr(client, QWL_USER, nullptr);
-  if (W(frame)) WinDestroyWindow(frame);
+  WinSetWindowPtr(client, QWL_USER, nullptr);
+  WinDestroyWindow(frame);
   s.modal = W(prevModal) ? prevModal : 0;
   if (W(prevFocus)) s.focus = prevFocus;
   if (quit) Post(q.hwnd, WM_QUIT, q.mp1, q.mp2);

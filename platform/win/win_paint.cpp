@@ -82,10 +82,6 @@ cairo_region_t *ShownRegion(const Window *w, const PelRect &area, LONG *sx, LONG
   return rgn;
 }
 
-bool SyncPaints(const Window *w) {
-  return (w->classStyle & CS_SYNCPAINT) || (w->style & WS_SYNCPAINT);
-}
-
 // The first window waiting to paint (synchronous ones only, when syncOnly;
 // those of root's tree only, when root is given), taken off the list when
 // take. A window with no invalid area left, or that no longer shows, leaves
@@ -99,7 +95,7 @@ HWND FirstWaiting(bool syncOnly, const Window *root, bool take) {
       waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
-    if ((!syncOnly || SyncPaints(w)) && (!root || Root(w) == root)) {
+    if ((!syncOnly || (w->classStyle & CS_SYNCPAINT)) && (!root || Root(w) == root)) {
       const HWND h = waiting[i];
       if (take) waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i));
       return h;

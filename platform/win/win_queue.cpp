@@ -1,13 +1,7 @@
-// The anchor block, the message queue and message delivery.
-//
-// Supported: PmBackendError, WinTerminate, WinCreateMsgQueue, WinDestroyMsgQueue,
-// WinGetMsg, WinDispatchMsg, WinPostMsg, WinSendMsg.
-//
-// The order WinGetMsg keeps: desktop events are turned into messages first;
-// due timers are queued as WM_TIMER; then the oldest posted message; then
-// WM_PAINT for the first window (in tree order) with an invalid area; only
-// when there is none does the loop show what was painted and sleep until
-// the next event or timer.
+// The anchor block, the message queue and message delivery. WinGetMsg
+// turns desktop events into messages, queues the due timers, gives the
+// oldest posted message, then WM_PAINT for the first window waiting to
+// paint; only when there is none does it present and sleep.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -49,8 +43,7 @@ bool HabOk(HAB hab) { return S().initialized && hab == S().hab; }
 MRESULT Send(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   Window *w = W(hwnd);
   if (!w || !w->proc) return 0;
-  // Calls the procedure makes are calls of their own: their synchronous
-  // paints happen before each returns, whatever batch this send is part of.
+  // The procedure's calls paint before each returns, batch or not.
   const int batch = S().paintBatch;
   S().paintBatch = 0;
   const MRESULT r = w->proc(hwnd, msg, mp1, mp2);
@@ -67,16 +60,12 @@ bool Post(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 const char *ProgramName() { return program_invocation_short_name; }
 
-namespace {
-std::vector<ClientHooks> &Hooks() {
+std::vector<ClientHooks> &ClientHookList() {
   static std::vector<ClientHooks> hooks;
   return hooks;
 }
-} // namespace
 
-void AddClientHooks(const ClientHooks &hooks) { Hooks().push_back(hooks); }
-
-const std::vector<ClientHooks> &ClientHookList() { return Hooks(); }
+void AddClientHooks(const ClientHooks &hooks) { ClientHookList().push_back(hooks); }
 
 Backend *ActiveBackend() {
   State &s = S();

@@ -1,9 +1,5 @@
-// Timers: WM_TIMER through the queue at a fixed interval.
-//
-// Supported: WinStartTimer, WinStopTimer. A timer that falls due while its
-// last WM_TIMER still waits in the queue is not queued twice; intervals
-// missed while the program was busy are skipped, so a late timer comes
-// once and then keeps its rhythm from the original start.
+// Timers: WM_TIMER through the queue, never two of a timer waiting; a late
+// timer comes once and keeps the rhythm of its start.
 #include <algorithm>
 
 #include "win_internal.h"
@@ -20,15 +16,21 @@ uint64_t NextDue(uint64_t due, ULONG interval, uint64_t now) {
   return due + (static_cast<uint64_t>((now - due) / interval) + 1) * interval;
 }
 
-void RemoveQueued(HWND hwnd, ULONG id, bool allOfWindow) {
-  State &s = S();
-  auto &q = s.queue;
+// Stops hwnd's timer id (0: all its timers), and takes their WM_TIMER out
+// of the queue; false when none ran.
+bool Stop(HWND hwnd, ULONG id) {
+  auto mine = [&](HWND h, ULONG i) { return h == hwnd && (!id || i == id); };
+  auto &v = S().timers;
+  const size_t before = v.size();
+  v.erase(std::remove_if(v.begin(), v.end(), [&](const Timer &t) { return mine(t.hwnd, t.id); }),
+          v.end());
+  auto &q = S().queue;
   q.erase(std::remove_if(q.begin(), q.end(),
                          [&](const QMSG &m) {
-                           return m.hwnd == hwnd && m.msg == WM_TIMER &&
-                                  (allOfWindow || USHORT1FROMMP(m.mp1) == id);
+                           return m.msg == WM_TIMER && mine(m.hwnd, USHORT1FROMMP(m.mp1));
                          }),
           q.end());
+  return v.size() < before;
 }
 
 } // namespace
@@ -60,12 +62,7 @@ void TimerFetched(HWND hwnd, ULONG id) {
     if (t.hwnd == hwnd && t.id == id) t.pending = false;
 }
 
-void StopTimersOf(HWND hwnd) {
-  auto &v = S().timers;
-  v.erase(std::remove_if(v.begin(), v.end(), [&](const Timer &t) { return t.hwnd == hwnd; }),
-          v.end());
-  RemoveQueued(hwnd, 0, true);
-}
+void StopTimersOf(HWND hwnd) { Stop(hwnd, 0); }
 
 } // namespace pm
 
@@ -88,12 +85,5 @@ ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout) {
 }
 
 BOOL WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer) {
-  if (!HabOk(hab) || !W(hwnd)) return kFalse;
-  auto &v = S().timers;
-  auto it = std::find_if(v.begin(), v.end(),
-                         [&](const Timer &t) { return t.hwnd == hwnd && t.id == idTimer; });
-  if (it == v.end()) return kFalse;
-  v.erase(it);
-  RemoveQueued(hwnd, idTimer, false);
-  return kTrue;
+  return HabOk(hab) && W(hwnd) && idTimer && Stop(hwnd, idTimer) ? kTrue : kFalse;
 }

@@ -38,6 +38,8 @@ void DropFocus(const Window *w) {
   if (Contains(w, S().focus)) SetFocusTo(w->parent);
 }
 
+} // namespace
+
 void LayoutClient(Window *frame) {
   Window *client = ClientOf(frame);
   if (!client || frame->minimized) return;
@@ -45,6 +47,8 @@ void LayoutClient(Window *frame) {
   SetPos(client, 0, b, b, std::max<LONG>(0, frame->cx - 2 * b),
          std::max<LONG>(0, frame->cy - 2 * b), SWP_MOVE | SWP_SIZE);
 }
+
+namespace {
 
 void CollectPreOrder(Window *w, std::vector<HWND> *out) {
   out->push_back(w->hwnd);
@@ -130,6 +134,11 @@ Window *ClientOf(Window *frame) {
   return nullptr;
 }
 
+HWND ClientOrSelf(Window *frame) {
+  Window *client = ClientOf(frame);
+  return client ? client->hwnd : frame->hwnd;
+}
+
 LONG FrameBorder(const Window *frame) {
   if (frame->kind != Kind::kFrame || IsTopFrame(frame)) return 0;
   return (frame->style & (FS_BORDER | FS_SIZEBORDER)) ? 1 : 0;
@@ -181,10 +190,6 @@ bool SetPos(Window *w, HWND behind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl, 
       if (!(w = W(h))) return false;
       if (w->classStyle & CS_SIZEREDRAW) Invalidate(w, nullptr, false);
     }
-    if (moved && (w->classStyle & CS_MOVENOTIFY)) {
-      Send(h, WM_MOVE, 0, 0);
-      if (!(w = W(h))) return false;
-    }
     Damage(parent, ShownRect(w));
   }
   if (fl & (SWP_SHOW | SWP_HIDE)) {
@@ -193,10 +198,7 @@ bool SetPos(Window *w, HWND behind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl, 
   }
   if (fl & SWP_ACTIVATE) {
     if (!(fl & SWP_ZORDER) && !SetPos(w, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER)) return false;
-    if (!Contains(w, s.focus)) {
-      Window *client = ClientOf(w);
-      SetFocusTo(client ? client->hwnd : h);
-    }
+    if (!Contains(w, s.focus)) SetFocusTo(ClientOrSelf(w));
   }
   if (fl & SWP_DEACTIVATE) DropFocus(w);
   return true;

@@ -1,6 +1,9 @@
 // Base services: the date-and-time record the clock fills, and ending the
 // process (DosExit).
 #pragma once
+#include <cstdio>
+#include <cstdlib>
+
 #include "pmtypes.h"
 
 struct DATETIME {
@@ -18,4 +21,8 @@ struct DATETIME {
 // Ends the process with exit code ulResult, standard output and error
 // flushed; action is EXIT_PROCESS.
 inline constexpr ULONG EXIT_PROCESS = 1;
-[[noreturn]] void DosExit(ULONG action, ULONG ulResult);
+[[noreturn]] inline void DosExit(ULONG, ULONG ulResult) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::exit(static_cast<int>(ulResult));
+}

@@ -58,7 +58,6 @@ inline constexpr ULONG WM_NULL = 0x0000;
 inline constexpr ULONG WM_CREATE = 0x0001;
 inline constexpr ULONG WM_DESTROY = 0x0002;
 inline constexpr ULONG WM_SHOW = 0x0003;
-inline constexpr ULONG WM_MOVE = 0x0004;
 inline constexpr ULONG WM_SIZE = 0x0005;
 inline constexpr ULONG WM_PAINT = 0x0006;
 inline constexpr ULONG WM_ERASEBACKGROUND = 0x0007;
@@ -75,11 +74,6 @@ inline constexpr ULONG WM_CHAR = 0x0011;
 inline constexpr ULONG WM_INITDLG = 0x0012;
 inline constexpr ULONG WM_QUERYICON = 0x0013;
 inline constexpr ULONG WM_MOUSEMOVE = 0x0014;
-inline constexpr ULONG WM_MENUSELECT = 0x0015;
-inline constexpr ULONG WM_MENUEND = 0x0016;
-inline constexpr ULONG WM_CONTROLPOINTER = 0x0017;
-inline constexpr ULONG WM_MEASUREITEM = 0x0018;
-inline constexpr ULONG WM_DRAWITEM = 0x0019;
 inline constexpr ULONG WM_BUTTON1DOWN = 0x001A;
 inline constexpr ULONG WM_BUTTON1UP = 0x001B;
 // WM_VSCROLL commands (the mouse wheel sends three a notch).
@@ -90,7 +84,6 @@ inline constexpr ULONG WM_USER = 0x1000; // first message number of the programs
 // WM_COMMAND/WM_SYSCOMMAND sources and system commands.
 inline constexpr USHORT CMDSRC_ACCELERATOR = 3;
 inline constexpr USHORT SC_CLOSE = 0x8004; // WM_SYSCOMMAND: close the frame
-inline constexpr USHORT DID_CANCEL = 2;
 
 // ---- WM_CHAR ----------------------------------------------------------------------
 inline constexpr USHORT KC_CHAR = 0x0001;       // mp2's character is valid
@@ -120,7 +113,6 @@ inline constexpr USHORT VK_F1 = 21; // VK_F1 + n - 1 is function key Fn, n = 1..
 inline constexpr USHORT VK_F2 = 22;
 inline constexpr USHORT VK_F4 = 24;
 inline constexpr USHORT VK_F9 = 29;
-inline constexpr USHORT VK_F12 = 32;
 
 // ---- Styles and flags ----------------------------------------------------------------
 // The low 16 bits of a window's style are its class's: FS_* for frames, SS_*
@@ -128,9 +120,8 @@ inline constexpr USHORT VK_F12 = 32;
 inline constexpr ULONG WS_VISIBLE = 0x80000000u;
 inline constexpr ULONG WS_CLIPSIBLINGS = 0x10000000u; // accepted; always in effect
 inline constexpr ULONG WS_SAVEBITS = 0x08000000u;     // accepted
-inline constexpr ULONG WS_SYNCPAINT = 0x04000000u;    // as CS_SYNCPAINT, for one window
-inline constexpr ULONG WS_TABSTOP = 0x00020000u;
-inline constexpr ULONG CS_MOVENOTIFY = 0x00000001u;   // WM_MOVE on moves
+inline constexpr ULONG WS_SYNCPAINT = 0x04000000u;    // accepted (frames paint at once)
+inline constexpr ULONG CS_MOVENOTIFY = 0x00000001u;   // accepted
 inline constexpr ULONG CS_SIZEREDRAW = 0x00000004u;   // a size change invalidates the window
 inline constexpr ULONG CS_SYNCPAINT = 0x02000000u;    // WM_PAINT sent at once on invalidation
 inline constexpr ULONG CS_SAVEBITS = 0x04000000u;     // accepted
@@ -148,8 +139,6 @@ inline constexpr ULONG FCF_NOBYTEALIGN = 0x0040;
 
 // Frame control identifiers.
 inline constexpr USHORT FID_CLIENT = 0x8008;
-inline constexpr USHORT FID_VERTSCROLL = 0x8006;
-inline constexpr USHORT FID_HORZSCROLL = 0x8007;
 
 inline constexpr ULONG SS_TEXT = 0x0001;
 inline constexpr ULONG SS_BITMAP = 0x0002; // window text "#n" names bitmap n

@@ -116,6 +116,9 @@ bool IsTopFrame(const Window *w);
 // True when w, its parents and its top-level frame show.
 bool IsShowing(const Window *w);
 Window *ClientOf(Window *frame);
+HWND ClientOrSelf(Window *frame); // the frame's client, else the frame
+// Keeps a frame's client filling its inside, less the border.
+void LayoutClient(Window *frame);
 LONG FrameBorder(const Window *frame); // pels around a child frame's client
 // True when hwnd is w or lies inside it.
 bool Contains(const Window *w, HWND hwnd);
@@ -168,7 +171,7 @@ struct ClientHooks {
   void (*terminating)() = nullptr;         // WinTerminate, after the windows went
 };
 void AddClientHooks(const ClientHooks &hooks);
-const std::vector<ClientHooks> &ClientHookList();
+std::vector<ClientHooks> &ClientHookList();
 void RunMessageBox(const char *text, const char *title, Window *owner);
 void RegisterMessageBoxClass();
 
