@@ -224,6 +224,7 @@ TEST(GpiSpace, RefusesBadHandlesAndArguments) {
   SIZEL wide{9, 1}; // two bytes a row
   EXPECT_EQ(GpiImage(hps, IMGF_MONO, &wide, 1, bits), GPI_ERROR) << "data too short";
   EXPECT_EQ(GpiCharStringAt(hps, &pt, -1, "12"), GPI_ERROR);
+  EXPECT_EQ(PsFillRect(hps, &rect, 16), kFalse) << "an unknown colour fills nothing";
   TempDir dir;
   EXPECT_EQ(PsSavePng(hps, (dir / "").c_str()), kFalse) << "a directory is in the way";
   EXPECT_EQ(gpitest::Ink(gpitest::PelOf(hps, 1, 1), GpiColorRgb(SYSCLR_WINDOW)), 0.0);

@@ -195,6 +195,13 @@ TEST_F(Help, LibraryFromTheWorkingDirectoryThenTheDataDirectory) {
   EXPECT_EQ(code, HMERR_LIBRARY_BROKEN) << "the working directory's copy comes first";
   EXPECT_TRUE(WinDestroyHelpInstance(h));
   EXPECT_FALSE(WinDestroyHelpInstance(h));
+  Write(dir / "work" / "Velorin.Hlp",
+        std::string("VELORIN HELP 1\n.panel 1 A\n") + std::string(1u << 20, 'x'));
+  testing::internal::CaptureStderr();
+  h = Create(&code);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("larger than 1 MiB"), std::string::npos);
+  EXPECT_EQ(code, HMERR_LIBRARY_BROKEN) << "a file past the limit, not its first MiB";
+  WinDestroyHelpInstance(h);
   Write(dir / "work" / "Velorin.Hlp", kLibrary);
   h = Create(&code, PMHELPTABLE_RESOURCE(4711));
   EXPECT_NE(h, 0u);
