@@ -11,7 +11,6 @@ namespace pm {
 
 namespace {
 
-constexpr const char *kDefaultFont = "10.Helvetica";
 constexpr LONG kMaxBitmapSide = 4096; // pels
 constexpr int kMaxForwardDepth = 32;  // owner chains longer than this are cut
 
@@ -108,9 +107,8 @@ void DrawBitmap(HPS hps, const Window *w) {
   cairo_restore(cr);
 }
 
+// In the window's font and colour, which its paint starts with.
 void DrawText(HPS hps, const Window *w) {
-  GpiSetColor(hps, PresColorIndex(w->foreground, CLR_BLACK));
-  if (!PsSetFontName(hps, PresFont(w, kDefaultFont).c_str())) PsSetFontName(hps, kDefaultFont);
   POINTL pt{0, 0};
   LONG horiz = TA_LEFT, vert = TA_TOP;
   if (w->style & DT_CENTER) {
@@ -140,9 +138,9 @@ bool StaticContentSize(const Window *w, double *cx, double *cy) {
   }
   const State &s = S();
   const LONG n = static_cast<LONG>(w->text.size());
-  return PsQueryTextExtent(PresFont(w, kDefaultFont).c_str(), s.ppmX, s.ppmY, n, w->text.c_str(),
+  return PsQueryTextExtent(PresFont(w, PS_DEFAULT_FONT).c_str(), s.ppmX, s.ppmY, n, w->text.c_str(),
                            cx, cy) ||
-         PsQueryTextExtent(kDefaultFont, s.ppmX, s.ppmY, n, w->text.c_str(), cx, cy);
+         PsQueryTextExtent(PS_DEFAULT_FONT, s.ppmX, s.ppmY, n, w->text.c_str(), cx, cy);
 }
 
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -153,14 +151,10 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     RECTL area;
     HPS hps = WinBeginPaint(hwnd, 0, &area);
     if (!hps) return 0;
-    const LONG b = FrameBorder(w), cx = w->cx, cy = w->cy;
-    const RECTL all{0, 0, cx, cy};
-    PsFillRect(hps, &all, SYSCLR_WINDOW);
-    if (b > 0) {
-      const RECTL sides[] = {
-          {0, 0, cx, b}, {0, cy - b, cx, cy}, {0, 0, b, cy}, {cx - b, 0, cx, cy}};
-      for (const RECTL &r : sides) PsFillRect(hps, &r, CLR_BLACK);
-    }
+    const LONG b = FrameBorder(w);
+    const RECTL all{0, 0, w->cx, w->cy}, inside{b, b, w->cx - b, w->cy - b};
+    PsFillRect(hps, &all, CLR_BLACK); // the border
+    PsFillRect(hps, &inside, SYSCLR_WINDOW);
     WinEndPaint(hps);
     return 0;
   }

@@ -89,7 +89,7 @@ void HandleDesktopEvent(const DesktopEvent &ev) {
   const bool input = ev.kind == K::kClose || ev.kind == K::kKey || ev.kind == K::kMouseMove ||
                      ev.kind == K::kButton || ev.kind == K::kWheel;
   if (input && W(S().modal) && ev.frame != S().modal) return; // a message box waits
-  LONG lx = 0, ly = 0; // the mouse's window and place in it
+  LONG lx = 0, ly = 0;                                        // the mouse's window and place in it
   const HWND target = ev.kind == K::kMouseMove || ev.kind == K::kButton || ev.kind == K::kWheel
                           ? WindowAt(frame, ev.x, ev.y, &lx, &ly)
                           : 0;
@@ -101,8 +101,7 @@ void HandleDesktopEvent(const DesktopEvent &ev) {
     [[fallthrough]];
   case K::kClose: Post(ClientOrSelf(frame), WM_CLOSE, 0, 0); break;
   case K::kResize:
-    if (ev.cx > 0 && ev.cy > 0)
-      SetPos(frame, 0, 0, 0, ev.cx, ev.cy, SWP_SIZE, true);
+    if (ev.cx > 0 && ev.cy > 0) SetPos(frame, 0, 0, 0, ev.cx, ev.cy, SWP_SIZE, true);
     break;
   case K::kMove: SetPos(frame, 0, ev.x, ev.y, 0, 0, SWP_MOVE, true); break;
   case K::kMinimize: Minimize(frame); break;
@@ -116,8 +115,9 @@ void HandleDesktopEvent(const DesktopEvent &ev) {
     if (ev.vk == VK_F1 && !(ev.flags & (KC_ALT | KC_CTRL))) {
       if (!up) Post(keys, WM_HELP, 0, MPFROM2SHORT(CMDSRC_ACCELERATOR, kFalse));
     } else if (ev.vk == VK_F4 && (ev.flags & KC_ALT)) {
-      if (!up) Post(frame->hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE),
-                    MPFROM2SHORT(CMDSRC_ACCELERATOR, kFalse));
+      if (!up)
+        Post(frame->hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE),
+             MPFROM2SHORT(CMDSRC_ACCELERATOR, kFalse));
     } else {
       USHORT flags = ev.flags;
       if (ev.vk) flags |= KC_VIRTUALKEY;
@@ -157,8 +157,8 @@ void HandleDesktopEvent(const DesktopEvent &ev) {
 
 using namespace pm;
 
-ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, const char *pszText,
-                    const char *pszCaption, ULONG idWindow, ULONG flStyle) {
+ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, const char *pszText, const char *pszCaption,
+                    ULONG idWindow, ULONG flStyle) {
   (void)idWindow;
   State &s = S();
   if (!Running()) return MBID_ERROR;

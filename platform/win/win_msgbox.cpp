@@ -15,7 +15,6 @@ namespace pm {
 namespace {
 
 constexpr const char *kBoxClass = "#msgbox";
-constexpr const char *kFont = "10.Helvetica";
 constexpr LONG kMargin = 16;                   // pels around the text and the button
 constexpr LONG kButtonCx = 80, kButtonCy = 26; // pels
 constexpr LONG kMinCx = 240;                   // pels
@@ -33,8 +32,6 @@ void Paint(HWND hwnd, const Box &box) {
   if (!hps) return;
   WinQueryWindowRect(hwnd, &all);
   PsFillRect(hps, &all, SYSCLR_WINDOW);
-  PsSetFontName(hps, kFont);
-  GpiSetColor(hps, CLR_BLACK);
   GpiSetTextAlignment(hps, TA_LEFT, TA_TOP);
   POINTL pt{kMargin, all.yTop - 1 - kMargin};
   for (const std::string &line : box.lines) {
@@ -83,7 +80,7 @@ void RunMessageBox(const char *text, const char *title, Window *owner) {
   State &s = S();
   Box box;
   PsFontMetrics m;
-  if (PsQueryFontMetrics(kFont, s.ppmX, s.ppmY, &m))
+  if (PsQueryFontMetrics(PS_DEFAULT_FONT, s.ppmX, s.ppmY, &m))
     box.lineHeight = static_cast<LONG>(std::ceil(m.maxBaselineExt));
   double width = 0;
   for (const char *p = text;; ++p) {
@@ -91,8 +88,8 @@ void RunMessageBox(const char *text, const char *title, Window *owner) {
     box.lines.emplace_back(p, end ? end : p + std::strlen(p));
     double w = 0, h = 0;
     const std::string &line = box.lines.back();
-    if (PsQueryTextExtent(kFont, s.ppmX, s.ppmY, static_cast<LONG>(line.size()), line.c_str(), &w,
-                          &h))
+    if (PsQueryTextExtent(PS_DEFAULT_FONT, s.ppmX, s.ppmY, static_cast<LONG>(line.size()),
+                          line.c_str(), &w, &h))
       width = std::max(width, w);
     if (!(p = end)) break;
   }

@@ -62,22 +62,28 @@ cairo_region_t *ShownRegion(const Window *w, const PelRect &area, LONG *sx, LONG
   const cairo_rectangle_int_t shown{box.x, box.y, box.cx, box.cy};
   cairo_region_t *rgn = cairo_region_create_rectangle(&shown);
   if (box.Empty()) return rgn;
-  auto cut = [&](const Window *parent, const Window *s, LONG dx, LONG dy) {
-    const cairo_rectangle_int_t r{s->x + dx, FlipY(parent->cy, s->y, s->cy) + dy, s->cx, s->cy};
-    if ((s->style & WS_VISIBLE) && r.x < box.x + box.cx && box.x < r.x + r.width &&
-        r.y < box.y + box.cy && box.y < r.y + r.height)
+  // Cuts the visible windows among parent's children [it, end) that meet
+  // the box; parent's top-left corner is (dx, dy) in w's coordinates.
+  auto cut = [&](const Window *parent, auto it, auto end, LONG dx, LONG dy) {
+    const LONG left = box.x - dx, right = left + box.cx; // the box in parent's pels, y up
+    const LONG top = parent->cy - (box.y - dy), bottom = top - box.cy;
+    for (; it != end; ++it) {
+      const Window *s = W(*it);
+      if (!s || !(s->style & WS_VISIBLE) || s->x >= right || s->x + s->cx <= left || s->y >= top ||
+          s->y + s->cy <= bottom)
+        continue;
+      const cairo_rectangle_int_t r{s->x + dx, FlipY(parent->cy, s->y, s->cy) + dy, s->cx, s->cy};
       cairo_region_subtract_rectangle(rgn, &r);
+    }
   };
-  for (HWND h : w->children)
-    if (const Window *c = W(h)) cut(w, c, 0, 0);
+  cut(w, w->children.begin(), w->children.end(), 0, 0);
   LONG ox = 0, oy = 0;
   for (const Window *c = w, *p; (p = W(c->parent)); c = p) {
     const PelRect at = ChildRect(p, c);
     ox -= at.x;
     oy -= at.y;
-    auto it = std::find(p->children.begin(), p->children.end(), c->hwnd);
-    for (it = it == p->children.end() ? it : it + 1; it != p->children.end(); ++it)
-      if (const Window *s = W(*it)) cut(p, s, ox, oy);
+    const auto above = std::find(p->children.begin(), p->children.end(), c->hwnd);
+    if (above != p->children.end()) cut(p, above + 1, p->children.end(), ox, oy);
   }
   return rgn;
 }
@@ -220,9 +226,9 @@ BOOL WinInvalidateRect(HWND hwnd, const RECTL *prcl, BOOL fIncludeChildren) {
   Window *w = W(hwnd);
   if (!w) return kFalse;
   const LONG h = prcl ? prcl->yTop - prcl->yBottom : 0;
-  const PelRect r = prcl ? PelRect{prcl->xLeft, FlipY(w->cy, prcl->yBottom, h),
-                                   prcl->xRight - prcl->xLeft, h}
-                         : PelRect{0, 0, w->cx, w->cy};
+  const PelRect r =
+      prcl ? PelRect{prcl->xLeft, FlipY(w->cy, prcl->yBottom, h), prcl->xRight - prcl->xLeft, h}
+           : PelRect{0, 0, w->cx, w->cy};
   Invalidate(w, &r, fIncludeChildren != kFalse);
   return kTrue;
 }
@@ -251,8 +257,8 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL *prclPaint) {
     cairo_rectangle(cr, r.x, r.y, r.width, r.height);
   }
   cairo_clip(cr); // an empty path clips everything away
-  HPS result = PsCreateForCairo(cr, std::max<LONG>(1, w->cx), std::max<LONG>(1, w->cy), s.ppmX,
-                                s.ppmY);
+  HPS result =
+      PsCreateForCairo(cr, std::max<LONG>(1, w->cx), std::max<LONG>(1, w->cy), s.ppmX, s.ppmY);
   cairo_destroy(cr);
   cairo_rectangle_int_t e;
   cairo_region_get_extents(shown, &e);
@@ -347,7 +353,8 @@ BOOL PmSnapshotFrame(HWND hwndFrame, const char *path) {
     ok = cairo_surface_write_to_png_stream(root->surface, WriteSnapshotBytes, &out) ==
          CAIRO_STATUS_SUCCESS;
   } else {
-    cairo_surface_t *svg = cairo_svg_surface_create_for_stream(WriteSnapshotBytes, &out, root->cx, root->cy);
+    cairo_surface_t *svg =
+        cairo_svg_surface_create_for_stream(WriteSnapshotBytes, &out, root->cx, root->cy);
     ok = cairo_surface_status(svg) == CAIRO_STATUS_SUCCESS;
     if (ok) {
       cairo_svg_surface_set_document_unit(svg, CAIRO_SVG_UNIT_PX);

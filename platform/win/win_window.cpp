@@ -30,7 +30,8 @@ void Link(Window *w, HWND behind) {
   if (!p) return;
   auto &c = p->children;
   c.erase(std::remove(c.begin(), c.end(), w->hwnd), c.end());
-  if (behind) c.insert(behind == HWND_TOP ? c.end() : std::find(c.begin(), c.end(), behind), w->hwnd);
+  if (behind)
+    c.insert(behind == HWND_TOP ? c.end() : std::find(c.begin(), c.end(), behind), w->hwnd);
 }
 
 // The focus leaves w for its parent.

@@ -137,7 +137,6 @@ inline constexpr ULONG FCF_MINBUTTON = 0x0004;
 inline constexpr ULONG FCF_SIZEBORDER = 0x0010;
 inline constexpr ULONG FCF_NOBYTEALIGN = 0x0040;
 
-// Frame control identifiers.
 inline constexpr USHORT FID_CLIENT = 0x8008;
 
 inline constexpr ULONG SS_TEXT = 0x0001;
@@ -146,8 +145,7 @@ inline constexpr ULONG DT_LEFT = 0x0000;   // and top
 inline constexpr ULONG DT_CENTER = 0x0100;
 inline constexpr ULONG DT_VCENTER = 0x0400;
 
-// Built-in window classes.
-inline constexpr const char *WC_FRAME = "#frame";
+inline constexpr const char *WC_FRAME = "#frame"; // the built-in classes
 inline constexpr const char *WC_STATIC = "#static";
 
 // ---- Records ----------------------------------------------------------------------
@@ -192,22 +190,18 @@ inline constexpr LONG QWL_USER = 0;  // the window word: a pointer or a ULONG
 inline constexpr LONG QWS_ID = -1;   // WinQueryWindowUShort: the window's identifier
 inline constexpr LONG QW_PARENT = 5; // WinQueryWindow
 
-// Device capabilities.
 inline constexpr LONG CAPS_HORIZONTAL_RESOLUTION = 8; // pels per metre
 inline constexpr LONG CAPS_VERTICAL_RESOLUTION = 9;   // pels per metre
 
-// Message boxes.
 inline constexpr ULONG MB_OK = 0x0000;
 inline constexpr ULONG MB_INFORMATION = 0x0030;
 inline constexpr ULONG MB_MOVEABLE = 0x4000; // accepted; boxes always move
 inline constexpr ULONG MBID_OK = 1;
 inline constexpr ULONG MBID_ERROR = 0xFFFF;
 
-// System pointers.
 inline constexpr LONG SPTR_ARROW = 1;
 inline constexpr LONG SPTR_WAIT = 3;
 
-// Switch-list entry.
 inline constexpr BYTE SWL_VISIBLE = 4;
 inline constexpr BYTE SWL_JUMPABLE = 2;
 struct SWCNTRL {
