@@ -32,3 +32,7 @@ velorin_clock_test(NAME velorin_x11_keys SCRIPT x11/velorin_keys_test.py X11)
 # A crowded chart (a polar site on a new-moon morning): the window at 96 and
 # 192 dpi is pel for pel the headless snapshot of the same moment.
 velorin_clock_test(NAME velorin_x11_crowded SCRIPT x11/velorin_crowded_test.py X11)
+
+# Every change of the window's size, on a bare server and under openbox at
+# 96 and 192 dpi: the window pel for pel the headless snapshot of its size.
+velorin_clock_test(NAME velorin_x11_resize SCRIPT x11/velorin_resize_test.py X11 TIMEOUT 180)

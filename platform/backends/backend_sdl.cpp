@@ -1,6 +1,8 @@
 // The SDL2 backend: each top-level frame is one desktop window (X11 or
-// Wayland) showing the frame's picture through its window surface, or at a
-// Wayland output scale above 1 pel for pel through a renderer's texture.
+// Wayland) whose window surface holds the frame's picture (on X11 drawn
+// into it straight where its size and format allow, else copied), or at a
+// Wayland output scale above 1 shows it pel for pel through a renderer's
+// texture.
 // Only the video subsystem starts, so SDL_WaitEventTimeout waits on the
 // display connection instead of polling. On X11 a lost connection ends the
 // process through the Xlib I/O error handler, and a window that another
@@ -324,6 +326,7 @@ public:
 
   void DestroyFrame(FrameView *w) override {
     if (auto *win = static_cast<SDL_Window *>(w->native)) {
+      Release(win, w);
       gone_.erase(XWindowOf(win));
       frames_.erase(SDL_GetWindowID(win));
       fitted_.erase(SDL_GetWindowID(win));
@@ -384,57 +387,71 @@ public:
                                Units(std::max<LONG>(1, w->minCy)));
   }
 
+  // Drawn in place, the desktop is only told what changed; else what
+  // changed is copied into SDL's window surface (all of it when SDL gave
+  // the window a new surface: its first, or after a change of size).
   void Present(FrameView *w) override {
     auto *win = static_cast<SDL_Window *>(w->native);
     if (!win || !w->surface) return;
     if (scale_ > 1 && PresentScaled(win, w)) return;
+    cairo_surface_flush(w->surface);
+    const int cw = cairo_image_surface_get_width(w->surface);
+    const int ch = cairo_image_surface_get_height(w->surface);
+    SDL_Rect rects[kMaxPresentRects];
+    if (auto it = direct_.find(win); it != direct_.end()) {
+      // It fails once SDL's window has changed size (its surface is then
+      // invalid, its pels kept until SDL_GetWindowSurface): from then on
+      // the picture is an image, copied.
+      if (it->second == w->surface) {
+        const int n = PresentRects(w->changed, cw, ch, rects);
+        if (n == 0 || SDL_UpdateWindowSurfaceRects(win, rects, n) == 0) return;
+      }
+      Release(win, w);
+    }
     SDL_Surface *screen = SDL_GetWindowSurface(win);
     if (!screen) return;
-    cairo_surface_flush(w->surface);
-    const int cw = std::min(screen->w, static_cast<int>(w->cx));
-    const int ch = std::min(screen->h, static_cast<int>(w->cy));
-    if (cw <= 0 || ch <= 0) {
-      SDL_UpdateWindowSurface(win);
-      return;
-    }
-    // Only what was painted since the last present, unless SDL gave the
-    // window a new surface (its first, or after a change of size).
     const bool fresh = SDL_GetWindowData(win, kShownSurface) != screen;
     SDL_SetWindowData(win, kShownSurface, screen);
-    const cairo_rectangle_int_t all{0, 0, cw, ch};
-    cairo_region_t *area = cairo_region_create_rectangle(&all);
-    if (w->changed && !fresh) cairo_region_intersect(area, w->changed);
-    int n = cairo_region_num_rectangles(area);
-    if (n > kMaxPresentRects) { // many small pieces: their bounding box
-      cairo_rectangle_int_t box;
-      cairo_region_get_extents(area, &box);
-      cairo_region_destroy(area);
-      area = cairo_region_create_rectangle(&box);
-      n = 1;
+    // Cairo's RGB24 is a native 32-bit 0x00RRGGBB, SDL's RGB888.
+    SDL_Surface *from = SDL_CreateRGBSurfaceWithFormatFrom(
+        cairo_image_surface_get_data(w->surface), cw, ch, 32,
+        cairo_image_surface_get_stride(w->surface), SDL_PIXELFORMAT_RGB888);
+    const int n = PresentRects(fresh ? nullptr : w->changed, std::min(cw, screen->w),
+                               std::min(ch, screen->h), rects);
+    for (int i = 0; from && i < n; ++i) {
+      SDL_Rect to = rects[i];
+      SDL_BlitSurface(from, &rects[i], screen, &to);
     }
-    SDL_Rect rects[kMaxPresentRects];
-    if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
-    const unsigned char *from = cairo_image_surface_get_data(w->surface);
-    const int stride = cairo_image_surface_get_stride(w->surface);
-    const int bytes = screen->format->BytesPerPixel;
-    for (int i = 0; i < n; ++i) {
-      cairo_rectangle_int_t r;
-      cairo_region_get_rectangle(area, i, &r);
-      rects[i] = SDL_Rect{r.x, r.y, r.width, r.height};
-      // Cairo's RGB24 is a native 32-bit 0x00RRGGBB, SDL's RGB888.
-      SDL_ConvertPixels(r.width, r.height, SDL_PIXELFORMAT_RGB888,
-                        from + static_cast<size_t>(r.y) * stride + static_cast<size_t>(r.x) * 4,
-                        stride, screen->format->format,
-                        static_cast<unsigned char *>(screen->pixels) +
-                            static_cast<size_t>(r.y) * screen->pitch +
-                            static_cast<size_t>(r.x) * bytes,
-                        screen->pitch);
-    }
-    if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
-    cairo_region_destroy(area);
+    SDL_FreeSurface(from);
     if (n > 0) SDL_UpdateWindowSurfaceRects(win, rects, n);
   }
 
+  // On X11 only, where the window surface is the display's own image
+  // (shared memory), and only where SDL's window already has the frame's
+  // size and its surface Cairo's format: the surface then keeps its pels
+  // until the size changes. On Wayland SDL shows its surface through a
+  // renderer, which a surface made before the compositor sized the window
+  // left one pel off; there the frame keeps an image of its own, copied.
+  cairo_surface_t *MakePicture(FrameView *w) override {
+    auto *win = static_cast<SDL_Window *>(w->native);
+    if (!win || !x11_) return nullptr;
+    Release(win, w);
+    int cw = 0, ch = 0;
+    SDL_GetWindowSize(win, &cw, &ch);
+    SDL_Surface *screen = cw == w->cx && ch == w->cy ? SDL_GetWindowSurface(win) : nullptr;
+    if (!screen || SDL_MUSTLOCK(screen) || screen->w != cw || screen->h != ch ||
+        screen->format->format != SDL_PIXELFORMAT_RGB888)
+      return nullptr;
+    cairo_surface_t *picture = cairo_image_surface_create_for_data(
+        static_cast<unsigned char *>(screen->pixels), CAIRO_FORMAT_RGB24, cw, ch, screen->pitch);
+    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(picture);
+      return nullptr;
+    }
+    SDL_SetWindowData(win, kShownSurface, screen);
+    direct_[win] = cairo_surface_reference(picture);
+    return picture;
+  }
 
   void Pump() override {
     SDL_Event e;
@@ -559,6 +576,56 @@ private:
     const SIZEL desk = DesktopSize();
     return SIZEL{std::max<LONG>(1, desk.cx) * kMaxScreensPerWindow,
                  std::max<LONG>(1, desk.cy) * kMaxScreensPerWindow};
+  }
+
+  // The rectangles to present of a picture cw x ch pels that changed in
+  // *changed (frame pels from the top left; nullptr: all of it): at most
+  // kMaxPresentRects, else their bounding box.
+  static int PresentRects(const cairo_region_t *changed, int cw, int ch, SDL_Rect *rects) {
+    if (cw <= 0 || ch <= 0) return 0;
+    const cairo_rectangle_int_t all{0, 0, cw, ch};
+    cairo_region_t *area = cairo_region_create_rectangle(&all);
+    if (changed) cairo_region_intersect(area, changed);
+    int n = cairo_region_num_rectangles(area);
+    if (n > kMaxPresentRects) {
+      cairo_rectangle_int_t box;
+      cairo_region_get_extents(area, &box);
+      cairo_region_destroy(area);
+      area = cairo_region_create_rectangle(&box);
+      n = 1;
+    }
+    for (int i = 0; i < n; ++i) {
+      cairo_rectangle_int_t r;
+      cairo_region_get_rectangle(area, i, &r);
+      rects[i] = SDL_Rect{r.x, r.y, r.width, r.height};
+    }
+    cairo_region_destroy(area);
+    return n;
+  }
+
+  // Before SDL may free the pels under a window's direct picture (a new
+  // surface, the window destroyed): the picture is finished, so that
+  // nothing draws into them any more, and where it is still the frame's an
+  // image of the same pels takes its place, shown whole by the next present.
+  void Release(SDL_Window *win, FrameView *w) {
+    const auto it = direct_.find(win);
+    if (it == direct_.end()) return;
+    cairo_surface_t *picture = it->second;
+    direct_.erase(it);
+    if (w->surface == picture) {
+      w->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24,
+                                              cairo_image_surface_get_width(picture),
+                                              cairo_image_surface_get_height(picture));
+      cairo_t *cr = cairo_create(w->surface);
+      cairo_set_source_surface(cr, picture, 0, 0);
+      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      cairo_paint(cr);
+      cairo_destroy(cr);
+      cairo_surface_destroy(picture); // the frame's reference
+      SDL_SetWindowData(win, kShownSurface, nullptr);
+    }
+    cairo_surface_finish(picture);
+    cairo_surface_destroy(picture);
   }
 
   // Between our pels and SDL's window units, which are scale_ pels each way;
@@ -719,6 +786,8 @@ private:
     int cx = 0, cy = 0;
   };
   std::map<SDL_Window *, Scaled> scaled_;
+  // Pictures drawn in SDL windows' own surfaces (MakePicture), our references.
+  std::map<SDL_Window *, cairo_surface_t *> direct_;
   std::map<Uint32, HWND> frames_;
   std::map<Uint32, std::array<int, 4>> fitted_; // decorations of the last FitFrame
   std::set<::Window> gone_; // X windows of frames that another client destroyed

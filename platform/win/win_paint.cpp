@@ -198,7 +198,8 @@ void ResizeSurface(Window *root) {
   if (root->changed) cairo_region_destroy(root->changed);
   root->changed = nullptr; // the next present shows all of the new picture
   if (root->cx <= 0 || root->cy <= 0) return;
-  root->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, root->cx, root->cy);
+  root->surface = S().backend->MakePicture(root);
+  if (!root->surface) root->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, root->cx, root->cy);
   cairo_t *cr = cairo_create(root->surface);
   const ULONG rgb = GpiColorRgb(SYSCLR_WINDOW);
   cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,

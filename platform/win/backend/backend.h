@@ -85,6 +85,14 @@ public:
   virtual void SetTitle(FrameView *, const char * /*title*/) {}
   virtual void SetMinimumSize(FrameView *) {}
   virtual void Present(FrameView *) {}
+  // A picture of w's size (Cairo RGB24) drawn straight into the desktop
+  // window's own pels, which Present then shows without a copy, or 0 when
+  // the backend has none: the window manager makes an image of its own.
+  // Asked whenever the frame needs a new picture. Before the backend lets
+  // the desktop free those pels (a change of size, DestroyFrame) it
+  // finishes the picture, and where it is still w->surface puts an image of
+  // the same pels in its place.
+  virtual cairo_surface_t *MakePicture(FrameView *) { return nullptr; }
 
   // Hands every pending desktop event to HandleDesktopEvent, without waiting.
   virtual void Pump() = 0;
