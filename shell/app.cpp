@@ -38,8 +38,10 @@ bool DisplayPanel(USHORT panel) {
 
 } // namespace
 
-// The program has one thread, which the kit needs no telling of.
-void InitializeApplication() { UfInitVelorin(); }
+void InitializeApplication() {
+  GpfInitThread(habMainTask, hmqMainTask);
+  UfInitVelorin();
+}
 
 void EndApplication() { EndOfAppl = 1; }
 
@@ -62,7 +64,8 @@ MRESULT GpfDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       pgp->BgColor = value;
     return pgp->mresult;
   }
-  case WM_DESTROY: // the kit forgets the window as it goes
+  case WM_DESTROY:
+    GpfDestroyTemplate(hwnd);
     WinSetWindowPtr(hwnd, QWL_USER, nullptr);
     std::free(pgp);
     return 0;
@@ -71,9 +74,13 @@ MRESULT GpfDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   case WM_SIZE:
     if (pgp->Options & GPF_OPT_ADJUSTSIZE) GpfAdjustControlSize(hwnd, mp1, mp2);
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
-  case WM_CHAR: // no control of ours is a tab stop: the dialog keys do nothing
-    pgp->mresult = kFalse;
+  case WM_CHAR:
+    pgp->mresult = GpfSetTabulation(hwnd, msg, mp1, mp2);
     return pgp->mresult;
+  case WM_PAINT:
+  case WM_MOUSEMOVE:
+    GpfSendMsgInformation(pgp, msg);
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
   case WM_TIMER:
     return 0;
   case HM_ERROR:
@@ -143,6 +150,13 @@ int VelorinStartup() {
   hmiHelpData.pszHelpWindowTitle = szTaskList;
   hmiHelpData.fShowPanelId = CMIC_HIDE_PANEL_ID;
   hmiHelpData.pszHelpLibraryName = "Velorin.Hlp";
+
+  if (GpfP2CLevel() != 2) {
+    ShowBox(HWND_DESKTOP, "Gpf Verion Error", "Invalid P2C Level");
+    WinDestroyMsgQueue(hmqMainTask);
+    WinTerminate(habMainTask);
+    return 0;
+  }
 
   hwndHelp = WinCreateHelpInstance(habMainTask, &hmiHelpData);
   if (hwndHelp == 0) {

@@ -39,7 +39,7 @@ MRESULT ProcessDetailsWindow(PGPFPARMS pgp) {
     if (command == SB_LINEUP || command == SB_LINEDOWN) ScrollAspects(command == SB_LINEUP ? -1 : 1);
     return 0;
   }
-  if (GpfProcessCommand(pgp, CloseDetails, GpfDefWindowProc, &result))
+  if (GpfProcessCommand(pgp, GpfHandleNoCommand, CloseDetails, GpfDefWindowProc, &result))
     return result;
   switch (pgp->msg) {
   case WM_CREATE:
@@ -108,7 +108,7 @@ HWND DetailsWindowClient() { return hwndDetails; }
 void ShowDetailsWindow() {
   if (hwndFrameDetails == 0) {
     WinRegisterClass(habMainTask, "DetailsWindow", fnwpDetailsWindow, kClientClassStyles, 16);
-    GpfCreateTemplate(ID_DETAILS, hmodVelorin, HWND_DESKTOP, HWND_DESKTOP, nullptr);
+    GpfCreateTemplate(ID_DETAILS, hmodVelorin, HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 0);
     if (hwndFrameDetails == 0) return;
     PlaceDetailsWindow();
   }

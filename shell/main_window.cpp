@@ -38,13 +38,12 @@ void SetMainWindowMinimumSize() {
 HWND CreateMainWindow(PVOID pCreateParams) {
   WinRegisterClass(habMainTask, "MainWindow", fnwpMainWindow, kClientClassStyles, 16);
   hwndFrameMainWindow = GpfCreateTemplate(ID_MAINWINDOW, hmodVelorin, HWND_DESKTOP,
-                                          HWND_DESKTOP, pCreateParams);
+                                          HWND_DESKTOP, pCreateParams, 0, 0);
   return hwndFrameMainWindow;
 }
 
-// On the program's one thread, so at once.
 MRESULT ShowMainWindow(PVOID pCreateParams) {
-  AsynShowMainWindow(pCreateParams);
+  GpfExecAsyncProc(AsynShowMainWindow, pCreateParams, hmqMainTask);
   return 0;
 }
 
@@ -56,6 +55,8 @@ void AsynShowMainWindow(PVOID pCreateParams) {
 MRESULT fnwpMainWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return GpfWindowProc(hwnd, msg, mp1, mp2, ProcessMainWindow);
 }
+
+void CommandMainWindow(PGPFPARMS pgp) { GpfHandleNoCommand(pgp); }
 
 void WmInitWndMainWindow(PGPFPARMS pgp) {
   pgp->mresult = 0;
@@ -115,7 +116,7 @@ void WmDestroyMainWindow(PGPFPARMS pgp) {
 
 MRESULT ProcessMainWindow(PGPFPARMS pgp) {
   MRESULT result;
-  if (GpfProcessCommand(pgp, CloseMainWindow, GpfDefWindowProc, &result)) return result;
+  if (GpfProcessCommand(pgp, CommandMainWindow, CloseMainWindow, GpfDefWindowProc, &result)) return result;
 
   switch (pgp->msg) {
   case WM_CREATE:

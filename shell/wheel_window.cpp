@@ -17,13 +17,12 @@ void PaintStep(PGPFPARMS pgp) {
 HWND CreateWndWheel(PVOID pCreateParams) {
   WinRegisterClass(habMainTask, "WndWheel", fnwpWndWheel, kClientClassStyles, 16);
   hwndFrameWndWheel = GpfCreateTemplate(ID_WNDWHEEL, hmodVelorin, hwndMainWindow,
-                                        hwndMainWindow, pCreateParams);
+                                        hwndMainWindow, pCreateParams, 0, 0);
   return hwndFrameWndWheel;
 }
 
-// On the program's one thread, so at once.
 MRESULT ShowWndWheel(PVOID pCreateParams) {
-  AsynShowWndWheel(pCreateParams);
+  GpfExecAsyncProc(AsynShowWndWheel, pCreateParams, hmqMainTask);
   return 0;
 }
 
@@ -40,6 +39,8 @@ void DismissWndWheel() {
 MRESULT fnwpWndWheel(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return GpfWindowProc(hwnd, msg, mp1, mp2, ProcessWndWheel);
 }
+
+void CommandWndWheel(PGPFPARMS pgp) { GpfHandleNoCommand(pgp); }
 
 void WmInitWndWndWheel(PGPFPARMS pgp) { PaintStep(pgp); }
 
@@ -64,7 +65,7 @@ MRESULT ProcessWndWheel(PGPFPARMS pgp) {
     return pgp->mresult;
   }
   MRESULT result;
-  if (GpfProcessCommand(pgp, CloseWndWheel, GpfDefWindowProc, &result)) return result;
+  if (GpfProcessCommand(pgp, CommandWndWheel, CloseWndWheel, GpfDefWindowProc, &result)) return result;
 
   switch (pgp->msg) {
   case WM_CREATE:

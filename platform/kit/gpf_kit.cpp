@@ -1,4 +1,5 @@
-// The window protocol over the per-window record, and the kit's state.
+// The kit's thread services, the window protocol over the per-window
+// record, and the kit's state.
 #include <cstdlib>
 
 #include "gpf_internal.h"
@@ -28,6 +29,27 @@ struct KitHooks {
 } // namespace pm
 
 using namespace pm;
+
+LONG GpfP2CLevel() { return 2; }
+
+BOOL GpfInitThread(HAB hab, HMQ hmq) { return HabOk(hab) && hmq && hmq == S().hmq; }
+
+BOOL GpfExecAsyncProc(PFNGPFASYNC proc, PVOID arg, HMQ hmq) {
+  if (!proc || !S().initialized || !hmq || hmq != S().hmq) return kFalse;
+  proc(arg); // the caller is on the queue's thread, the program's only one
+  return kTrue;
+}
+
+BOOL GpfDestroyTemplate(HWND hwnd) {
+  Kit().layouts.erase(hwnd);
+  return kTrue;
+}
+
+// No control of the program's is a tab stop, so the dialog keys find
+// nothing to move between.
+MRESULT GpfSetTabulation(HWND, ULONG, MPARAM, MPARAM) { return kFalse; }
+
+MRESULT GpfSendMsgInformation(PGPFPARMS, ULONG) { return 0; }
 
 HWND GpfGetHwndFrame(HWND hwnd) {
   Window *w = W(hwnd);
@@ -70,19 +92,40 @@ void GpfShowOnTop(HWND hwndFrame, HWND hwndClient) {
   WinShowWindow(hwndClient, kTrue);
 }
 
-bool GpfProcessCommand(PGPFPARMS pgp, void (*closeAction)(PGPFPARMS), PFNWP defaultProc,
-                       MRESULT *result) {
+// No command of its own: the message goes on to the default handling.
+void GpfHandleNoCommand(PGPFPARMS pgp) { pgp->Flag &= ~GPF_FLAG_HANDLED; }
+
+namespace {
+constexpr USHORT kCancel = 2;                           // the command of WM_CLOSE
+constexpr USHORT kFrameScrollBars[] = {0x8006, 0x8007}; // a frame's own bars
+} // namespace
+
+bool GpfProcessCommand(PGPFPARMS pgp, void (*command)(PGPFPARMS), void (*closeAction)(PGPFPARMS),
+                       PFNWP defaultProc, MRESULT *result) {
+  const bool scroll = pgp->msg == WM_VSCROLL || pgp->msg == WM_HSCROLL;
+  pgp->Notify = 0;
   switch (pgp->msg) {
   case WM_COMMAND:
   case WM_SYSCOMMAND:
-  case WM_HELP: *result = defaultProc(pgp->hwnd, pgp->msg, pgp->mp1, pgp->mp2); return true;
+  case WM_HELP: pgp->Command = USHORT1FROMMP(pgp->mp1); break;
   case WM_CONTROL:
+    pgp->Command = USHORT1FROMMP(pgp->mp1);
+    pgp->Notify = USHORT2FROMMP(pgp->mp1);
+    break;
   case WM_VSCROLL:
-  case WM_HSCROLL: *result = pgp->mresult; return true;
-  case WM_CLOSE:
-    closeAction(pgp);
-    *result = pgp->mresult;
-    return true;
+  case WM_HSCROLL:
+    pgp->Command = USHORT1FROMMP(pgp->mp1);
+    pgp->Notify = USHORT2FROMMP(pgp->mp2);
+    break;
+  case WM_CLOSE: pgp->Command = kCancel; break;
   default: return false;
   }
+  if (!scroll || (pgp->Command != kFrameScrollBars[0] && pgp->Command != kFrameScrollBars[1]))
+    command(pgp);
+  const bool handled = pgp->Flag & GPF_FLAG_HANDLED;
+  if (pgp->msg == WM_CLOSE && !handled) closeAction(pgp);
+  const bool passOn = pgp->msg == WM_COMMAND || pgp->msg == WM_SYSCOMMAND || pgp->msg == WM_HELP;
+  *result =
+      passOn && !handled ? defaultProc(pgp->hwnd, pgp->msg, pgp->mp1, pgp->mp2) : pgp->mresult;
+  return true;
 }

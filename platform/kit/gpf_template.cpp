@@ -67,7 +67,7 @@ using namespace pm;
 void GpfRegisterTemplate(ULONG id, const GpfTemplate *tmpl) { Templates()[id] = tmpl; }
 
 HWND GpfCreateTemplate(ULONG idTemplate, HMODULE hmod, HWND hwndParent, HWND hwndOwner,
-                       PVOID pCreateParams) {
+                       PVOID pCreateParams, ULONG, ULONG) {
   auto found = Templates().find(idTemplate);
   if (!Running() || hmod != 0 || found == Templates().end()) return 0;
   const GpfTemplate &t = *found->second;

@@ -22,7 +22,7 @@ struct GPFPARMS {
   USHORT Command;     // command or control identifier of a command message
   USHORT Notify;      // notification code of a command message
   SHORT Options;      // GPF_OPT_* flags
-  SHORT Flag;         // the kit's flags (none used)
+  SHORT Flag;         // GPF_FLAG_* flags
   RECTL rcl;          // area to paint, from the paint in progress (pels)
   HWND hwndControl;   // the kit's current control window
   LONG VsComponentId; // the kit's current component identifier
@@ -31,6 +31,7 @@ struct GPFPARMS {
 using PGPFPARMS = GPFPARMS *;
 
 inline constexpr SHORT GPF_OPT_ADJUSTSIZE = 4; // resize the children proportionally on WM_SIZE
+inline constexpr SHORT GPF_FLAG_HANDLED = 1;   // the current command was handled
 
 // ---- Templates: dialog units, origin at the parent's lower left, y up ----
 inline constexpr LONG GPF_NOCOLOR = 0x7FFFFFFF; // no colour presentation parameter
@@ -60,8 +61,22 @@ struct GpfTemplate {
   ULONG controlCount;
 };
 
+// The kit's level: 2.
+LONG GpfP2CLevel();
+// Tells the kit the thread's anchor block and queue; kFalse for bad ones.
+BOOL GpfInitThread(HAB hab, HMQ hmq);
+using PFNGPFASYNC = void (*)(PVOID arg);
+// Calls proc(arg) at once (the program has one thread); kFalse for a bad
+// queue.
+BOOL GpfExecAsyncProc(PFNGPFASYNC proc, PVOID arg, HMQ hmq);
 // The parent frame of a client (identifier FID_CLIENT), else hwnd itself.
 HWND GpfGetHwndFrame(HWND hwnd);
+// The kit forgets hwnd's layout (it also does when the window goes).
+BOOL GpfDestroyTemplate(HWND hwnd);
+// Dialog keys among tab-stop controls, of which the program has none: kFalse.
+MRESULT GpfSetTabulation(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// The kit's status-line bookkeeping for msg; the program has no status line.
+MRESULT GpfSendMsgInformation(PGPFPARMS pgp, ULONG msg);
 
 // Registers template id by address (it must last as long as the program).
 void GpfRegisterTemplate(ULONG id, const GpfTemplate *tmpl);
@@ -71,8 +86,9 @@ void GpfRegisterTemplate(ULONG id, const GpfTemplate *tmpl);
 // WM_INITDLG with pCreateParams as mp2; when that returns 0 the first
 // control gets the focus. The frame, or 0 for an unknown template or client
 // class, or a client refusing WM_CREATE.
+// The last two arguments are reserved (0).
 HWND GpfCreateTemplate(ULONG idTemplate, HMODULE hmod, HWND hwndParent, HWND hwndOwner,
-                       PVOID pCreateParams);
+                       PVOID pCreateParams, ULONG ulReserved1 = 0, ULONG ulReserved2 = 0);
 
 // Moves and resizes every child of hwnd in proportion to WM_SIZE's sizes
 // mpOld -> mpNew, each place computed from the child's basis (its place at
@@ -99,12 +115,15 @@ using PFNGPFDISPATCH = MRESULT (*)(PGPFPARMS pgp);
 // hwndControl, VsComponentId) unless the record is gone. Without a record,
 // WinDefWindowProc.
 MRESULT GpfWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, PFNGPFDISPATCH dispatch);
-// The command messages, of which the program handles none: WM_COMMAND,
-// WM_SYSCOMMAND and WM_HELP give defaultProc's result; WM_CONTROL,
-// WM_VSCROLL and WM_HSCROLL give mresult; WM_CLOSE calls closeAction and
-// gives mresult. True (and *result) when msg is one of them.
-bool GpfProcessCommand(PGPFPARMS pgp, void (*closeAction)(PGPFPARMS), PFNWP defaultProc,
-                       MRESULT *result);
+// The command messages: sets Command and Notify from the message (WM_CLOSE:
+// Command 2), calls command (not for a frame's own scroll bars), which sets
+// GPF_FLAG_HANDLED for a command it handles; unhandled, WM_CLOSE calls
+// closeAction, and WM_COMMAND, WM_SYSCOMMAND and WM_HELP give defaultProc's
+// result; otherwise mresult. True (and *result) when msg is one of them.
+bool GpfProcessCommand(PGPFPARMS pgp, void (*command)(PGPFPARMS), void (*closeAction)(PGPFPARMS),
+                       PFNWP defaultProc, MRESULT *result);
+// A command function that handles no command.
+void GpfHandleNoCommand(PGPFPARMS pgp);
 // Puts a frame on top of its siblings, shows and activates it, and shows its
 // client.
 void GpfShowOnTop(HWND hwndFrame, HWND hwndClient);

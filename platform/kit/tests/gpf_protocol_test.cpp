@@ -84,10 +84,23 @@ TEST_F(Protocol, TheRecordKeepsTheOuterMessageThroughNestedSendsAndEndsAtDestroy
 
 // ---- The command messages -----------------------------------------------------------------
 struct Calls {
-  int close = 0, defaults = 0;
+  int command = 0, close = 0, defaults = 0;
+  USHORT commandSeen = 0, notifySeen = 0;
 };
 Calls g_calls;
+bool g_handle = false; // the command function claims the message
 
+void Command(PGPFPARMS p) {
+  ++g_calls.command;
+  g_calls.commandSeen = p->Command;
+  g_calls.notifySeen = p->Notify;
+  if (g_handle) {
+    p->Flag |= GPF_FLAG_HANDLED;
+    p->mresult = 5;
+  } else {
+    GpfHandleNoCommand(p);
+  }
+}
 void Close(PGPFPARMS p) {
   ++g_calls.close;
   p->mresult = 6;
@@ -98,29 +111,47 @@ MRESULT Default(HWND, ULONG, MPARAM, MPARAM) {
 }
 
 TEST(ProcessCommand, EachCommandMessage) {
+  constexpr USHORT kFrameHorzBar = 0x8007, kCancel = 2; // a frame's own bar; WM_CLOSE's command
   struct Case {
     const char *what;
     ULONG msg;
+    MPARAM mp1, mp2;
+    bool handle;
     bool ours; // GpfProcessCommand takes the message
     MRESULT result;
-    int close, defaults;
+    int command, close, defaults;
+    USHORT commandSeen, notifySeen;
   };
   const Case cases[] = {
-      {"WM_COMMAND", WM_COMMAND, true, 8, 0, 1}, {"WM_SYSCOMMAND", WM_SYSCOMMAND, true, 8, 0, 1},
-      {"WM_HELP", WM_HELP, true, 8, 0, 1},       {"WM_CONTROL", WM_CONTROL, true, 3, 0, 0},
-      {"WM_VSCROLL", WM_VSCROLL, true, 3, 0, 0}, {"WM_HSCROLL", WM_HSCROLL, true, 3, 0, 0},
-      {"WM_CLOSE", WM_CLOSE, true, 6, 1, 0},     {"WM_PAINT", WM_PAINT, false, 0, 0, 0},
+      {"WM_COMMAND handled", WM_COMMAND, MPFROM2SHORT(301, 2), 0, true, true, 5, 1, 0, 0, 301, 0},
+      {"WM_COMMAND not ours", WM_COMMAND, MPFROM2SHORT(301, 2), 0, false, true, 8, 1, 0, 1, 301, 0},
+      {"WM_SYSCOMMAND not ours", WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), 0, false, true, 8, 1, 0, 1,
+       SC_CLOSE, 0},
+      {"WM_HELP handled", WM_HELP, MPFROMSHORT(17), 0, true, true, 5, 1, 0, 0, 17, 0},
+      {"WM_CONTROL", WM_CONTROL, MPFROM2SHORT(12, 3), 0, false, true, 0, 1, 0, 0, 12, 3},
+      {"WM_VSCROLL of a control", WM_VSCROLL, MPFROMSHORT(14), MPFROM2SHORT(0, 4), false, true, 0,
+       1, 0, 0, 14, 4},
+      {"WM_HSCROLL of the frame's bar", WM_HSCROLL, MPFROMSHORT(kFrameHorzBar), MPFROM2SHORT(0, 4),
+       false, true, 0, 0, 0, 0, 0, 0},
+      {"WM_CLOSE not ours", WM_CLOSE, 0, 0, false, true, 6, 1, 1, 0, kCancel, 0},
+      {"WM_CLOSE handled", WM_CLOSE, 0, 0, true, true, 5, 1, 0, 0, kCancel, 0},
+      {"WM_PAINT", WM_PAINT, 0, 0, false, false, 0, 0, 0, 0, 0, 0},
   };
   for (const Case &c : cases) {
     GPFPARMS p{};
     p.msg = static_cast<USHORT>(c.msg);
-    p.mresult = 3;
+    p.mp1 = c.mp1;
+    p.mp2 = c.mp2;
     g_calls = Calls{};
+    g_handle = c.handle;
     MRESULT result = 0;
-    EXPECT_EQ(GpfProcessCommand(&p, Close, Default, &result), c.ours) << c.what;
+    EXPECT_EQ(GpfProcessCommand(&p, Command, Close, Default, &result), c.ours) << c.what;
     EXPECT_EQ(result, c.result) << c.what;
+    EXPECT_EQ(g_calls.command, c.command) << c.what;
     EXPECT_EQ(g_calls.close, c.close) << c.what;
     EXPECT_EQ(g_calls.defaults, c.defaults) << c.what;
+    EXPECT_EQ(g_calls.commandSeen, c.commandSeen) << c.what;
+    EXPECT_EQ(g_calls.notifySeen, c.notifySeen) << c.what;
   }
 }
 

@@ -190,3 +190,13 @@ TEST_F(Queue, HandlesPastSixteenBitsStayApart) {
   EXPECT_EQ(WinQueryWindowULong(late, QWL_USER), 0u);
 }
 
+TEST_F(Queue, AsyncProcRunsAtOnce) {
+  static std::vector<int> ran;
+  ran.clear();
+  auto proc = [](PVOID arg) { ran.push_back(static_cast<int>(reinterpret_cast<intptr_t>(arg))); };
+  ASSERT_TRUE(GpfInitThread(hab, hmq));
+  ASSERT_TRUE(GpfExecAsyncProc(proc, reinterpret_cast<PVOID>(1), hmq));
+  ASSERT_EQ(ran.size(), 1u) << "the procedure runs before the call returns";
+  EXPECT_EQ(ran[0], 1);
+  EXPECT_FALSE(GpfExecAsyncProc(proc, nullptr, hmq + 1));
+}
