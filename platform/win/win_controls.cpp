@@ -153,7 +153,7 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (!hps) return 0;
     const LONG b = FrameBorder(w);
     const RECTL all{0, 0, w->cx, w->cy}, inside{b, b, w->cx - b, w->cy - b};
-    PsFillRect(hps, &all, CLR_BLACK); // the border
+    if (b > 0) PsFillRect(hps, &all, CLR_BLACK); // the border
     PsFillRect(hps, &inside, SYSCLR_WINDOW);
     WinEndPaint(hps);
     return 0;

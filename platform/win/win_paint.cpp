@@ -265,10 +265,8 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL *prclPaint) {
   cairo_region_get_extents(shown, &e);
   if (result && root && showing) {
     root->dirty = true;
-    if (root->changed) { // what the next present shows
-      cairo_region_translate(shown, sx, sy);
-      cairo_region_union(root->changed, shown);
-    }
+    const cairo_rectangle_int_t at{e.x + sx, e.y + sy, e.width, e.height};
+    if (root->changed) cairo_region_union_rectangle(root->changed, &at); // the next present's
   }
   cairo_region_destroy(shown);
   if (!result) return 0;
