@@ -56,9 +56,6 @@ MRESULT GpfDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     pgp->BgColor = SYSCLR_WINDOW;
     LONG value;
     ULONG found;
-    if (WinQueryPresParam(hwnd, PP_BACKGROUNDCOLOR, 0, &found, sizeof value, &value,
-                          QPF_NOINHERIT))
-      pgp->BgColor = value;
     if (WinQueryPresParam(hwnd, PP_BACKGROUNDCOLORINDEX, 0, &found, sizeof value, &value,
                           QPF_NOINHERIT))
       pgp->BgColor = value;

@@ -25,16 +25,6 @@ std::map<ULONG, BitmapRec> &Bitmaps() {
   return *bitmaps;
 }
 
-void FillRgb(HPS hps, LONG cx, LONG cy, ULONG rgb) {
-  cairo_t *cr = PsCairo(hps);
-  cairo_save(cr);
-  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
-                       (rgb & 0xFF) / 255.0);
-  cairo_rectangle(cr, 0, 0, cx, cy);
-  cairo_fill(cr);
-  cairo_restore(cr);
-}
-
 // The 0xRRGGBB of pel (col, row) of a registered bitmap, or -1 outside it.
 long PelRgb(const BitmapRec &b, LONG col, LONG row) {
   if (col < 0 || row < 0 || col >= b.cx || row >= b.cy) return -1;
@@ -183,7 +173,8 @@ MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   RECTL area;
   HPS hps = WinBeginPaint(hwnd, 0, &area);
   if (!hps) return 0;
-  FillRgb(hps, w->cx, w->cy, PresColorRgb(w->background, SYSCLR_WINDOW));
+  const RECTL all{0, 0, w->cx, w->cy};
+  PsFillRect(hps, &all, PresColorIndex(w->background, SYSCLR_WINDOW));
   if (w->style & SS_BITMAP)
     DrawBitmap(hps, w);
   else

@@ -105,7 +105,7 @@ void StorePres(Window *w, const PRESPARAM &p) {
   PresColor c{p.id, 0};
   std::memcpy(&c.value, p.value, sizeof(LONG));
   if (p.id == PP_FOREGROUNDCOLORINDEX) w->foreground = c;
-  if (p.id == PP_BACKGROUNDCOLOR || p.id == PP_BACKGROUNDCOLORINDEX) w->background = c;
+  if (p.id == PP_BACKGROUNDCOLORINDEX) w->background = c;
 }
 
 } // namespace
@@ -228,13 +228,7 @@ bool Show(Window *w, bool show) {
 }
 
 LONG PresColorIndex(const PresColor &c, LONG fallbackIndex) {
-  return c.id && c.id != PP_BACKGROUNDCOLOR && GpiColorRgb(c.value) != GPI_NO_RGB ? c.value
-                                                                                  : fallbackIndex;
-}
-
-ULONG PresColorRgb(const PresColor &c, LONG fallbackIndex) {
-  if (c.id == PP_BACKGROUNDCOLOR) return static_cast<ULONG>(c.value) & 0xFFFFFF;
-  return GpiColorRgb(PresColorIndex(c, fallbackIndex));
+  return c.id && GpiColorRgb(c.value) != GPI_NO_RGB ? c.value : fallbackIndex;
 }
 
 std::string PresFont(const Window *w, const char *fallback) {

@@ -181,7 +181,6 @@ struct PRESPARAMS {
   const PRESPARAM *params;
 };
 inline constexpr ULONG PP_FOREGROUNDCOLORINDEX = 2; // LONG colour index
-inline constexpr ULONG PP_BACKGROUNDCOLOR = 3;      // LONG 0xRRGGBB
 inline constexpr ULONG PP_BACKGROUNDCOLORINDEX = 4; // LONG colour index
 inline constexpr ULONG PP_FONTNAMESIZE = 5;         // "10.Helvetica"
 inline constexpr ULONG QPF_NOINHERIT = 0x0001;      // accepted: nothing is inherited

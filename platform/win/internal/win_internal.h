@@ -22,8 +22,7 @@ namespace pm {
 
 enum class Kind : int32_t { kPlain, kFrame, kStatic };
 
-// A colour presentation parameter: PP_BACKGROUNDCOLOR (0xRRGGBB) or
-// PP_*COLORINDEX (a colour index); id 0 when unset.
+// A colour presentation parameter (PP_*COLORINDEX); id 0 when unset.
 struct PresColor {
   ULONG id = 0;
   LONG value = 0;
@@ -175,10 +174,9 @@ std::vector<ClientHooks> &ClientHookList();
 void RunMessageBox(const char *text, const char *title, Window *owner);
 void RegisterMessageBoxClass();
 
-// A colour parameter as a colour index (fallback when unset or 0xRRGGBB) or
-// as 0xRRGGBB; a window's font, or fallback.
+// A colour parameter's index (fallback when unset or unknown); a window's
+// font, or fallback.
 LONG PresColorIndex(const PresColor &c, LONG fallbackIndex);
-ULONG PresColorRgb(const PresColor &c, LONG fallbackIndex);
 std::string PresFont(const Window *w, const char *fallback);
 // The pels a static needs to show its text or its bitmap whole; false for
 // other windows.

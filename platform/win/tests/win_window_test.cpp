@@ -156,11 +156,8 @@ TEST_F(Windows, PresentationParametersAreTheWindowsOwn) {
   HWND red = StaticText(client, 0, 5, CLR_WHITE, CLR_RED, "10.Courier Bold");
   HWND plain = StaticText(red, 0, 6, GPF_NOCOLOR, GPF_NOCOLOR, nullptr);
   WinSetWindowPos(plain, 0, 20, 0, 20, 10, SWP_MOVE | SWP_SIZE);
-  const LONG rgb = 0x123456;
-  const PRESPARAM rgbItem{PP_BACKGROUNDCOLOR, 4, &rgb};
-  const PRESPARAMS rgbList{1, &rgbItem};
-  HWND byRgb = WinCreateWindow(client, WC_STATIC, "", WS_VISIBLE | SS_TEXT, 50, 10, 40, 10, client,
-                               HWND_TOP, 7, nullptr, const_cast<PRESPARAMS *>(&rgbList));
+  HWND unknown = StaticText(red, 0, 7, 99, 99, nullptr); // colour indices that do not exist
+  WinSetWindowPos(unknown, 0, 10, 0, 10, 10, SWP_MOVE | SWP_SIZE);
   LONG v = 0;
   ULONG id = 0;
   const ULONG kAny = 0; // fs: inherit unless told, as the old call had it
@@ -171,11 +168,9 @@ TEST_F(Windows, PresentationParametersAreTheWindowsOwn) {
     LONG wantValue;
   } cases[] = {
       {red, PP_BACKGROUNDCOLORINDEX, 0, QPF_NOINHERIT, 4, PP_BACKGROUNDCOLORINDEX, CLR_RED},
-      {red, PP_BACKGROUNDCOLOR, 0, kAny, 0, 0, 0},
       {red, PP_FOREGROUNDCOLORINDEX, 0, kAny, 4, PP_FOREGROUNDCOLORINDEX, CLR_WHITE},
       {red, PP_FOREGROUNDCOLORINDEX, PP_BACKGROUNDCOLORINDEX, kAny, 0, 0, 0}, // one at a time
-      {byRgb, PP_BACKGROUNDCOLOR, 0, QPF_NOINHERIT, 4, PP_BACKGROUNDCOLOR, rgb},
-      {byRgb, PP_BACKGROUNDCOLORINDEX, 0, QPF_NOINHERIT, 0, 0, 0},
+      {red, PP_FONTNAMESIZE + 1, 0, kAny, 0, 0, 0},                           // no such parameter
       {plain, PP_BACKGROUNDCOLORINDEX, 0, kAny, 0, 0, 0}, // nothing from the parent
       {client, PP_FONTNAMESIZE, 0, kAny, 0, 0, 0},
   };
@@ -192,13 +187,14 @@ TEST_F(Windows, PresentationParametersAreTheWindowsOwn) {
   EXPECT_STREQ(font, "10.Courier Bold");
   EXPECT_EQ(WinQueryPresParam(red, PP_FONTNAMESIZE, 0, nullptr, 4, font, 0), 4u) << "cut";
   EXPECT_EQ(WinQueryPresParam(0x12345678u, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0), 0u);
-  // The pictures: red's background, the plain child's system window colour,
-  // the RGB one's own colour.
+  // The pictures: red's background; the plain child's, and the one with
+  // unknown colours, the system window colour.
   const struct {
     LONG x, y;
     ULONG want;
-  } pels[] = {
-      {5, 15, GpiColorRgb(CLR_RED)}, {25, 15, GpiColorRgb(SYSCLR_WINDOW)}, {55, 15, 0x123456}};
+  } pels[] = {{5, 15, GpiColorRgb(CLR_RED)},
+              {15, 15, GpiColorRgb(SYSCLR_WINDOW)},
+              {25, 15, GpiColorRgb(SYSCLR_WINDOW)}};
   for (const auto &p : pels)
     EXPECT_EQ(PmQueryFramePel(frame, p.x, p.y), p.want) << p.x << "," << p.y;
 }
