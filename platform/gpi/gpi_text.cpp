@@ -75,19 +75,72 @@ const cairo_font_options_t *TextOptions() {
   return options;
 }
 
-// The cairo face of a face row, resolved through fontconfig on first use;
-// borrowed from the cache, or 0 when no font file is found.
-cairo_font_face_t *FaceOf(int32_t row) {
-  if (gFaceCache[row]) return gFaceCache[row];
+// The clock's own fontconfig set-up: the system's font directories and
+// their caches, without the system's rules (the fifty-odd files of conf.d,
+// parsed at every start: about 3 ms of the window's start). The rules pick
+// stand-ins for missing families and the desktop's rendering; the clock
+// asks for installed families by name and renders by its own settings.
+// nullptr when it cannot be made.
+FcConfig *FontDirectories() {
+  static FcConfig *const config = [] {
+    static const char kDirectories[] =
+        "<fontconfig><dir>/usr/share/fonts</dir><dir>/usr/local/share/fonts</dir>"
+        "<dir prefix=\"xdg\">fonts</dir><dir>~/.fonts</dir>"
+        "<cachedir>/var/cache/fontconfig</cachedir>"
+        "<cachedir prefix=\"xdg\">fontconfig</cachedir><cachedir>~/.fontconfig</cachedir>"
+        "</fontconfig>";
+    FcConfig *c = FcConfigCreate();
+    if (c && FcConfigParseAndLoadFromMemory(c, reinterpret_cast<const FcChar8 *>(kDirectories),
+                                            FcFalse) &&
+        FcConfigBuildFonts(c))
+      return c;
+    if (c) FcConfigDestroy(c);
+    return static_cast<FcConfig *>(nullptr);
+  }();
+  return config;
+}
+
+// The best match for a face row under a fontconfig set-up (nullptr: the
+// system's), or nullptr; the caller destroys it.
+FcPattern *MatchFace(FcConfig *config, int32_t row) {
   FcPattern *want = FcPatternCreate();
   FcPatternAddString(want, FC_FAMILY, reinterpret_cast<const FcChar8 *>(kFaces[row].family));
   FcPatternAddInteger(want, FC_WEIGHT, kFaces[row].weight);
   FcPatternAddInteger(want, FC_SLANT, FC_SLANT_ROMAN);
-  FcConfigSubstitute(nullptr, want, FcMatchPattern);
+  FcConfigSubstitute(config, want, FcMatchPattern);
   FcDefaultSubstitute(want);
   FcResult result;
-  FcPattern *match = FcFontMatch(nullptr, want, &result);
+  FcPattern *match = FcFontMatch(config, want, &result);
   FcPatternDestroy(want);
+  return match;
+}
+
+// True when match is the face row's family in its weight, which the
+// system's rules would choose too.
+bool IsTheFace(FcPattern *match, int32_t row) {
+  FcChar8 *family = nullptr;
+  int weight = -1;
+  return FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+         FcStrCmpIgnoreCase(family, reinterpret_cast<const FcChar8 *>(kFaces[row].family)) == 0 &&
+         FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+         weight == kFaces[row].weight;
+}
+
+// The cairo face of a face row, resolved through fontconfig on first use:
+// among the font directories alone, else (the family or weight is not
+// installed there) with the system's rules; borrowed from the cache, or 0
+// when no font file is found.
+cairo_font_face_t *FaceOf(int32_t row) {
+  if (gFaceCache[row]) return gFaceCache[row];
+  FcPattern *match = nullptr;
+  if (FcConfig *own = FontDirectories()) {
+    match = MatchFace(own, row);
+    if (match && !IsTheFace(match, row)) {
+      FcPatternDestroy(match);
+      match = nullptr;
+    }
+  }
+  if (!match) match = MatchFace(nullptr, row);
   if (!match) return nullptr;
   // Only the file of the match: rendering settings are ours (TextOptions),
   // not the desktop's, so that drawings come out alike on every machine.
