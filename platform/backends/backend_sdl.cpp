@@ -725,9 +725,16 @@ private:
         const SIZEL most = MaxFrameSize();
         ev.cx = std::min<LONG>(Pels(e.window.data1), most.cx);
         ev.cy = std::min<LONG>(Pels(e.window.data2), most.cy);
-        if (ev.cx != Pels(e.window.data1) || ev.cy != Pels(e.window.data2)) {
-          if (SDL_Window *win = SDL_GetWindowFromID(e.window.windowID))
-            SDL_SetWindowSize(win, Units(ev.cx), Units(ev.cy));
+        SDL_Window *win = SDL_GetWindowFromID(e.window.windowID);
+        if (win && (ev.cx != Pels(e.window.data1) || ev.cy != Pels(e.window.data2)))
+          SDL_SetWindowSize(win, Units(ev.cx), Units(ev.cy));
+        // SDL also makes its surface invalid when the server confirms a
+        // size it already had: a picture drawn in the surface is made
+        // again over the new one (its pels are gone with the old).
+        const FrameView *w = TopFrameView(ev.frame);
+        if (w && win && direct_.count(win) && w->cx == ev.cx && w->cy == ev.cy) {
+          HandleDesktopEvent(ev);
+          ev.kind = K::kNewPicture;
         }
         break;
       }

@@ -104,6 +104,7 @@ void HandleDesktopEvent(const DesktopEvent &ev) {
     if (ev.cx > 0 && ev.cy > 0) SetPos(frame, 0, 0, 0, ev.cx, ev.cy, SWP_SIZE, true);
     break;
   case K::kMove: SetPos(frame, 0, ev.x, ev.y, 0, 0, SWP_MOVE, true); break;
+  case K::kNewPicture: ResizeSurface(frame); break;
   case K::kMinimize: Minimize(frame); break;
   case K::kRestore: Restore(frame); break;
   case K::kExpose:

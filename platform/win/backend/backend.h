@@ -52,6 +52,7 @@ struct DesktopEvent {
     kDisplayLost, // the connection to the display is gone
     kDismissed,   // the display lives but closed our connection (xkill)
     kWheel,       // the mouse wheel turned cy notches (> 0 away from the user) at x, y
+    kNewPicture,  // the frame's picture is to be made again (MakePicture), all of it
   };
   Kind kind;
   HWND frame = 0;
