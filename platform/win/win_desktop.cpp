@@ -70,19 +70,15 @@ void Restore(Window *frame) {
 
 void HandleDesktopEvent(const DesktopEvent &ev) {
   using K = DesktopEvent::Kind;
-  if (ev.kind == K::kDisplayLost) {
+  if (ev.kind == K::kDisplayLost || ev.kind == K::kDismissed) {
+    // A lost display ends the program with status 1; the desktop's way of
+    // closing every window at once (xkill) as a close, with 0. Nothing of
+    // ours is half written: files are written within a message.
+    const bool lost = ev.kind == K::kDisplayLost;
     std::fflush(stdout);
-    std::fprintf(stderr, "%s: the connection to the display was lost\n", ProgramName());
+    if (lost) std::fprintf(stderr, "%s: the connection to the display was lost\n", ProgramName());
     std::fflush(stderr);
-    _exit(1);
-  }
-  if (ev.kind == K::kDismissed) {
-    // The desktop's way of closing every window at once: as a close, the
-    // program ends with status 0. Nothing of ours is half written here, as
-    // files are written within a message and this comes between messages.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    _exit(0);
+    _exit(lost ? 1 : 0);
   }
   Window *frame = W(ev.frame);
   if (!frame || !IsTopFrame(frame)) return;

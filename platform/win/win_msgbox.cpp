@@ -97,15 +97,11 @@ void RunMessageBox(const char *text, const char *title, Window *owner) {
   const LONG cy = 3 * kMargin + static_cast<LONG>(box.lines.size()) * box.lineHeight + kButtonCy;
   box.button =
       RECTL{(cx - kButtonCx) / 2, kMargin, (cx - kButtonCx) / 2 + kButtonCx, kMargin + kButtonCy};
-  LONG x, y;
-  if (owner && W(owner->hwnd)) {
-    x = owner->x + (owner->cx - cx) / 2;
-    y = owner->y + (owner->cy - cy) / 2;
-  } else {
-    const SIZEL desk = s.backend->DesktopSize();
-    x = (desk.cx - cx) / 2;
-    y = (desk.cy - cy) / 2;
-  }
+  // Centred on the owner's frame, else on the desktop.
+  const bool on = owner && W(owner->hwnd);
+  const SIZEL around = on ? SIZEL{owner->cx, owner->cy} : s.backend->DesktopSize();
+  const LONG x = (on ? owner->x : 0) + (around.cx - cx) / 2,
+             y = (on ? owner->y : 0) + (around.cy - cy) / 2;
   const HWND prevModal = s.modal, prevFocus = s.focus;
   ULONG fcf = FCF_TITLEBAR | FCF_SYSMENU;
   const HWND frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, title, 0, x, y, cx, cy, 0, HWND_TOP, 0,

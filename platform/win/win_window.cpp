@@ -377,15 +377,11 @@ BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, const char *pszText) {
 // ---- Window words -----------------------------------------------------------------------
 
 ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
-  Window *w = W(hwnd);
-  return w && index == QWL_USER ? static_cast<ULONG>(w->user) : 0;
+  return static_cast<ULONG>(reinterpret_cast<uintptr_t>(WinQueryWindowPtr(hwnd, index)));
 }
 
 BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
-  Window *w = W(hwnd);
-  if (!w || index != QWL_USER) return kFalse;
-  w->user = ul;
-  return kTrue;
+  return WinSetWindowPtr(hwnd, index, reinterpret_cast<PVOID>(static_cast<uintptr_t>(ul)));
 }
 
 USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {

@@ -1,6 +1,8 @@
 // Desktop events as messages (close, resize, minimize and restore, keys,
 // help key, mouse), message boxes, the pointer and the switch list, on the
 // headless backend.
+#include <cstdlib>
+
 #include "win_test_support.h"
 
 using namespace wintest;
@@ -160,6 +162,7 @@ struct BoxScript {
   int dismissal = 0; // 0 click on OK, 1 Esc, 2 Enter, 3 close request, 4 WM_QUIT
   ULONG buttonFace = 0, buttonEdge = 0;
   std::string title;
+  SWP place{}; // the box's
 };
 BoxScript g_box;
 
@@ -169,6 +172,7 @@ BOOL BoxIdle(PVOID) {
   if (step == 0) {
     b.box = WinQueryWindow(WinQueryFocus(HWND_DESKTOP), QW_PARENT);
     b.title = WindowText(b.box);
+    WinQueryWindowPos(b.box, &b.place);
     RECTL r;
     WinQueryWindowRect(b.box, &r);
     const LONG left = (r.xRight - 80) / 2; // the 80 x 26 OK button, 16 pels up
@@ -215,6 +219,11 @@ TEST_F(Desktop, OwnMessageBoxWaitsModallyUntilDismissed) {
         << ways[way];
     EXPECT_EQ(g_box.step, 2) << ways[way] << ": ended by the second action, not the first";
     EXPECT_EQ(g_box.title, "Help Error");
+    SWP owner;
+    WinQueryWindowPos(frame, &owner);
+    EXPECT_LE(std::abs(2 * g_box.place.x + g_box.place.cx - (2 * owner.x + owner.cx)), 1)
+        << "centred on the owner's frame";
+    EXPECT_LE(std::abs(2 * g_box.place.y + g_box.place.cy - (2 * owner.y + owner.cy)), 1);
     EXPECT_EQ(g_box.buttonEdge, GpiColorRgb(CLR_DARKGRAY)) << ways[way];
     EXPECT_EQ(g_box.buttonFace, GpiColorRgb(CLR_PALEGRAY)) << ways[way];
     EXPECT_EQ(Find(WM_TIMER, client).size(), 1u) << "timers go on while the box waits";
