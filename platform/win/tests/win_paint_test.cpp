@@ -1,5 +1,5 @@
 // Painting: invalid areas coalescing into one WM_PAINT, synchronous paint,
-// children, clipping, hidden windows, the pictures and the device
+// children, a changed text, clipping, hidden windows, the pictures and the device
 // resolution.
 #include <cerrno>
 #include <cstdio>
@@ -138,6 +138,46 @@ TEST_F(Paint, ChildrenRepaintOnlyWhenIncluded) {
   EXPECT_EQ(Find(WM_PAINT, client).size(), 1u);
   ASSERT_EQ(Find(WM_PAINT, child).size(), 1u);
   EXPECT_EQ(SHORT1FROMMP(Find(WM_PAINT, child)[0].mp2), 50) << "the whole child";
+}
+
+// A window's text repaints the whole window when it changes and nothing
+// when it does not (the clock sets its texts on every tick); the parent is
+// not repainted either way.
+TEST_F(Paint, ATextRepaintsItsWindowOnlyWhenItChanges) {
+  struct Case {
+    const char *what;
+    const char *from, *to; // to nullptr: no text
+    size_t paints;
+  };
+  const Case cases[] = {
+      {"a new text", "12:34:56", "12:34:57", 1},
+      {"the same text", "12:34:56", "12:34:56", 0},
+      {"longer, with the same start", "12:34", "12:34:56", 1},
+      {"shorter, with the same start", "12:34:56", "12:34", 1},
+      {"emptied", "12:34", "", 1},
+      {"no text for an empty one", "", nullptr, 0},
+      {"empty for an empty one", "", "", 0},
+  };
+  HWND client;
+  Frame(200, 100, "Recording", &client);
+  HWND item = WinCreateWindow(client, "Recording", "", WS_VISIBLE, 10, 10, 50, 20, client, HWND_TOP,
+                              7, nullptr, nullptr);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(WinSetWindowText(item, c.from));
+    Pump();
+    Log().clear();
+    ASSERT_TRUE(WinSetDlgItemText(client, 7, c.to));
+    Pump();
+    EXPECT_EQ(ItemText(client, 7), c.to ? c.to : "");
+    const std::vector<Got> paints = Find(WM_PAINT, item);
+    ASSERT_EQ(paints.size(), c.paints);
+    if (c.paints) {
+      EXPECT_EQ(paints[0].mp1, MPFROM2SHORT(0, 0)) << "the whole window";
+      EXPECT_EQ(paints[0].mp2, MPFROM2SHORT(50, 20)) << "the whole window";
+    }
+    EXPECT_TRUE(Find(WM_PAINT, client).empty());
+  }
 }
 
 TEST_F(Paint, HiddenWindowsPaintWhenShown) {
