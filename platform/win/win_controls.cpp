@@ -128,8 +128,8 @@ bool StaticContentSize(const Window *w, double *cx, double *cy) {
   }
   const State &s = S();
   const LONG n = static_cast<LONG>(w->text.size());
-  return PsQueryTextExtent(PresFont(w, PS_DEFAULT_FONT).c_str(), s.ppmX, s.ppmY, n, w->text.c_str(),
-                           cx, cy) ||
+  return PsQueryTextExtent(PresFont(w, PS_DEFAULT_FONT), s.ppmX, s.ppmY, n, w->text.c_str(), cx,
+                           cy) ||
          PsQueryTextExtent(PS_DEFAULT_FONT, s.ppmX, s.ppmY, n, w->text.c_str(), cx, cy);
 }
 

@@ -199,7 +199,8 @@ void ResizeSurface(Window *root) {
   root->changed = nullptr; // the next present shows all of the new picture
   if (root->cx <= 0 || root->cy <= 0) return;
   root->surface = S().backend->MakePicture(root);
-  if (!root->surface) root->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, root->cx, root->cy);
+  if (!root->surface)
+    root->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, root->cx, root->cy);
   cairo_t *cr = cairo_create(root->surface);
   const ULONG rgb = GpiColorRgb(SYSCLR_WINDOW);
   cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
@@ -271,8 +272,7 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL *prclPaint) {
   cairo_region_destroy(shown);
   if (!result) return 0;
   // The window's font and foreground colour, as its controls have them.
-  if (!PsSetFontName(result, PresFont(w, PS_DEFAULT_FONT).c_str()))
-    PsSetFontName(result, PS_DEFAULT_FONT);
+  if (!PsSetFontName(result, PresFont(w, PS_DEFAULT_FONT))) PsSetFontName(result, PS_DEFAULT_FONT);
   GpiSetColor(result, PresColorIndex(w->foreground, CLR_BLACK));
   const LONG bottom = FlipY(w->cy, e.y, e.height);
   RECTL rcl{e.x, bottom, e.x + e.width, bottom + e.height};

@@ -231,8 +231,8 @@ LONG PresColorIndex(const PresColor &c, LONG fallbackIndex) {
   return c.id && GpiColorRgb(c.value) != GPI_NO_RGB ? c.value : fallbackIndex;
 }
 
-std::string PresFont(const Window *w, const char *fallback) {
-  return w->font.empty() ? fallback : w->font;
+const char *PresFont(const Window *w, const char *fallback) {
+  return w->font.empty() ? fallback : w->font.c_str();
 }
 
 } // namespace pm

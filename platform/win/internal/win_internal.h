@@ -177,7 +177,7 @@ void RegisterMessageBoxClass();
 // A colour parameter's index (fallback when unset or unknown); a window's
 // font, or fallback.
 LONG PresColorIndex(const PresColor &c, LONG fallbackIndex);
-std::string PresFont(const Window *w, const char *fallback);
+const char *PresFont(const Window *w, const char *fallback);
 // The pels a static needs to show its text or its bitmap whole; false for
 // other windows.
 bool StaticContentSize(const Window *w, double *cx, double *cy);
