@@ -367,8 +367,12 @@ public:
     if (!win) return;
     const SIZEL desk = DesktopSize();
     const SIZEL most = MaxFrameSize();
-    SDL_SetWindowSize(win, Units(std::clamp<LONG>(w->cx, 1, most.cx)),
-                      Units(std::clamp<LONG>(w->cy, 1, most.cy)));
+    const int cw = Units(std::clamp<LONG>(w->cx, 1, most.cx));
+    const int ch = Units(std::clamp<LONG>(w->cy, 1, most.cy));
+    // Only a change of size: SDL drops the window's surface at every call.
+    int sw = 0, sh = 0;
+    SDL_GetWindowSize(win, &sw, &sh);
+    if (sw != cw || sh != ch) SDL_SetWindowSize(win, cw, ch);
     SDL_SetWindowPosition(win, Units(w->x), Units(FlipY(desk.cy, w->y, w->cy)));
     if (SDL_GetWindowFlags(win) & SDL_WINDOW_SHOWN) FitFrame(win, w);
   }
