@@ -463,6 +463,9 @@ public:
   }
 
   bool Wait(int64_t timeoutMs) override {
+    // A pointer asked for while the mouse was over none of the windows is
+    // shown once it is over one and the program waits with it unchanged.
+    if (pointerWaits_ && SDL_GetMouseFocus()) ShowPointer();
     SDL_Event e;
     const int got = timeoutMs < 0 ? SDL_WaitEvent(&e)
                                   : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(
@@ -475,10 +478,22 @@ public:
   // lacks: the window manager draws its own.
   bool MessageBox(const char *, const char *, ULONG, FrameView *) override { return false; }
 
+  // A pointer shows only over the program's windows, so one asked for while
+  // the mouse is over none of them is made when it is (Wait): the wait
+  // pointer of the start, asked for before any window exists, is replaced
+  // by the arrow of the first mouse move before it would show, and is never
+  // made. Making it loads the theme's animated cursor (4 MB of frames for
+  // Adwaita) and sends them to the server, about 1.6 ms of the start.
   void SetPointer(LONG sptr) override {
-    const SDL_SystemCursor id = sptr == SPTR_WAIT ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW;
-    SDL_Cursor *&c = cursors_[id];
-    if (!c) c = SDL_CreateSystemCursor(id);
+    pointer_ = sptr == SPTR_WAIT ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW;
+    pointerWaits_ = true;
+    if (SDL_GetMouseFocus()) ShowPointer();
+  }
+
+  void ShowPointer() {
+    pointerWaits_ = false;
+    SDL_Cursor *&c = cursors_[pointer_];
+    if (!c) c = SDL_CreateSystemCursor(pointer_);
     if (c) SDL_SetCursor(c);
   }
 
@@ -803,6 +818,8 @@ private:
   std::map<Uint32, std::array<int, 4>> fitted_; // decorations of the last FitFrame
   std::set<::Window> gone_; // X windows of frames that another client destroyed
   std::map<SDL_SystemCursor, SDL_Cursor *> cursors_;
+  SDL_SystemCursor pointer_ = SDL_SYSTEM_CURSOR_ARROW; // the one last asked for
+  bool pointerWaits_ = false; // asked for, not yet shown
 };
 
 } // namespace
