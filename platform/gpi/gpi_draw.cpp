@@ -1,4 +1,5 @@
 // Colours, fills, lines, arcs and monochrome images.
+#include <algorithm>
 #include <cmath>
 
 #include "gpi_space.h"
@@ -33,7 +34,7 @@ ULONG GpiColorRgb(LONG index) {
 
 void gpi::SetSourceColor(const PresentationSpace *ps, LONG index) {
   const ULONG rgb = GpiColorRgb(index);
-  cairo_set_source_rgb(ps->cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+  cairo_set_source_rgb(Cr(ps), ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
                        (rgb & 0xFF) / 255.0);
 }
 
@@ -42,7 +43,7 @@ void gpi::AddPelRect(const PresentationSpace *ps, LONG x0, LONG y0, LONG x1, LON
   // one of pel (x1, y1).
   CairoPoint a = PelToCairo(ps, x0 - 0.5, y0 - 0.5);
   CairoPoint b = PelToCairo(ps, x1 + 0.5, y1 + 0.5);
-  cairo_rectangle(ps->cr, a.x, b.y, b.x - a.x, a.y - b.y);
+  cairo_rectangle(Cr(ps), a.x, b.y, b.x - a.x, a.y - b.y);
 }
 
 BOOL GpiSetColor(HPS hps, LONG color) {
@@ -52,15 +53,49 @@ BOOL GpiSetColor(HPS hps, LONG color) {
   return kTrue;
 }
 
+namespace {
+
+// Fills pels x0..x1, y0..y1 (inclusive, y up) of a direct space with an
+// opaque colour, within its clip; false when ps is not direct.
+bool FillDirect(const PresentationSpace *ps, LONG x0, LONG y0, LONG x1, LONG y1, ULONG rgb) {
+  int stride, cx, cy;
+  unsigned char *pels = DirectPels(ps, &stride, &cx, &cy);
+  if (!pels) return false;
+  const uint32_t word = Rgb24Pel(rgb);
+  const LONG ox = ps->direct.x, oy = ps->direct.y;
+  // The rectangle in surface pels, [left, right) x [top, bottom).
+  const LONG left = x0 + ox, right = x1 + 1 + ox;
+  const LONG top = ps->height - 1 - y1 + oy, bottom = ps->height - y0 + oy;
+  for (const cairo_rectangle_int_t &c : ps->direct.clip) {
+    const LONG l = std::max({left, LONG{c.x} + ox, LONG{0}});
+    const LONG r = std::min({right, LONG{c.x} + c.width + ox, LONG{cx}});
+    const LONG t = std::max({top, LONG{c.y} + oy, LONG{0}});
+    const LONG b = std::min({bottom, LONG{c.y} + c.height + oy, LONG{cy}});
+    if (l >= r || t >= b) continue;
+    for (LONG row = t; row < b; ++row) {
+      auto *p = reinterpret_cast<uint32_t *>(pels + static_cast<size_t>(row) * stride) + l;
+      std::fill(p, p + (r - l), word);
+    }
+    DirectWritten(ps, static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l),
+                  static_cast<int>(b - t));
+  }
+  return true;
+}
+
+} // namespace
+
 BOOL PsFillRect(HPS hps, const RECTL *rcl, LONG color) {
   PresentationSpace *ps = Ps(hps);
   if (!ps || !rcl || GpiColorRgb(color) == GPI_NO_RGB) return kFalse;
+  if (rcl->xRight > rcl->xLeft && rcl->yTop > rcl->yBottom &&
+      FillDirect(ps, rcl->xLeft, rcl->yBottom, rcl->xRight - 1, rcl->yTop - 1, GpiColorRgb(color)))
+    return Result(ps);
   if (rcl->xRight > rcl->xLeft && rcl->yTop > rcl->yBottom) {
     DrawScope scope(ps);
     SetSourceColor(ps, color);
     AddPelRect(ps, rcl->xLeft, rcl->yBottom, rcl->xRight - 1, rcl->yTop - 1);
-    cairo_set_antialias(ps->cr, CAIRO_ANTIALIAS_NONE);
-    cairo_fill(ps->cr);
+    cairo_set_antialias(Cr(ps), CAIRO_ANTIALIAS_NONE);
+    cairo_fill(Cr(ps));
   }
   return Result(ps);
 }
@@ -80,15 +115,15 @@ constexpr double kFixedOne = 65536.0; // FIXED 1.0
 // 4/3 (sqrt 2 - 1); the curve strays from the circle by 0.03 %.
 constexpr double kQuarterArc = 0.5522847498307936;
 
-// Sets ps->cr up to stroke in the current colour and line width (at least
+// Sets Cr(ps) up to stroke in the current colour and line width (at least
 // a pel, times the device scale), with square caps so that both end pels of
 // a line are covered.
 void SetStroke(const PresentationSpace *ps) {
   const double w = ps->lineWidth / kFixedOne;
   SetSourceColor(ps, ps->color);
-  cairo_set_line_width(ps->cr, (w < 1.0 ? 1.0 : w) * PsDeviceScale(ps->pelsPerMetreX));
-  cairo_set_line_cap(ps->cr, CAIRO_LINE_CAP_SQUARE);
-  cairo_set_line_join(ps->cr, CAIRO_LINE_JOIN_MITER);
+  cairo_set_line_width(Cr(ps), (w < 1.0 ? 1.0 : w) * PsDeviceScale(ps->pelsPerMetreX));
+  cairo_set_line_cap(Cr(ps), CAIRO_LINE_CAP_SQUARE);
+  cairo_set_line_join(Cr(ps), CAIRO_LINE_JOIN_MITER);
 }
 
 } // namespace
@@ -115,9 +150,9 @@ LONG GpiLine(HPS hps, const POINTL *pt) {
     SetStroke(ps);
     CairoPoint a = PelToCairo(ps, ps->position.x, ps->position.y);
     CairoPoint b = PelToCairo(ps, pt->x, pt->y);
-    cairo_move_to(ps->cr, a.x, a.y);
-    cairo_line_to(ps->cr, b.x, b.y);
-    cairo_stroke(ps->cr);
+    cairo_move_to(Cr(ps), a.x, a.y);
+    cairo_line_to(Cr(ps), b.x, b.y);
+    cairo_stroke(Cr(ps));
   }
   ps->position = *pt;
   return Result(ps);
@@ -148,18 +183,18 @@ LONG GpiFullArc(HPS hps, LONG control, FIXED multiplier) {
     // Quarter k runs from angle k * 90 to (k + 1) * 90 degrees.
     static constexpr double kCorner[5][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}};
     CairoPoint p = at(1, 0);
-    cairo_move_to(ps->cr, p.x, p.y);
+    cairo_move_to(Cr(ps), p.x, p.y);
     for (int k = 0; k < 4; ++k) {
       const double *s = kCorner[k], *e = kCorner[k + 1];
       CairoPoint c1 = at(s[0] + kQuarterArc * e[0], s[1] + kQuarterArc * e[1]);
       CairoPoint c2 = at(e[0] + kQuarterArc * s[0], e[1] + kQuarterArc * s[1]);
       CairoPoint q = at(e[0], e[1]);
-      cairo_curve_to(ps->cr, c1.x, c1.y, c2.x, c2.y, q.x, q.y);
+      cairo_curve_to(Cr(ps), c1.x, c1.y, c2.x, c2.y, q.x, q.y);
     }
-    cairo_close_path(ps->cr);
+    cairo_close_path(Cr(ps));
     SetStroke(ps);
-    if (control == DRO_OUTLINEFILL) cairo_fill_preserve(ps->cr);
-    cairo_stroke(ps->cr);
+    if (control == DRO_OUTLINEFILL) cairo_fill_preserve(Cr(ps));
+    cairo_stroke(Cr(ps));
   }
   return Result(ps);
 }
@@ -172,14 +207,14 @@ bool ImageBit(const BYTE *data, LONG rowBytes, const SIZEL *size, LONG col, LONG
   return (data[row * rowBytes + (col >> 3)] >> (7 - (col & 7))) & 1;
 }
 
-// Adds to ps->cr's path the image traced as strokes one image pel wide
+// Adds to Cr(ps)'s path the image traced as strokes one image pel wide
 // through the centres of its set pels: each set pel a dot, joined to each
 // set neighbour, a diagonal neighbour only where no orthogonal pel already
 // joins the two. Image pel (col, row) becomes the cell of cw x ch Cairo
 // units whose top-left corner is (left + col cw, top + row ch).
 void AddTracedImage(const PresentationSpace *ps, const BYTE *data, LONG rowBytes, const SIZEL *size,
                     double left, double top, double cw, double ch) {
-  cairo_t *cr = ps->cr;
+  cairo_t *cr = Cr(ps);
   auto centre = [&](LONG col, LONG row) {
     return CairoPoint{left + (col + 0.5) * cw, top + (row + 0.5) * ch};
   };
@@ -210,9 +245,9 @@ void TellInk(const PresentationSpace *ps, bool stroke) {
   if (!ps->drawnHook) return;
   double x0, y0, x1, y1;
   if (stroke)
-    cairo_stroke_extents(ps->cr, &x0, &y0, &x1, &y1);
+    cairo_stroke_extents(Cr(ps), &x0, &y0, &x1, &y1);
   else
-    cairo_fill_extents(ps->cr, &x0, &y0, &x1, &y1);
+    cairo_fill_extents(Cr(ps), &x0, &y0, &x1, &y1);
   if (x1 <= x0 || y1 <= y0) return; // no set bits
   constexpr double kSliver = 0.01;
   const LONG h = ps->height;
@@ -255,9 +290,9 @@ LONG GpiImage(HPS hps, LONG format, const SIZEL *size, LONG length, const BYTE *
           col = end + 1;
         }
       }
-      cairo_set_antialias(ps->cr, CAIRO_ANTIALIAS_NONE);
+      cairo_set_antialias(Cr(ps), CAIRO_ANTIALIAS_NONE);
       TellInk(ps, false);
-      cairo_fill(ps->cr);
+      cairo_fill(Cr(ps));
     } else {
       const CairoPoint corner = PelToCairo(ps, x0 - 0.5, y0 + 0.5);
       const double cw = static_cast<double>(cx) / size->cx;
@@ -265,11 +300,11 @@ LONG GpiImage(HPS hps, LONG format, const SIZEL *size, LONG length, const BYTE *
       AddTracedImage(ps, data, rowBytes, size, corner.x, corner.y, cw, ch);
       // Strokes one image pel wide keep the ink inside the cells of the set
       // pels, as at the image's own size.
-      cairo_set_line_width(ps->cr, cw < ch ? cw : ch);
-      cairo_set_line_cap(ps->cr, CAIRO_LINE_CAP_ROUND);
-      cairo_set_line_join(ps->cr, CAIRO_LINE_JOIN_ROUND);
+      cairo_set_line_width(Cr(ps), cw < ch ? cw : ch);
+      cairo_set_line_cap(Cr(ps), CAIRO_LINE_CAP_ROUND);
+      cairo_set_line_join(Cr(ps), CAIRO_LINE_JOIN_ROUND);
       TellInk(ps, true);
-      cairo_stroke(ps->cr);
+      cairo_stroke(Cr(ps));
     }
   }
   return Result(ps);

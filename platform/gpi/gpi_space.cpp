@@ -48,13 +48,37 @@ HPS PsOverSurface(cairo_surface_t *surface, LONG width, LONG height, LONG ppmX, 
 
 } // namespace
 
+cairo_t *gpi::Cr(const PresentationSpace *ps) {
+  if (ps->cr) return ps->cr;
+  cairo_t *cr = cairo_create(ps->direct.surface);
+  cairo_translate(cr, ps->direct.x, ps->direct.y);
+  for (const cairo_rectangle_int_t &r : ps->direct.clip) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+  cairo_clip(cr); // an empty path clips everything away
+  ps->cr = cr;
+  return cr;
+}
+
+unsigned char *gpi::DirectPels(const PresentationSpace *ps, int *stride, int *width, int *height) {
+  cairo_surface_t *s = ps->direct.surface;
+  if (!s) return nullptr;
+  if (ps->cr) cairo_surface_flush(s);
+  *stride = cairo_image_surface_get_stride(s);
+  *width = cairo_image_surface_get_width(s);
+  *height = cairo_image_surface_get_height(s);
+  return cairo_image_surface_get_data(s);
+}
+
+void gpi::DirectWritten(const PresentationSpace *ps, int x, int y, int cx, int cy) {
+  cairo_surface_mark_dirty_rectangle(ps->direct.surface, x, y, cx, cy);
+}
+
 PresentationSpace *gpi::Ps(HPS hps) {
   for (const auto &ps : gSpaces)
     if (hps != 0 && ps->handle == hps) return ps.get();
   return nullptr;
 }
 
-DrawScope::DrawScope(const PresentationSpace *ps) : cr_(ps->cr) {
+DrawScope::DrawScope(const PresentationSpace *ps) : cr_(Cr(ps)) {
   cairo_save(cr_);
   cairo_new_path(cr_);
   cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
@@ -91,11 +115,32 @@ HPS PsCreateForCairo(cairo_t *cr, LONG width, LONG height, LONG pelsPerMetreX, L
   return MakePs(nullptr, cr, width, height, pelsPerMetreX, pelsPerMetreY);
 }
 
+HPS PsCreateForImage(cairo_surface_t *surface, LONG x, LONG y, const cairo_rectangle_int_t *clip,
+                     int count, LONG width, LONG height, LONG pelsPerMetreX, LONG pelsPerMetreY) {
+  if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24 || count < 0 ||
+      (count > 0 && !clip) || !SizeOk(width, height, pelsPerMetreX, pelsPerMetreY))
+    return 0;
+  while (++gLastHandle == 0 || Ps(gLastHandle)) continue;
+  auto ps = std::make_unique<PresentationSpace>();
+  *ps = {gLastHandle, nullptr,      nullptr,        width,   height,       pelsPerMetreX,
+         pelsPerMetreY, CLR_BLACK,  LINEWIDTH_DEFAULT, {0, 0}, {1, 1, 0, 0}, TA_LEFT,
+         TA_BASE,     kDefaultFace, kDefaultPoints, nullptr, nullptr};
+  ps->direct.surface = cairo_surface_reference(surface);
+  ps->direct.x = x;
+  ps->direct.y = y;
+  ps->direct.clip.assign(clip, clip + count);
+  gSpaces.push_back(std::move(ps));
+  return gLastHandle;
+}
+
 void PsDestroy(HPS hps) {
   for (auto it = gSpaces.begin(); it != gSpaces.end(); ++it) {
     PresentationSpace *ps = it->get();
     if (ps->handle != hps) continue;
-    cairo_destroy(ps->cr);
+    if (ps->cr) cairo_destroy(ps->cr);
+    if (ps->direct.surface) cairo_surface_destroy(ps->direct.surface);
     if (ps->surface) {
       cairo_surface_finish(ps->surface); // writes an SVG file
       cairo_surface_destroy(ps->surface);
@@ -115,13 +160,13 @@ BOOL PsSetDrawnHook(HPS hps, PsDrawnHook hook, void *context) {
 
 cairo_t *PsCairo(HPS hps) {
   PresentationSpace *ps = Ps(hps);
-  return ps ? ps->cr : nullptr;
+  return ps ? Cr(ps) : nullptr;
 }
 
 BOOL PsSavePng(HPS hps, const char *path) {
   PresentationSpace *ps = Ps(hps);
   if (!ps || !path) return kFalse;
-  cairo_surface_t *target = cairo_get_target(ps->cr);
+  cairo_surface_t *target = cairo_get_target(Cr(ps));
   if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return kFalse;
   cairo_surface_flush(target);
   return cairo_surface_write_to_png(target, path) == CAIRO_STATUS_SUCCESS ? kTrue : kFalse;

@@ -2,8 +2,10 @@
 // and are kept for the process.
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
+#include <pixman.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -279,6 +281,16 @@ struct AsciiGlyph {
   unsigned long index = 0;
   double dx = 0, dy = 0; // advance (user space)
   bool known = false;
+  // The glyph's image as Cairo draws it (coverage 0-255, w x h, its
+  // top-left pel at (left, top) from the glyph's origin), once asked for;
+  // not usable when it did not fit the box it was drawn in.
+  bool imaged = false, usable = false;
+  int left = 0, top = 0, w = 0, h = 0;
+  std::vector<unsigned char> coverage;
+  // The pels Cairo takes the glyph to cover from its ink extents, from the
+  // glyph's origin: [x0, x1) x [y0, y1).
+  int inkX0 = 0, inkY0 = 0, inkX1 = 0, inkY1 = 0;
+  const void *image = nullptr; // in GlyphImages
 };
 struct FontGlyphs {
   cairo_scaled_font_t *font;
@@ -286,15 +298,14 @@ struct FontGlyphs {
 };
 std::vector<std::unique_ptr<FontGlyphs>> gGlyphCache;
 
-// The glyphs of utf8 in cr's scaled font, in a vector of this file's that
-// the next call reuses; 0, leaving the text to Cairo, unless it is ASCII
+// The glyphs of utf8 in a scaled font, in a vector of this file's that the
+// next call reuses; 0, leaving the text to Cairo, unless it is ASCII
 // without NUL.
-const std::vector<const AsciiGlyph *> *AsciiRun(cairo_t *cr, const std::string &utf8) {
-  static std::vector<const AsciiGlyph *> run;
+const std::vector<AsciiGlyph *> *AsciiRun(cairo_scaled_font_t *font, const std::string &utf8) {
+  static std::vector<AsciiGlyph *> run;
   if (utf8.empty()) return nullptr;
   for (const char c : utf8)
     if (c <= 0) return nullptr;
-  cairo_scaled_font_t *font = cairo_get_scaled_font(cr);
   FontGlyphs *cache = nullptr;
   for (auto &f : gGlyphCache)
     if (f->font == font) cache = f.get();
@@ -317,7 +328,10 @@ const std::vector<const AsciiGlyph *> *AsciiRun(cairo_t *cr, const std::string &
       }
       cairo_text_extents_t te;
       cairo_scaled_font_glyph_extents(font, one, 1, &te);
-      g = AsciiGlyph{one[0].index, te.x_advance, te.y_advance, true};
+      g.index = one[0].index;
+      g.dx = te.x_advance;
+      g.dy = te.y_advance;
+      g.known = true;
       cairo_glyph_free(one);
     }
     run.push_back(&g);
@@ -329,7 +343,7 @@ const std::vector<const AsciiGlyph *> *AsciiRun(cairo_t *cr, const std::string &
 // gives it: the end of the last glyph, each placed at the one before plus
 // its advance, less the start of the first.
 double Advance(cairo_t *cr, const std::string &utf8) {
-  if (const auto *run = AsciiRun(cr, utf8)) {
+  if (const auto *run = AsciiRun(cairo_get_scaled_font(cr), utf8)) {
     double x = 0;
     for (const AsciiGlyph *g : *run) x += g->dx;
     return x;
@@ -344,7 +358,7 @@ double Advance(cairo_t *cr, const std::string &utf8) {
 void ShowString(cairo_t *cr, const std::string &utf8, double x, double y) {
   static std::vector<cairo_glyph_t> glyphs;
   cairo_move_to(cr, x, y);
-  const auto *run = AsciiRun(cr, utf8);
+  const auto *run = AsciiRun(cairo_get_scaled_font(cr), utf8);
   if (!run) {
     cairo_show_text(cr, utf8.c_str());
     return;
@@ -359,32 +373,226 @@ void ShowString(cairo_t *cr, const std::string &utf8, double x, double y) {
   cairo_move_to(cr, x, y);
 }
 
-// Where a string starts in Cairo's user space (x of its left end, y of its
-// baseline, whole pels) when drawn at pel pt with the current alignment,
-// with the font set on ps->cr; *advance and *fe give its size.
+// Where a string of an advance and font extents starts in Cairo's user
+// space (x of its left end, y of its baseline, whole pels) when drawn at
+// pel pt with the current alignment.
+void Align(const PresentationSpace *ps, const POINTL *pt, double advance,
+           const cairo_font_extents_t &fe, double *x, double *base) {
+  // Pel pt spans half a pel either side of ref; the string's ends and the
+  // cell's edges are put on those pel edges, its middles on ref itself.
+  const CairoPoint ref = PelToCairo(ps, pt->x, pt->y);
+  double left = ref.x - 0.5; // TA_LEFT
+  if (ps->alignHoriz == TA_CENTER) left = ref.x - advance / 2;
+  if (ps->alignHoriz == TA_RIGHT) left = ref.x + 0.5 - advance;
+  double b = ref.y + 0.5; // TA_BASE: the glyphs stand on pel row pt.y
+  if (ps->alignVert == TA_BOTTOM) b = ref.y + 0.5 - fe.descent;
+  if (ps->alignVert == TA_TOP) b = ref.y - 0.5 + fe.ascent;
+  if (ps->alignVert == TA_HALF) b = ref.y + (fe.ascent - fe.descent) / 2;
+  // Whole pels, so that hinted outlines meet the pixel grid.
+  *x = std::round(left);
+  *base = std::round(b);
+}
+
+// Sets the font on Cr(ps) and places a string as Align does; *advance and
+// *fe give its size.
 void PlaceString(PresentationSpace *ps, cairo_font_face_t *face, const POINTL *pt,
                  const std::string &utf8, double *x, double *base, double *advance,
                  cairo_font_extents_t *fe) {
-  cairo_t *cr = ps->cr;
+  cairo_t *cr = Cr(ps);
   cairo_matrix_t fm = FontMatrix(ps->fontPoints, ps->pelsPerMetreX, ps->pelsPerMetreY);
   cairo_set_font_face(cr, face);
   cairo_set_font_matrix(cr, &fm);
   cairo_set_font_options(cr, TextOptions());
   *advance = Advance(cr, utf8);
   cairo_font_extents(cr, fe);
-  // Pel pt spans half a pel either side of ref; the string's ends and the
-  // cell's edges are put on those pel edges, its middles on ref itself.
-  const CairoPoint ref = PelToCairo(ps, pt->x, pt->y);
-  double left = ref.x - 0.5; // TA_LEFT
-  if (ps->alignHoriz == TA_CENTER) left = ref.x - *advance / 2;
-  if (ps->alignHoriz == TA_RIGHT) left = ref.x + 0.5 - *advance;
-  double b = ref.y + 0.5; // TA_BASE: the glyphs stand on pel row pt.y
-  if (ps->alignVert == TA_BOTTOM) b = ref.y + 0.5 - fe->descent;
-  if (ps->alignVert == TA_TOP) b = ref.y - 0.5 + fe->ascent;
-  if (ps->alignVert == TA_HALF) b = ref.y + (fe->ascent - fe->descent) / 2;
-  // Whole pels, so that hinted outlines meet the pixel grid.
-  *x = std::round(left);
-  *base = std::round(b);
+  Align(ps, pt, *advance, *fe, x, base);
+}
+
+// The scaled font a context on an image surface draws ps's font with (the
+// very one: Cairo keeps one per face, matrix and options), kept for the
+// process; 0 when Cairo cannot make it.
+cairo_scaled_font_t *ImageFont(const PresentationSpace *ps, cairo_font_face_t *face) {
+  struct Made {
+    int32_t row;
+    LONG points, ppmX, ppmY;
+    cairo_scaled_font_t *font;
+  };
+  static std::vector<Made> made;
+  for (const Made &m : made)
+    if (m.row == ps->fontFace && m.points == ps->fontPoints && m.ppmX == ps->pelsPerMetreX &&
+        m.ppmY == ps->pelsPerMetreY)
+      return m.font;
+  static cairo_surface_t *const probe = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+  cairo_t *cr = cairo_create(probe);
+  cairo_matrix_t fm = FontMatrix(ps->fontPoints, ps->pelsPerMetreX, ps->pelsPerMetreY);
+  cairo_set_font_face(cr, face);
+  cairo_set_font_matrix(cr, &fm);
+  cairo_set_font_options(cr, TextOptions());
+  cairo_scaled_font_t *font = cairo_scaled_font_reference(cairo_get_scaled_font(cr));
+  cairo_destroy(cr);
+  if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
+    cairo_scaled_font_destroy(font);
+    return nullptr;
+  }
+  made.push_back(Made{ps->fontFace, ps->fontPoints, ps->pelsPerMetreX, ps->pelsPerMetreY, font});
+  return font;
+}
+
+// The images of the glyphs drawn straight into pels so far, kept for the
+// process (a cache thawed above 16,384 images would drop some; the ASCII
+// glyphs of a few fonts are far fewer).
+pixman_glyph_cache_t *GlyphImages() {
+  static pixman_glyph_cache_t *const cache = pixman_glyph_cache_create();
+  return cache;
+}
+
+// Draws g's image as Cairo draws a glyph (its coverage into an A8 surface
+// at a whole-pel origin) and keeps its pels that have coverage; the box
+// drawn in is the glyph's ink extents and a margin, and an image reaching
+// the margin's edge is not usable.
+void MakeImage(cairo_scaled_font_t *font, AsciiGlyph *g) {
+  constexpr int kMargin = 4;
+  g->imaged = true;
+  cairo_glyph_t one{g->index, 0, 0};
+  cairo_text_extents_t te;
+  cairo_scaled_font_glyph_extents(font, &one, 1, &te);
+  // Cairo keeps the extents in 24.8 fixed point and rounds them outward.
+  auto fixed = [](double v) { return std::lround(v * 256); };
+  auto floor256 = [](long f) { return static_cast<int>(f >= 0 ? f / 256 : -((-f + 255) / 256)); };
+  auto ceil256 = [&](long f) { return -floor256(-f); };
+  g->inkX0 = floor256(fixed(te.x_bearing));
+  g->inkY0 = floor256(fixed(te.y_bearing));
+  g->inkX1 = ceil256(fixed(te.x_bearing + te.width));
+  g->inkY1 = ceil256(fixed(te.y_bearing + te.height));
+  if (te.width <= 0 || te.height <= 0) { // nothing drawn (a blank)
+    g->usable = true;
+    return;
+  }
+  const int left = static_cast<int>(std::floor(te.x_bearing)) - kMargin;
+  const int top = static_cast<int>(std::floor(te.y_bearing)) - kMargin;
+  const int w = static_cast<int>(std::ceil(te.x_bearing + te.width)) + kMargin - left;
+  const int h = static_cast<int>(std::ceil(te.y_bearing + te.height)) + kMargin - top;
+  cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+  cairo_t *cr = cairo_create(s);
+  cairo_set_scaled_font(cr, font);
+  one.x = -left;
+  one.y = -top;
+  cairo_show_glyphs(cr, &one, 1);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  const unsigned char *pels = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  int x0 = w, y0 = h, x1 = -1, y1 = -1; // the pels with coverage
+  for (int y = 0; pels && y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (pels[y * stride + x]) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  g->usable = pels && (x1 < 0 || (x0 > 0 && y0 > 0 && x1 < w - 1 && y1 < h - 1));
+  if (g->usable && x1 >= 0) {
+    g->left = left + x0;
+    g->top = top + y0;
+    g->w = x1 - x0 + 1;
+    g->h = y1 - y0 + 1;
+    g->coverage.resize(static_cast<size_t>(g->w) * g->h);
+    for (int y = 0; y < g->h; ++y)
+      std::memcpy(&g->coverage[static_cast<size_t>(y) * g->w], pels + (y0 + y) * stride + x0,
+                  static_cast<size_t>(g->w));
+    // The whole drawing, its origin at (-left, -top), to the image cache
+    // (which copies it), keyed by the font and the glyph's record.
+    pixman_image_t *image = pixman_image_create_bits(
+        PIXMAN_a8, w, h, reinterpret_cast<uint32_t *>(const_cast<unsigned char *>(pels)), stride);
+    pixman_glyph_cache_freeze(GlyphImages()); // as inserting needs
+    g->image = image ? pixman_glyph_cache_insert(GlyphImages(), font, g, -left, -top, image) : nullptr;
+    pixman_glyph_cache_thaw(GlyphImages());
+    if (image) pixman_image_unref(image);
+    g->usable = g->image != nullptr;
+  }
+  cairo_surface_destroy(s);
+}
+
+// Draws the glyphs of run from (x, base) (user space) straight into a
+// direct space's pels in the current colour, as Cairo's image backend
+// draws them: each glyph's origin rounded to the nearest pel, its image
+// composited over the pels within the clip. Where glyphs come close,
+// Cairo composites them through one mask the size of their ink extents,
+// which cuts off what of an image lies outside them; so false, drawing
+// nothing, when a glyph's image is not usable, two images meet or an
+// image reaches outside the string's ink extents.
+bool ShowDirect(const PresentationSpace *ps, cairo_scaled_font_t *font,
+                const std::vector<AsciiGlyph *> &run, double x, double base) {
+  static std::vector<pixman_glyph_t> placed;
+  static std::vector<const AsciiGlyph *> of;
+  placed.clear();
+  of.clear();
+  const int ox = static_cast<int>(ps->direct.x), oy = static_cast<int>(ps->direct.y);
+  int bx0 = INT_MAX, by0 = INT_MAX, bx1 = INT_MIN, by1 = INT_MIN; // the images' box
+  int ix0 = INT_MAX, iy0 = INT_MAX, ix1 = INT_MIN, iy1 = INT_MIN; // the ink extents
+  double y = base;
+  for (AsciiGlyph *g : run) {
+    if (!g->imaged) MakeImage(font, g);
+    if (!g->usable) return false;
+    const int gx = static_cast<int>(std::floor(x + 0.5)) + ox;
+    const int gy = static_cast<int>(std::floor(y + 0.5)) + oy;
+    if (g->w > 0) {
+      placed.push_back(pixman_glyph_t{gx, gy, g->image});
+      of.push_back(g);
+      bx0 = std::min(bx0, gx + g->left), by0 = std::min(by0, gy + g->top);
+      bx1 = std::max(bx1, gx + g->left + g->w), by1 = std::max(by1, gy + g->top + g->h);
+    }
+    if (g->inkX1 > g->inkX0 && g->inkY1 > g->inkY0) {
+      ix0 = std::min(ix0, gx + g->inkX0), iy0 = std::min(iy0, gy + g->inkY0);
+      ix1 = std::max(ix1, gx + g->inkX1), iy1 = std::max(iy1, gy + g->inkY1);
+    }
+    x += g->dx;
+    y += g->dy;
+  }
+  if (placed.empty()) return true;
+  if (bx0 < ix0 || by0 < iy0 || bx1 > ix1 || by1 > iy1) return false;
+  // No pel with coverage from two images.
+  for (size_t a = 0; a < placed.size(); ++a)
+    for (size_t b = a + 1; b < placed.size(); ++b) {
+      const AsciiGlyph &ga = *of[a], &gb = *of[b];
+      const int ax = placed[a].x + ga.left, ay = placed[a].y + ga.top;
+      const int bx = placed[b].x + gb.left, by = placed[b].y + gb.top;
+      const int l = std::max(ax, bx), r = std::min(ax + ga.w, bx + gb.w);
+      const int t = std::max(ay, by), btm = std::min(ay + ga.h, by + gb.h);
+      for (int row = t; row < btm; ++row)
+        for (int col = l; col < r; ++col)
+          if (ga.coverage[static_cast<size_t>(row - ay) * ga.w + (col - ax)] &&
+              gb.coverage[static_cast<size_t>(row - by) * gb.w + (col - bx)])
+            return false;
+    }
+  int stride, cx, cy;
+  unsigned char *pels = DirectPels(ps, &stride, &cx, &cy);
+  static std::vector<pixman_box32_t> boxes;
+  boxes.clear();
+  for (const cairo_rectangle_int_t &c : ps->direct.clip) {
+    const int l = std::max({bx0, c.x + ox, 0}), r = std::min({bx1, c.x + c.width + ox, cx});
+    const int t = std::max({by0, c.y + oy, 0}), b = std::min({by1, c.y + c.height + oy, cy});
+    if (l < r && t < b) boxes.push_back(pixman_box32_t{l, t, r, b});
+  }
+  if (boxes.empty()) return true;
+  // Cairo's own compositing of glyphs that do not meet, with its glyph
+  // images, into the pels within the clip.
+  pixman_image_t *dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, cx, cy,
+                                                  reinterpret_cast<uint32_t *>(pels), stride);
+  pixman_region32_t clip;
+  pixman_region32_init_rects(&clip, boxes.data(), static_cast<int>(boxes.size()));
+  pixman_image_set_clip_region32(dest, &clip);
+  const ULONG rgb = GpiColorRgb(ps->color);
+  const pixman_color_t color{static_cast<uint16_t>(((rgb >> 16) & 0xFF) * 257),
+                             static_cast<uint16_t>(((rgb >> 8) & 0xFF) * 257),
+                             static_cast<uint16_t>((rgb & 0xFF) * 257), 0xFFFF};
+  pixman_image_t *source = pixman_image_create_solid_fill(&color);
+  pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, source, dest, 0, 0, 0, 0, GlyphImages(),
+                                  static_cast<int>(placed.size()), placed.data());
+  pixman_image_unref(source);
+  pixman_image_unref(dest);
+  pixman_region32_fini(&clip);
+  for (const pixman_box32_t &b : boxes) DirectWritten(ps, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
+  return true;
 }
 
 // The pels of the character cell of a string placed by PlaceString:
@@ -400,6 +608,31 @@ PsDrawnBox CellPels(const PresentationSpace *ps, double x, double base, double a
   return PsDrawnBox{PsDrawnBox::kText, left, bottom, right, top, nullptr, 0};
 }
 
+// Draws an ASCII string at pel pt straight into a direct space (ShowDirect)
+// and tells the drawn-box hook; false, drawing nothing, when ps is not
+// direct, the text is not ASCII or ShowDirect refuses it.
+bool DrawDirect(PresentationSpace *ps, cairo_font_face_t *face, const POINTL *pt,
+                const std::string &utf8, const char *text, LONG count) {
+  if (!ps->direct.surface) return false;
+  cairo_scaled_font_t *font = ImageFont(ps, face);
+  const std::vector<AsciiGlyph *> *run = font ? AsciiRun(font, utf8) : nullptr;
+  if (!run) return false;
+  double advance = 0;
+  for (const AsciiGlyph *g : *run) advance += g->dx;
+  cairo_font_extents_t fe;
+  cairo_scaled_font_extents(font, &fe);
+  double x, base;
+  Align(ps, pt, advance, fe, &x, &base);
+  if (!ShowDirect(ps, font, *run, x, base)) return false;
+  if (ps->drawnHook) {
+    PsDrawnBox cell = CellPels(ps, x, base, advance, fe);
+    cell.text = text;
+    cell.count = count;
+    TellDrawn(ps, cell);
+  }
+  return true;
+}
+
 } // namespace
 
 LONG GpiCharStringAt(HPS hps, const POINTL *pt, LONG count, const char *text) {
@@ -410,13 +643,14 @@ LONG GpiCharStringAt(HPS hps, const POINTL *pt, LONG count, const char *text) {
   cairo_font_face_t *face = FaceOf(ps->fontFace);
   if (!face) return GPI_ERROR;
   const std::string utf8 = ToUtf8(text, count);
+  if (DrawDirect(ps, face, pt, utf8, text, count)) return Result(ps);
   {
     DrawScope scope(ps);
     double x, base, advance;
     cairo_font_extents_t fe;
     PlaceString(ps, face, pt, utf8, &x, &base, &advance, &fe);
     SetSourceColor(ps, ps->color);
-    ShowString(ps->cr, utf8, x, base);
+    ShowString(Cr(ps), utf8, x, base);
     if (ps->drawnHook) {
       PsDrawnBox cell = CellPels(ps, x, base, advance, fe);
       cell.text = text;

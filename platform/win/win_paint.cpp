@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 #include "gpi_cairo.h"
 #include "win_internal.h"
@@ -250,18 +251,24 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL *prclPaint) {
   if (showing) target = root->redirect ? root->redirect : root->surface;
   cairo_surface_t *scratch = nullptr;
   if (!target) target = scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-  cairo_t *cr = cairo_create(target);
-  if (scratch) cairo_surface_destroy(scratch);
-  cairo_translate(cr, sx, sy);
-  for (int i = 0, n = cairo_region_num_rectangles(shown); i < n; ++i) {
-    cairo_rectangle_int_t r;
-    cairo_region_get_rectangle(shown, i, &r);
-    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+  // The picture's pels are drawn into straight (an SVG snapshot's through
+  // a context), within what shows.
+  static std::vector<cairo_rectangle_int_t> clip;
+  clip.resize(static_cast<size_t>(cairo_region_num_rectangles(shown)));
+  for (size_t i = 0; i < clip.size(); ++i)
+    cairo_region_get_rectangle(shown, static_cast<int>(i), &clip[i]);
+  const LONG cx = std::max<LONG>(1, w->cx), cy = std::max<LONG>(1, w->cy);
+  HPS result = PsCreateForImage(target, sx, sy, clip.data(), static_cast<int>(clip.size()), cx, cy,
+                                s.ppmX, s.ppmY);
+  if (!result) {
+    cairo_t *cr = cairo_create(target);
+    cairo_translate(cr, sx, sy);
+    for (const cairo_rectangle_int_t &r : clip) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    cairo_clip(cr); // an empty path clips everything away
+    result = PsCreateForCairo(cr, cx, cy, s.ppmX, s.ppmY);
+    cairo_destroy(cr);
   }
-  cairo_clip(cr); // an empty path clips everything away
-  HPS result =
-      PsCreateForCairo(cr, std::max<LONG>(1, w->cx), std::max<LONG>(1, w->cy), s.ppmX, s.ppmY);
-  cairo_destroy(cr);
+  if (scratch) cairo_surface_destroy(scratch);
   cairo_rectangle_int_t e;
   cairo_region_get_extents(shown, &e);
   if (result && root && showing) {

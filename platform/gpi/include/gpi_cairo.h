@@ -14,6 +14,15 @@
 // one in an error state or an argument out of range.
 HPS PsCreateForCairo(cairo_t *cr, LONG width, LONG height, LONG pelsPerMetreX, LONG pelsPerMetreY);
 
+// A presentation space drawing into an RGB24 image surface, as one over a
+// context on it translated by (x, y) and clipped to the count rectangles
+// of clip (the area's coordinates: x right, y down) would: fills and
+// strings are written into its pels directly, everything else through a
+// context made when first needed. surface is referenced until PsDestroy.
+// 0 for another kind of surface or an argument out of range.
+HPS PsCreateForImage(cairo_surface_t *surface, LONG x, LONG y, const cairo_rectangle_int_t *clip,
+                     int count, LONG width, LONG height, LONG pelsPerMetreX, LONG pelsPerMetreY);
+
 // The context a presentation space draws with (Cairo's coordinates), or 0.
 cairo_t *PsCairo(HPS hps);
 
