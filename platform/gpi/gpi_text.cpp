@@ -290,7 +290,7 @@ struct AsciiGlyph {
   // The pels Cairo takes the glyph to cover from its ink extents, from the
   // glyph's origin: [x0, x1) x [y0, y1).
   int inkX0 = 0, inkY0 = 0, inkX1 = 0, inkY1 = 0;
-  const void *image = nullptr; // in GlyphImages
+  pixman_image_t *image = nullptr; // the coverage as a mask image
 };
 struct FontGlyphs {
   cairo_scaled_font_t *font;
@@ -438,14 +438,6 @@ cairo_scaled_font_t *ImageFont(const PresentationSpace *ps, cairo_font_face_t *f
   return font;
 }
 
-// The images of the glyphs drawn straight into pels so far, kept for the
-// process (a cache thawed above 16,384 images would drop some; the ASCII
-// glyphs of a few fonts are far fewer).
-pixman_glyph_cache_t *GlyphImages() {
-  static pixman_glyph_cache_t *const cache = pixman_glyph_cache_create();
-  return cache;
-}
-
 // Draws g's image as Cairo draws a glyph (its coverage into an A8 surface
 // at a whole-pel origin) and keeps its pels that have coverage; the box
 // drawn in is the glyph's ink extents and a margin, and an image reaching
@@ -499,17 +491,45 @@ void MakeImage(cairo_scaled_font_t *font, AsciiGlyph *g) {
     for (int y = 0; y < g->h; ++y)
       std::memcpy(&g->coverage[static_cast<size_t>(y) * g->w], pels + (y0 + y) * stride + x0,
                   static_cast<size_t>(g->w));
-    // The whole drawing, its origin at (-left, -top), to the image cache
-    // (which copies it), keyed by the font and the glyph's record.
-    pixman_image_t *image = pixman_image_create_bits(
-        PIXMAN_a8, w, h, reinterpret_cast<uint32_t *>(const_cast<unsigned char *>(pels)), stride);
-    pixman_glyph_cache_freeze(GlyphImages()); // as inserting needs
-    g->image = image ? pixman_glyph_cache_insert(GlyphImages(), font, g, -left, -top, image) : nullptr;
-    pixman_glyph_cache_thaw(GlyphImages());
-    if (image) pixman_image_unref(image);
-    g->usable = g->image != nullptr;
+    // The pels with coverage as pixman's mask image, kept for the process.
+    g->image = pixman_image_create_bits(PIXMAN_a8, g->w, g->h, nullptr, 0);
+    if (uint32_t *to = g->image ? pixman_image_get_data(g->image) : nullptr) {
+      const int step = pixman_image_get_stride(g->image);
+      for (int y = 0; y < g->h; ++y)
+        std::memcpy(reinterpret_cast<unsigned char *>(to) + y * step,
+                    &g->coverage[static_cast<size_t>(y) * g->w], static_cast<size_t>(g->w));
+    }
+    g->usable = g->image && pixman_image_get_data(g->image);
   }
   cairo_surface_destroy(s);
+}
+
+// pixman's image of an RGB24 picture's pels: the last one made, kept while
+// pictures of the same pels and size come.
+pixman_image_t *PelsImage(unsigned char *pels, int cx, int cy, int stride) {
+  static pixman_image_t *image = nullptr;
+  static const unsigned char *of = nullptr;
+  if (image && of == pels && pixman_image_get_width(image) == cx &&
+      pixman_image_get_height(image) == cy && pixman_image_get_stride(image) == stride)
+    return image;
+  if (image) pixman_image_unref(image);
+  image = pixman_image_create_bits(PIXMAN_x8r8g8b8, cx, cy, reinterpret_cast<uint32_t *>(pels),
+                                   stride);
+  of = pels;
+  return image;
+}
+
+// pixman's solid source of an opaque colour 0xRRGGBB, as Cairo makes it
+// (16 bits a channel); one per colour, kept for the process.
+pixman_image_t *SolidImage(ULONG rgb) {
+  static std::vector<std::pair<ULONG, pixman_image_t *>> made;
+  for (const auto &m : made)
+    if (m.first == rgb) return m.second;
+  const pixman_color_t color{static_cast<uint16_t>(((rgb >> 16) & 0xFF) * 257),
+                             static_cast<uint16_t>(((rgb >> 8) & 0xFF) * 257),
+                             static_cast<uint16_t>((rgb & 0xFF) * 257), 0xFFFF};
+  made.emplace_back(rgb, pixman_image_create_solid_fill(&color));
+  return made.back().second;
 }
 
 // Draws the glyphs of run from (x, base) (user space) straight into a
@@ -522,7 +542,10 @@ void MakeImage(cairo_scaled_font_t *font, AsciiGlyph *g) {
 // image reaches outside the string's ink extents.
 bool ShowDirect(const PresentationSpace *ps, cairo_scaled_font_t *font,
                 const std::vector<AsciiGlyph *> &run, double x, double base) {
-  static std::vector<pixman_glyph_t> placed;
+  struct Placed {
+    int x, y; // the glyph's origin, surface pels
+  };
+  static std::vector<Placed> placed;
   static std::vector<const AsciiGlyph *> of;
   placed.clear();
   of.clear();
@@ -536,7 +559,7 @@ bool ShowDirect(const PresentationSpace *ps, cairo_scaled_font_t *font,
     const int gx = static_cast<int>(std::floor(x + 0.5)) + ox;
     const int gy = static_cast<int>(std::floor(y + 0.5)) + oy;
     if (g->w > 0) {
-      placed.push_back(pixman_glyph_t{gx, gy, g->image});
+      placed.push_back(Placed{gx, gy});
       of.push_back(g);
       bx0 = std::min(bx0, gx + g->left), by0 = std::min(by0, gy + g->top);
       bx1 = std::max(bx1, gx + g->left + g->w), by1 = std::max(by1, gy + g->top + g->h);
@@ -574,22 +597,19 @@ bool ShowDirect(const PresentationSpace *ps, cairo_scaled_font_t *font,
     if (l < r && t < b) boxes.push_back(pixman_box32_t{l, t, r, b});
   }
   if (boxes.empty()) return true;
-  // Cairo's own compositing of glyphs that do not meet, with its glyph
-  // images, into the pels within the clip.
-  pixman_image_t *dest = pixman_image_create_bits(PIXMAN_x8r8g8b8, cx, cy,
-                                                  reinterpret_cast<uint32_t *>(pels), stride);
+  // Each glyph image composited as Cairo composites glyphs that do not
+  // meet (pixman's, with the same images), into the pels within the clip.
+  pixman_image_t *dest = PelsImage(pels, cx, cy, stride);
   pixman_region32_t clip;
   pixman_region32_init_rects(&clip, boxes.data(), static_cast<int>(boxes.size()));
   pixman_image_set_clip_region32(dest, &clip);
-  const ULONG rgb = GpiColorRgb(ps->color);
-  const pixman_color_t color{static_cast<uint16_t>(((rgb >> 16) & 0xFF) * 257),
-                             static_cast<uint16_t>(((rgb >> 8) & 0xFF) * 257),
-                             static_cast<uint16_t>((rgb & 0xFF) * 257), 0xFFFF};
-  pixman_image_t *source = pixman_image_create_solid_fill(&color);
-  pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, source, dest, 0, 0, 0, 0, GlyphImages(),
-                                  static_cast<int>(placed.size()), placed.data());
-  pixman_image_unref(source);
-  pixman_image_unref(dest);
+  pixman_image_t *source = SolidImage(GpiColorRgb(ps->color));
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const AsciiGlyph &g = *of[i];
+    pixman_image_composite32(PIXMAN_OP_OVER, source, g.image, dest, 0, 0, 0, 0,
+                             placed[i].x + g.left, placed[i].y + g.top, g.w, g.h);
+  }
+  pixman_image_set_clip_region32(dest, nullptr);
   pixman_region32_fini(&clip);
   for (const pixman_box32_t &b : boxes) DirectWritten(ps, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
   return true;
