@@ -1,5 +1,6 @@
 // Colours, fills, lines, arcs and monochrome images.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "gpi_space.h"
@@ -271,6 +272,26 @@ LONG GpiImage(HPS hps, LONG format, const SIZEL *size, LONG length, const BYTE *
   // The drawn image's top-left pel: the image grows about its centre.
   const LONG x0 = ps->position.x - (cx - size->cx) / 2;
   const LONG y0 = ps->position.y + (cy - size->cy) / 2;
+  if (cx == size->cx && cy == size->cy && ps->direct.surface) {
+    // The same runs of pels straight into a direct space's pels.
+    LONG left = INT32_MAX, right = INT32_MIN, bottom = INT32_MAX, top = INT32_MIN;
+    for (LONG row = 0; row < size->cy; ++row)
+      for (LONG col = 0; col < size->cx;) {
+        if (!ImageBit(data, rowBytes, size, col, row)) {
+          ++col;
+          continue;
+        }
+        LONG end = col;
+        while (ImageBit(data, rowBytes, size, end + 1, row)) ++end;
+        FillDirect(ps, x0 + col, y0 - row, x0 + end, y0 - row, GpiColorRgb(ps->color));
+        left = std::min(left, x0 + col), right = std::max(right, x0 + end);
+        bottom = std::min(bottom, y0 - row), top = std::max(top, y0 - row);
+        col = end + 1;
+      }
+    if (ps->drawnHook && left <= right)
+      TellDrawn(ps, PsDrawnBox{PsDrawnBox::kImage, left, bottom, right, top, nullptr, 0});
+    return Result(ps);
+  }
   {
     DrawScope scope(ps);
     SetSourceColor(ps, ps->color);

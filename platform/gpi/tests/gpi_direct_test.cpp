@@ -157,6 +157,42 @@ TEST(GpiDirect, TheClocksTextsNeedNoCairoContext) {
   Release(p);
 }
 
+void KeepBox(void *context, const PsDrawnBox *box) {
+  static_cast<std::vector<PsDrawnBox> *>(context)->push_back(*box);
+}
+
+TEST(GpiDirect, MonochromeImagesAndTheDrawnBoxesAreCairosToo) {
+  // A ring with a bar, 13 x 11, at its own size (the wheel's symbols at
+  // 96 dpi), partly clipped and partly outside the area.
+  static const BYTE kRing[] = {0x0F, 0x80, 0x30, 0x60, 0x40, 0x10, 0x80, 0x08, 0x80, 0x08, 0xFF,
+                               0xF8, 0x80, 0x08, 0x80, 0x08, 0x40, 0x10, 0x30, 0x60, 0x0F, 0x80};
+  const SIZEL size{13, 11};
+  Pair p = Spaces();
+  std::vector<PsDrawnBox> boxes[2];
+  int k = 0;
+  for (HPS hps : {p.a, p.b}) {
+    PsSetDrawnHook(hps, KeepBox, &boxes[k++]);
+    GpiSetColor(hps, CLR_DARKBLUE);
+    for (const POINTL at : {POINTL{10, 80}, POINTL{145, 55}, POINTL{-4, 3}, POINTL{198, 30}}) {
+      GpiMove(hps, &at);
+      ASSERT_EQ(GpiImage(hps, IMGF_MONO, &size, sizeof kRing, kRing), GPI_OK);
+    }
+    GpiSetColor(hps, CLR_WHITE);
+    const POINTL at{20, 20};
+    GpiCharStringAt(hps, &at, 9, "23Sg45.3'");
+  }
+  EXPECT_EQ(gpi::Ps(p.b)->cr, nullptr);
+  EXPECT_EQ(FirstDifference(p), "");
+  ASSERT_EQ(boxes[0].size(), boxes[1].size());
+  for (size_t i = 0; i < boxes[0].size(); ++i) {
+    const PsDrawnBox &a = boxes[0][i], &b = boxes[1][i];
+    EXPECT_EQ(std::vector<LONG>({a.kind, a.x0, a.y0, a.x1, a.y1}),
+              std::vector<LONG>({b.kind, b.x0, b.y0, b.x1, b.y1}))
+        << "box " << i;
+  }
+  Release(p);
+}
+
 TEST(GpiDirect, OnlyRgbImagesAreTakenAndAnEmptyClipDrawsNothing) {
   cairo_surface_t *argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 10);
   const cairo_rectangle_int_t all{0, 0, 10, 10};
