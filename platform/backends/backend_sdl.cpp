@@ -769,11 +769,17 @@ private:
         SDL_Window *win = SDL_GetWindowFromID(e.window.windowID);
         if (win && (ev.cx != Pels(e.window.data1) || ev.cy != Pels(e.window.data2)))
           SDL_SetWindowSize(win, Units(ev.cx), Units(ev.cy));
-        // SDL also makes its surface invalid when the server confirms a
-        // size it already had: a picture drawn in the surface is made
-        // again over the new one (its pels are gone with the old).
+        // SDL also makes its surface invalid when it is given the size the
+        // window already has: a picture drawn in the surface is made again
+        // over the new one (its pels are gone with the old). A size given
+        // before the picture was made (the window's first, at start) sends
+        // its event only now, when the surface it dropped is long replaced
+        // by the picture's: an update of no rectangles, which SDL refuses
+        // only on an invalid surface, tells, and the picture stays.
         const FrameView *w = TopFrameView(ev.frame);
-        if (w && win && direct_.count(win) && w->cx == ev.cx && w->cy == ev.cy) {
+        SDL_Rect none{};
+        if (w && win && direct_.count(win) && w->cx == ev.cx && w->cy == ev.cy &&
+            SDL_UpdateWindowSurfaceRects(win, &none, 0) != 0) {
           HandleDesktopEvent(ev);
           ev.kind = K::kNewPicture;
         }
