@@ -1,7 +1,11 @@
 // Choosing the backend and starting the window system over it.
 //
 // Supported: PmSelectBackend, WinInitialize.
+#include <system_error>
+#include <thread>
+
 #include "backend.h"
+#include "gpi_cairo.h"
 
 using namespace pm;
 
@@ -22,7 +26,20 @@ HAB WinInitialize(ULONG flOptions) {
   std::unique_ptr<Backend> backend =
       g_choice == PmBackend::kHeadless ? MakeHeadlessBackend() : MakeSdlBackend();
   std::string error;
-  if (!backend->Open(&error)) {
+  // The display's opening waits mostly on the server (SDL's start asks it
+  // about a hundred questions, one at a time): meanwhile another thread
+  // finds the default font, which the first window's layout needs.
+  std::thread fonts;
+  if (g_choice == PmBackend::kSdl) {
+    try {
+      fonts = std::thread(PsPrepareDefaultFont);
+    } catch (const std::system_error &) {
+      // No thread: the font is found at its first use, as without one.
+    }
+  }
+  const bool open = backend->Open(&error);
+  if (fonts.joinable()) fonts.join();
+  if (!open) {
     SetBackendError(error.empty() ? "cannot open the display" : error);
     return 0;
   }

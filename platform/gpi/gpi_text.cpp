@@ -245,6 +245,21 @@ std::string ToUtf8(const char *text, LONG count) {
 
 } // namespace
 
+void PsPrepareDefaultFont() {
+  cairo_font_face_t *face = FaceOf(kDefaultFace);
+  if (!face) return;
+  // A scaled font reads the face's file (FreeType), which the face then
+  // keeps for every size; this one, at 96 dpi, stays in Cairo's cache.
+  cairo_matrix_t fm = FontMatrix(kDefaultPoints, PS_DEFAULT_PELS_PER_METRE,
+                                 PS_DEFAULT_PELS_PER_METRE),
+                 ctm;
+  cairo_matrix_init_identity(&ctm);
+  cairo_scaled_font_t *font = cairo_scaled_font_create(face, &fm, &ctm, TextOptions());
+  cairo_font_extents_t fe;
+  cairo_scaled_font_extents(font, &fe);
+  cairo_scaled_font_destroy(font);
+}
+
 BOOL PsSetFontName(HPS hps, const char *name) {
   PresentationSpace *ps = Ps(hps);
   int32_t row;

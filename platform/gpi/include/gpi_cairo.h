@@ -36,6 +36,12 @@ inline LONG PsDeviceScale(LONG pelsPerMetre) {
   return scale < 1 ? 1 : scale;
 }
 
+// Finds the default font (PS_DEFAULT_FONT) and reads its file, as its
+// first use would: the font directories' caches, the match, the face. Safe
+// on a thread of its own while no other call of this layer runs (the
+// window system's start calls it so while the display opens).
+void PsPrepareDefaultFont();
+
 // Metrics of a font (pels at the resolution asked for).
 struct PsFontMetrics {
   double aveCharWidth;   // mean advance of the letters a-z and A-Z
