@@ -26,10 +26,12 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "backend.h"
 #include "wayland_seat.h"
@@ -193,6 +195,9 @@ public:
   PmBackend Which() const override { return PmBackend::kSdl; }
 
   bool Open(std::string *error) override {
+    // Before any other Xlib call: the resolution is asked on a thread of
+    // its own (below).
+    const bool threadsSafe = XInitThreads() != 0;
     // Before SDL's X11 driver starts: it saves the handler it finds and
     // puts it back before it closes its connections, which is when a late
     // error comes in (XError).
@@ -249,6 +254,18 @@ public:
     // never a console driver that would take over a terminal.
     const char *x11 = std::getenv("DISPLAY");
     const char *wayland = std::getenv("WAYLAND_DISPLAY");
+    // The X11 resolution is asked over a connection of its own while SDL
+    // opens its two: SDL's start waits on the server for about a hundred
+    // replies, one at a time, and this question needs no answer before
+    // the windows are laid out.
+    if (threadsSafe && x11 && *x11 &&
+        (!chosen || !*chosen || std::strncmp(chosen, "wayland", 7) != 0)) {
+      try {
+        x11Dpi_ = std::async(std::launch::async, X11Dpi, x11);
+      } catch (const std::system_error &) {
+        // No thread: Resolution asks when it is called.
+      }
+    }
     bool ok;
     if (chosen && *chosen)
       ok = start(std::strncmp(chosen, "wayland", 7) == 0,
@@ -289,7 +306,14 @@ public:
   // On X11 X11Dpi's; on Wayland at an output scale above 1, 96 dpi times
   // the scale; elsewhere SDL's, else the default.
   void Resolution(LONG *x, LONG *y) override {
-    double dx = x11_ ? X11Dpi(std::getenv("DISPLAY")) : 0, dy = dx;
+    double dx = 0;
+    if (x11Dpi_.valid()) {
+      const double asked = x11Dpi_.get(); // at the start (Open)
+      if (x11_) dx = asked;
+    } else if (x11_) {
+      dx = X11Dpi(std::getenv("DISPLAY"));
+    }
+    double dy = dx;
     float h = 0, v = 0;
     if (dx <= 0 && scale_ > 1) {
       dx = dy = kWaylandDpi * scale_;
@@ -835,6 +859,7 @@ private:
   bool x11_ = false;
   Display *display_ = nullptr; // SDL's connection, once a window is made (X11)
   uint64_t pumpedAt_ = 0;      // SDL_GetTicks64 of the last read of the display
+  std::future<double> x11Dpi_; // X11Dpi, asked while SDL opens the display
   int scale_ = 1;
   struct Scaled {
     SDL_Renderer *renderer = nullptr;
