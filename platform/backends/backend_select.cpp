@@ -1,6 +1,8 @@
 // Choosing the backend and starting the window system over it.
 //
 // Supported: PmSelectBackend, WinInitialize.
+#include <malloc.h>
+
 #include <system_error>
 #include <thread>
 
@@ -31,6 +33,10 @@ HAB WinInitialize(ULONG flOptions) {
   // finds the default font, which the first window's layout needs.
   std::thread fonts;
   if (g_choice == PmBackend::kSdl) {
+    // The start's threads (this one, the SDL backend's) allocate from the
+    // program's one heap: glibc would give each an arena of its own, kept
+    // for the process (about 0.5 MB more of the peak).
+    mallopt(M_ARENA_MAX, 1);
     try {
       fonts = std::thread(PsPrepareDefaultFont);
     } catch (const std::system_error &) {
