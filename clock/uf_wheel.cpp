@@ -14,6 +14,49 @@ constexpr LONG kFallbackResolution = PS_DEFAULT_PELS_PER_METRE;
 
 bool g_aspectLines = false; // UfSetAspectLines
 
+// What a paint of the wheel draws from: the named fields of the chart, the
+// window's size and resolution. While every pel of the window was drawn
+// from the same of these (g_shownKnown), a UM_INVALIDATE that would draw
+// them again changes no pel and is let pass: the start's second paint,
+// posted by the first update although the wheel's first paint already
+// drew its chart.
+struct WheelInputs {
+  LONG bodies[10], asc, mc, cusps[4];
+  LONG resolution[2], widthMm, heightMm, width, height;
+  bool operator==(const WheelInputs &) const = default;
+};
+WheelInputs g_shown;
+bool g_shownKnown = false;
+
+WheelInputs InputsNow() {
+  WheelInputs in{};
+  for (int i = 0; i < 10; ++i) in.bodies[i] = chartPositions.BodyPos[i];
+  in.asc = chartPositions.AscPos;
+  in.mc = chartPositions.MCPos;
+  for (int i = 0; i < 4; ++i) in.cusps[i] = chartPositions.CuspPos[i];
+  in.resolution[0] = resolution[0];
+  in.resolution[1] = resolution[1];
+  in.widthMm = widthMm;
+  in.heightMm = heightMm;
+  in.width = winWidth;
+  in.height = winHeight;
+  return in;
+}
+
+// After a paint of area rcl: a paint of the whole window makes its inputs
+// the shown ones; a part painted from other inputs leaves them unknown.
+void NotePainted(const RECTL &rcl) {
+  const WheelInputs now = InputsNow();
+  const bool whole = !g_aspectLines && rcl.xLeft <= 0 && rcl.yBottom <= 0 &&
+                     rcl.xRight >= winWidth && rcl.yTop >= winHeight;
+  if (whole) {
+    g_shown = now;
+    g_shownKnown = true;
+  } else if (g_aspectLines || !(now == g_shown)) {
+    g_shownKnown = false;
+  }
+}
+
 // Colours of the aspect lines, by kind: the harmonious blue and green, the
 // hard red; a conjunction has no line.
 constexpr LONG kAspectColour[kAspectKinds] = {CLR_BACKGROUND, CLR_DARKGREEN, CLR_RED, CLR_BLUE,
@@ -93,6 +136,7 @@ void UfPaintHsWheel(PGPFPARMS pgp) {
     GpiSetColor(pgp->hps, CLR_DARKBLUE);
     UFAGPIHOUSEWHEEL(pgp->hps, resolution, &centre, radius, &chartPositions);
     if (g_aspectLines) DrawAspectLines(pgp->hps, centre, radius);
+    NotePainted(pgp->rcl);
     break;
   }
   default:
@@ -100,9 +144,14 @@ void UfPaintHsWheel(PGPFPARMS pgp) {
   }
 }
 
-void UfSetAspectLines(bool on) { g_aspectLines = on; }
+void UfSetAspectLines(bool on) {
+  g_aspectLines = on;
+  g_shownKnown = false;
+}
 bool UfAspectLines() { return g_aspectLines; }
 
 void UfInvalidate(PGPFPARMS pgp) {
-  if (pgp->msg == UM_INVALIDATE) WinInvalidateRect(pgp->hwnd, nullptr, kTrue);
+  if (pgp->msg != UM_INVALIDATE) return;
+  if (g_shownKnown && !g_aspectLines && InputsNow() == g_shown) return; // nothing would change
+  WinInvalidateRect(pgp->hwnd, nullptr, kTrue);
 }
