@@ -292,6 +292,11 @@ namespace {
 // The glyph of each ASCII character in each scaled font used so far, as
 // Cairo converts text (one reference per font, kept for the process):
 // converting a string then costs no lookups in the font's character map.
+// Gives a pixman image's reference back.
+struct ImageRelease {
+  void operator()(pixman_image_t *image) const { pixman_image_unref(image); }
+};
+
 struct AsciiGlyph {
   unsigned long index = 0;
   double dx = 0, dy = 0; // advance (user space)
@@ -305,7 +310,7 @@ struct AsciiGlyph {
   // The pels Cairo takes the glyph to cover from its ink extents, from the
   // glyph's origin: [x0, x1) x [y0, y1).
   int inkX0 = 0, inkY0 = 0, inkX1 = 0, inkY1 = 0;
-  pixman_image_t *image = nullptr; // the coverage as a mask image
+  std::unique_ptr<pixman_image_t, ImageRelease> image; // the coverage as a mask image
 };
 struct FontGlyphs {
   cairo_scaled_font_t *font;
@@ -507,14 +512,14 @@ void MakeImage(cairo_scaled_font_t *font, AsciiGlyph *g) {
       std::memcpy(&g->coverage[static_cast<size_t>(y) * g->w], pels + (y0 + y) * stride + x0,
                   static_cast<size_t>(g->w));
     // The pels with coverage as pixman's mask image, kept for the process.
-    g->image = pixman_image_create_bits(PIXMAN_a8, g->w, g->h, nullptr, 0);
-    if (uint32_t *to = g->image ? pixman_image_get_data(g->image) : nullptr) {
-      const int step = pixman_image_get_stride(g->image);
+    g->image.reset(pixman_image_create_bits(PIXMAN_a8, g->w, g->h, nullptr, 0));
+    if (uint32_t *to = g->image ? pixman_image_get_data(g->image.get()) : nullptr) {
+      const int step = pixman_image_get_stride(g->image.get());
       for (int y = 0; y < g->h; ++y)
         std::memcpy(reinterpret_cast<unsigned char *>(to) + y * step,
                     &g->coverage[static_cast<size_t>(y) * g->w], static_cast<size_t>(g->w));
     }
-    g->usable = g->image && pixman_image_get_data(g->image);
+    g->usable = g->image && pixman_image_get_data(g->image.get());
   }
   cairo_surface_destroy(s);
 }
@@ -537,14 +542,14 @@ pixman_image_t *PelsImage(unsigned char *pels, int cx, int cy, int stride) {
 // pixman's solid source of an opaque colour 0xRRGGBB, as Cairo makes it
 // (16 bits a channel); one per colour, kept for the process.
 pixman_image_t *SolidImage(ULONG rgb) {
-  static std::vector<std::pair<ULONG, pixman_image_t *>> made;
+  static std::vector<std::pair<ULONG, std::unique_ptr<pixman_image_t, ImageRelease>>> made;
   for (const auto &m : made)
-    if (m.first == rgb) return m.second;
+    if (m.first == rgb) return m.second.get();
   const pixman_color_t color{static_cast<uint16_t>(((rgb >> 16) & 0xFF) * 257),
                              static_cast<uint16_t>(((rgb >> 8) & 0xFF) * 257),
                              static_cast<uint16_t>((rgb & 0xFF) * 257), 0xFFFF};
   made.emplace_back(rgb, pixman_image_create_solid_fill(&color));
-  return made.back().second;
+  return made.back().second.get();
 }
 
 // Draws the glyphs of run from (x, base) (user space) straight into a
@@ -621,7 +626,7 @@ bool ShowDirect(const PresentationSpace *ps, cairo_scaled_font_t *font,
   pixman_image_t *source = SolidImage(GpiColorRgb(ps->color));
   for (size_t i = 0; i < placed.size(); ++i) {
     const AsciiGlyph &g = *of[i];
-    pixman_image_composite32(PIXMAN_OP_OVER, source, g.image, dest, 0, 0, 0, 0,
+    pixman_image_composite32(PIXMAN_OP_OVER, source, g.image.get(), dest, 0, 0, 0, 0,
                              placed[i].x + g.left, placed[i].y + g.top, g.w, g.h);
   }
   pixman_image_set_clip_region32(dest, nullptr);
