@@ -486,11 +486,14 @@ public:
   // display has sent since: asking the display costs system calls (four
   // reads of the X connection), and a tick's paints each ask. Wait always
   // asks, so nothing waits for the next millisecond.
-  void Pump() override {
-    const uint64_t now = SDL_GetTicks64();
-    if (now != pumpedAt_) {
+  void Pump() override { TakeEvents(SDL_GetTicks64() != pumpedAt_); }
+
+  // Translates the events SDL holds, after SDL has read the display when
+  // read.
+  void TakeEvents(bool read) {
+    if (read) {
       SDL_PumpEvents();
-      pumpedAt_ = now;
+      pumpedAt_ = SDL_GetTicks64();
     }
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e);
@@ -507,10 +510,9 @@ public:
       XFlush(display_);
       if (!XEventsQueued(display_, QueuedAlready) && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
         pollfd p{ConnectionNumber(display_), POLLIN, 0};
-        poll(&p, 1, ms); // a signal ends it early: SDL's pump then reports it
+        poll(&p, 1, ms); // ends early on a signal: the loop then looks again
       }
-      pumpedAt_ = ~uint64_t{0};
-      Pump();
+      TakeEvents(true);
       return true;
     }
     SDL_Event e;

@@ -208,6 +208,23 @@ bool ImageBit(const BYTE *data, LONG rowBytes, const SIZEL *size, LONG col, LONG
   return (data[row * rowBytes + (col >> 3)] >> (7 - (col & 7))) & 1;
 }
 
+// Calls run(first, last, row) for each run of set bits in a row of the
+// image, columns first to last inclusive, rows from the top.
+template <typename Run>
+void ForEachRun(const BYTE *data, LONG rowBytes, const SIZEL *size, Run run) {
+  for (LONG row = 0; row < size->cy; ++row)
+    for (LONG col = 0; col < size->cx;) {
+      if (!ImageBit(data, rowBytes, size, col, row)) {
+        ++col;
+        continue;
+      }
+      LONG end = col;
+      while (ImageBit(data, rowBytes, size, end + 1, row)) ++end;
+      run(col, end, row);
+      col = end + 1;
+    }
+}
+
 // Adds to Cr(ps)'s path the image traced as strokes one image pel wide
 // through the centres of its set pels: each set pel a dot, joined to each
 // set neighbour, a diagonal neighbour only where no orthogonal pel already
@@ -273,21 +290,13 @@ LONG GpiImage(HPS hps, LONG format, const SIZEL *size, LONG length, const BYTE *
   const LONG x0 = ps->position.x - (cx - size->cx) / 2;
   const LONG y0 = ps->position.y + (cy - size->cy) / 2;
   if (cx == size->cx && cy == size->cy && ps->direct.surface) {
-    // The same runs of pels straight into a direct space's pels.
+    // The same runs straight into a direct space's pels.
     LONG left = INT32_MAX, right = INT32_MIN, bottom = INT32_MAX, top = INT32_MIN;
-    for (LONG row = 0; row < size->cy; ++row)
-      for (LONG col = 0; col < size->cx;) {
-        if (!ImageBit(data, rowBytes, size, col, row)) {
-          ++col;
-          continue;
-        }
-        LONG end = col;
-        while (ImageBit(data, rowBytes, size, end + 1, row)) ++end;
-        FillDirect(ps, x0 + col, y0 - row, x0 + end, y0 - row, GpiColorRgb(ps->color));
-        left = std::min(left, x0 + col), right = std::max(right, x0 + end);
-        bottom = std::min(bottom, y0 - row), top = std::max(top, y0 - row);
-        col = end + 1;
-      }
+    ForEachRun(data, rowBytes, size, [&](LONG col, LONG end, LONG row) {
+      FillDirect(ps, x0 + col, y0 - row, x0 + end, y0 - row, GpiColorRgb(ps->color));
+      left = std::min(left, x0 + col), right = std::max(right, x0 + end);
+      bottom = std::min(bottom, y0 - row), top = std::max(top, y0 - row);
+    });
     if (ps->drawnHook && left <= right)
       TellDrawn(ps, PsDrawnBox{PsDrawnBox::kImage, left, bottom, right, top, nullptr, 0});
     return Result(ps);
@@ -298,19 +307,9 @@ LONG GpiImage(HPS hps, LONG format, const SIZEL *size, LONG length, const BYTE *
     if (cx == size->cx && cy == size->cy) {
       // Each run of set bits in a row is one rectangle, filled without
       // antialiasing: exact on pixels, crisp in an SVG.
-      for (LONG row = 0; row < size->cy; ++row) {
-        LONG col = 0;
-        while (col < size->cx) {
-          if (!ImageBit(data, rowBytes, size, col, row)) {
-            ++col;
-            continue;
-          }
-          LONG end = col;
-          while (ImageBit(data, rowBytes, size, end + 1, row)) ++end;
-          AddPelRect(ps, x0 + col, y0 - row, x0 + end, y0 - row);
-          col = end + 1;
-        }
-      }
+      ForEachRun(data, rowBytes, size, [&](LONG col, LONG end, LONG row) {
+        AddPelRect(ps, x0 + col, y0 - row, x0 + end, y0 - row);
+      });
       cairo_set_antialias(Cr(ps), CAIRO_ANTIALIAS_NONE);
       TellInk(ps, false);
       cairo_fill(Cr(ps));

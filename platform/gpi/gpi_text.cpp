@@ -289,28 +289,34 @@ BOOL GpiSetTextAlignment(HPS hps, LONG horiz, LONG vert) {
 
 namespace {
 
-// The glyph of each ASCII character in each scaled font used so far, as
-// Cairo converts text (one reference per font, kept for the process):
-// converting a string then costs no lookups in the font's character map.
 // Gives a pixman image's reference back.
 struct ImageRelease {
   void operator()(pixman_image_t *image) const { pixman_image_unref(image); }
 };
 
+// The glyph of each ASCII character in each scaled font used so far, as
+// Cairo converts text (one reference per font, kept for the process):
+// converting a string then costs no lookups in the font's character map.
 struct AsciiGlyph {
   unsigned long index = 0;
   double dx = 0, dy = 0; // advance (user space)
   bool known = false;
-  // The glyph's image as Cairo draws it (coverage 0-255, w x h, its
-  // top-left pel at (left, top) from the glyph's origin), once asked for;
-  // not usable when it did not fit the box it was drawn in.
+  // The glyph's image as Cairo draws it, once asked for: its pels with
+  // coverage as a mask (A8, w x h, the top-left pel at (left, top) from
+  // the glyph's origin); not usable when it did not fit the box it was
+  // drawn in.
   bool imaged = false, usable = false;
   int left = 0, top = 0, w = 0, h = 0;
-  std::vector<unsigned char> coverage;
+  std::unique_ptr<pixman_image_t, ImageRelease> image;
   // The pels Cairo takes the glyph to cover from its ink extents, from the
   // glyph's origin: [x0, x1) x [y0, y1).
   int inkX0 = 0, inkY0 = 0, inkX1 = 0, inkY1 = 0;
-  std::unique_ptr<pixman_image_t, ImageRelease> image; // the coverage as a mask image
+
+  // The coverage of the mask's pel (x, y).
+  unsigned char At(int x, int y) const {
+    const auto *pels = reinterpret_cast<const unsigned char *>(pixman_image_get_data(image.get()));
+    return pels[y * pixman_image_get_stride(image.get()) + x];
+  }
 };
 struct FontGlyphs {
   cairo_scaled_font_t *font;
@@ -359,15 +365,18 @@ const std::vector<AsciiGlyph *> *AsciiRun(cairo_scaled_font_t *font, const std::
   return &run;
 }
 
-// The advance of utf8 in cr's font (user space), as cairo_text_extents
+// The advance of a run of glyphs (user space), as cairo_text_extents
 // gives it: the end of the last glyph, each placed at the one before plus
 // its advance, less the start of the first.
+double RunAdvance(const std::vector<AsciiGlyph *> &run) {
+  double x = 0;
+  for (const AsciiGlyph *g : run) x += g->dx;
+  return x;
+}
+
+// The advance of utf8 in cr's font (user space), as RunAdvance.
 double Advance(cairo_t *cr, const std::string &utf8) {
-  if (const auto *run = AsciiRun(cairo_get_scaled_font(cr), utf8)) {
-    double x = 0;
-    for (const AsciiGlyph *g : *run) x += g->dx;
-    return x;
-  }
+  if (const auto *run = AsciiRun(cairo_get_scaled_font(cr), utf8)) return RunAdvance(*run);
   cairo_text_extents_t te;
   cairo_text_extents(cr, utf8.c_str(), &te);
   return te.x_advance;
@@ -507,17 +516,13 @@ void MakeImage(cairo_scaled_font_t *font, AsciiGlyph *g) {
     g->top = top + y0;
     g->w = x1 - x0 + 1;
     g->h = y1 - y0 + 1;
-    g->coverage.resize(static_cast<size_t>(g->w) * g->h);
-    for (int y = 0; y < g->h; ++y)
-      std::memcpy(&g->coverage[static_cast<size_t>(y) * g->w], pels + (y0 + y) * stride + x0,
-                  static_cast<size_t>(g->w));
     // The pels with coverage as pixman's mask image, kept for the process.
     g->image.reset(pixman_image_create_bits(PIXMAN_a8, g->w, g->h, nullptr, 0));
     if (uint32_t *to = g->image ? pixman_image_get_data(g->image.get()) : nullptr) {
       const int step = pixman_image_get_stride(g->image.get());
       for (int y = 0; y < g->h; ++y)
         std::memcpy(reinterpret_cast<unsigned char *>(to) + y * step,
-                    &g->coverage[static_cast<size_t>(y) * g->w], static_cast<size_t>(g->w));
+                    pels + (y0 + y) * stride + x0, static_cast<size_t>(g->w));
     }
     g->usable = g->image && pixman_image_get_data(g->image.get());
   }
@@ -603,9 +608,7 @@ bool ShowDirect(const PresentationSpace *ps, cairo_scaled_font_t *font,
       const int t = std::max(ay, by), btm = std::min(ay + ga.h, by + gb.h);
       for (int row = t; row < btm; ++row)
         for (int col = l; col < r; ++col)
-          if (ga.coverage[static_cast<size_t>(row - ay) * ga.w + (col - ax)] &&
-              gb.coverage[static_cast<size_t>(row - by) * gb.w + (col - bx)])
-            return false;
+          if (ga.At(col - ax, row - ay) && gb.At(col - bx, row - by)) return false;
     }
   int stride, cx, cy;
   unsigned char *pels = DirectPels(ps, &stride, &cx, &cy);
@@ -657,8 +660,7 @@ bool DrawDirect(PresentationSpace *ps, cairo_font_face_t *face, const POINTL *pt
   cairo_scaled_font_t *font = ImageFont(ps, face);
   const std::vector<AsciiGlyph *> *run = font ? AsciiRun(font, utf8) : nullptr;
   if (!run) return false;
-  double advance = 0;
-  for (const AsciiGlyph *g : *run) advance += g->dx;
+  const double advance = RunAdvance(*run);
   cairo_font_extents_t fe;
   cairo_scaled_font_extents(font, &fe);
   double x, base;
