@@ -294,7 +294,6 @@ public:
     cursors_.clear();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
-    display_ = nullptr;
   }
 
   SIZEL DesktopSize() override {
@@ -345,7 +344,7 @@ public:
     w->native = win;
     frames_[SDL_GetWindowID(win)] = w->hwnd;
     if (w->frameFlags & FCF_TITLEBAR) SetMotifHints(win, w);
-    if (const ::Window x = XWindowOf(win, &display_)) gXWindows.insert(x);
+    if (const ::Window x = XWindowOf(win)) gXWindows.insert(x);
     return true;
   }
 
@@ -482,42 +481,19 @@ public:
     return picture;
   }
 
-  // The events SDL has read, and, at most once a millisecond, what the
-  // display has sent since: asking the display costs system calls (four
-  // reads of the X connection), and a tick's paints each ask. Wait always
-  // asks, so nothing waits for the next millisecond.
-  void Pump() override { TakeEvents(SDL_GetTicks64() != pumpedAt_); }
-
-  // Translates the events SDL holds, after SDL has read the display when
-  // read.
-  void TakeEvents(bool read) {
-    if (read) {
-      SDL_PumpEvents();
-      pumpedAt_ = SDL_GetTicks64();
-    }
+  void Pump() override {
     SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e);
+    while (SDL_PollEvent(&e)) Translate(e);
   }
 
   bool Wait(int64_t timeoutMs) override {
     // A pointer asked for while the mouse was over none of the windows is
     // shown once it is over one and the program waits with it unchanged.
     if (pointerWaits_ && SDL_GetMouseFocus()) ShowPointer();
-    const int ms = timeoutMs < 0 ? -1 : static_cast<int>(std::min<int64_t>(timeoutMs, INT_MAX));
-    if (display_) {
-      // X11: sleeps on the connection itself, then reads it once. SDL's
-      // own wait reads the connection a dozen times around its sleep.
-      XFlush(display_);
-      if (!XEventsQueued(display_, QueuedAlready) && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
-        pollfd p{ConnectionNumber(display_), POLLIN, 0};
-        poll(&p, 1, ms); // ends early on a signal: the loop then looks again
-      }
-      TakeEvents(true);
-      return true;
-    }
     SDL_Event e;
-    const int got = ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, ms);
-    pumpedAt_ = SDL_GetTicks64();
+    const int got = timeoutMs < 0 ? SDL_WaitEvent(&e)
+                                  : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(
+                                                                 timeoutMs, INT_MAX)));
     if (got) Translate(e);
     return true;
   }
@@ -859,8 +835,6 @@ private:
   }
 
   bool x11_ = false;
-  Display *display_ = nullptr; // SDL's connection, once a window is made (X11)
-  uint64_t pumpedAt_ = 0;      // SDL_GetTicks64 of the last read of the display
   std::future<double> x11Dpi_; // X11Dpi, asked while SDL opens the display
   int scale_ = 1;
   struct Scaled {
